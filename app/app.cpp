@@ -1,0 +1,98 @@
+#include "app/app.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "app/script.h"
+#include "core/startup_scenes.h"
+#include "engine/ui.h"
+#include "platform/backend.h"
+
+namespace app {
+
+nlohmann::ordered_json DumpState(engine::Engine& engine) {
+    nlohmann::ordered_json j;
+    const engine::Scene* active = engine.ActiveScene();
+    j["scene"] = active ? active->Name() : "";
+    auto overlays = nlohmann::ordered_json::array();
+    for (const auto& s : engine.LoadedScenes())
+        if (!s->IsPersistent() && s.get() != active) overlays.push_back(s->Name());
+    j["overlays"] = overlays;
+    j["timeScale"] = engine.Time().TimeScale();
+    j["frame"] = engine.Time().FrameCount();
+    j["wallClock"] = engine::FormatIsoDateTime(engine.Wall().UtcNow());
+    auto buttons = nlohmann::ordered_json::array();
+    auto texts = nlohmann::ordered_json::array();
+    engine.UI().ForEachVisible([&](engine::Widget& w) {
+        if (auto* b = dynamic_cast<engine::Button*>(&w)) {
+            buttons.push_back({{"label", std::string(b->Label())}, {"interactable", b->interactable}});
+        } else if (auto* t = dynamic_cast<engine::Text*>(&w)) {
+            texts.push_back(t->text);
+        }
+    });
+    j["ui"] = {{"buttons", buttons}, {"texts", texts}};
+    engine.DumpRequested.Invoke(j);
+    return j;
+}
+
+namespace {
+
+int RunScript(engine::Engine& engine, const Options& options) {
+    ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
+    if (options.script == "-") return runner.Run(std::cin, "stdin", std::cerr);
+    std::ifstream file(options.script);
+    if (!file) {
+        std::cerr << fmt::format("combwright: cannot read script {}\n", options.script);
+        return 1;
+    }
+    return runner.Run(file, options.script, std::cerr);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    platform::BackendOptions backendOptions;
+    backendOptions.fontPath = options.font;
+    std::string error;
+    std::unique_ptr<engine::Platform> platform =
+        options.headless ? platform::CreateHeadlessPlatform(backendOptions, error)
+                         : platform::CreateWindowPlatform(backendOptions, error);
+    if (!platform) {
+        std::cerr << "combwright: " << error << "\n";
+        return 1;
+    }
+
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Engine engine(*platform, seed);
+    if (options.clock) {
+        engine.SetWallClock(std::make_unique<engine::ManualWallClock>(*options.clock, true));
+    }
+
+    core::StartupOptions startup;
+    startup.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    startup.firstScene = options.scene;
+    core::RegisterScenes(engine, startup);
+    if (!options.scene.empty() && !engine.HasScene(options.scene)) {
+        std::cerr << fmt::format("combwright: there is no scene '{}'\n", options.scene);
+        return 2;
+    }
+    engine.LoadScene(core::kStartScene);
+
+    int code = 0;
+    try {
+        if (!options.script.empty()) code = RunScript(engine, options);
+        if (!options.headless) {
+            while (!engine.QuitRequested()) engine.Frame();
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "combwright: the game failed: " << e.what() << "\n";
+        return 1;
+    }
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// The application: picks a backend, sets up the engine and the game, runs the frame loop or a
+// script.
+#pragma once
+
+#include <string>
+
+#include "app/options.h"
+#include "engine/engine.h"
+
+namespace app {
+
+// Runs the program; returns the process exit code.
+int Run(const Options& options);
+
+// The automation dump: scene, overlays, time, wall clock, visible UI, and what the game adds.
+nlohmann::ordered_json DumpState(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The command line of combwright.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;   // "-" for standard input; empty: play interactively
+    std::string dataDir;  // empty: the XDG data directory's combwright folder
+    std::optional<uint64_t> seed;
+    std::optional<engine::WallTime> clock;
+    std::string scene;  // open this scene after start-up instead of the main menu
+    std::string font;   // empty: find DejaVu Sans
+};
+
+enum class ParseOutcome { Run, Help, Version, Error };
+
+// Parses argv. On Error, `error` says what was wrong.
+ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options,
+                          std::string& error);
+std::string Usage();
+// $XDG_DATA_HOME/combwright, else ~/.local/share/combwright.
+std::string DefaultDataDir();
+
+}  // namespace app

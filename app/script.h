@@ -1,0 +1,45 @@
+// The automation script: one command a line, run against a live engine. Used by the end-to-end
+// tests and for demos; see Usage() for the commands.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+
+namespace app {
+
+// Splits a script line into words; "quoted words" may hold blanks and \" escapes. A # outside
+// quotes starts a comment. False with `error` for an unterminated quote.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+class ScriptRunner {
+public:
+    // `dumpState` gives the state (the app's dump).
+    ScriptRunner(engine::Engine& engine, std::ostream& out,
+                 std::function<nlohmann::ordered_json()> dumpState);
+
+    // Runs every line of `in`. Returns 0, or 1 after printing "NAME:LINE: reason" to `err`.
+    // Stops early, with 0, when the game asks to quit.
+    int Run(std::istream& in, const std::string& name, std::ostream& err);
+    // Runs one command line; false with `error` on failure.
+    bool Execute(const std::vector<std::string>& words, std::string& error);
+
+private:
+    void Step(int frames);
+    void RunFor(double realSeconds);
+    bool Click(const std::string& label, double holdSeconds, std::string& error);
+
+    engine::Engine& engine_;
+    std::ostream& out_;
+    bool Expect(const std::vector<std::string>& words, std::string& error);
+
+    std::function<nlohmann::ordered_json()> dumpState_;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,282 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/audio.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+Engine::Engine(Platform& platform, uint64_t seed)
+    : platform_(platform),
+      wallClock_(std::make_unique<SystemWallClock>()),
+      random_(seed),
+      routines_(clock_),
+      physics_(std::make_unique<PhysicsWorld>()),
+      ui_(std::make_unique<UISystem>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this)) {
+    scenes_.push_back(std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0, true));
+}
+
+Engine::~Engine() {
+    routines_.StopAll();
+    while (!scenes_.empty()) UnloadNow(scenes_.back().get());
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return builders_.find(std::string(name)) != builders_.end();
+}
+
+bool Engine::LoadScene(std::string_view name, LoadMode mode) {
+    if (!HasScene(name)) return false;
+    requests_.push_back({std::string(name), mode, false});
+    return true;
+}
+
+void Engine::UnloadScene(std::string_view name) {
+    requests_.push_back({std::string(name), LoadMode::Single, true});
+}
+
+Scene* Engine::FindScene(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+void Engine::KeepAlive(Object* object) {
+    if (!object) return;
+    // Only whole trees move: a child stays with its parent.
+    Object* root = object;
+    while (root->Parent()) root = root->Parent();
+    Scene& persistent = Persistent();
+    std::vector<Object*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (const auto& c : tree[i]->Children())
+            if (Object* child = c.Get()) tree.push_back(child);
+    for (Object* o : tree) {
+        if (o->scene_ == &persistent) continue;
+        if (auto owned = o->scene_->Detach(o)) persistent.Insert(std::move(owned));
+    }
+}
+
+size_t Engine::LiveObjectCount() const {
+    size_t n = 0;
+    for (const auto& s : scenes_) n += s->ObjectCount();
+    return n;
+}
+
+void Engine::Adopted(Object* object) {
+    object->creationIndex_ = nextCreationIndex_++;
+    object->slot_ = ObjectSlots::Global().Acquire(object);
+    object->handle_ = Handle<Object>::FromRawUnchecked((uint64_t{object->slot_.generation} << 32) |
+                                                       object->slot_.index);
+    pendingStart_.push_back(object->handle_);
+    if (object->drawsInWorld_) worldDrawables_.push_back(object);
+}
+
+void Engine::MarkDestroyed(Object* object) {
+    object->destroyed_ = true;
+    routines_.StopOwner(object->handle_.Raw());
+    destroyQueue_.push_back(object);
+}
+
+void Engine::SetWorldDrawing(Object* object, bool enable) {
+    if (enable) {
+        worldDrawables_.push_back(object);
+    } else {
+        std::erase(worldDrawables_, object);
+    }
+}
+
+void Engine::Notify(AppEvent event) {
+    // Over a copy of handles: a handler may create or destroy objects.
+    std::vector<Handle<Object>> all;
+    for (const auto& s : scenes_)
+        for (const auto& o : s->Objects())
+            if (!o->destroyed_) all.push_back(o->handle_);
+    for (const auto& h : all) {
+        Object* o = h.Get();
+        if (!o || o->destroyed_) continue;
+        switch (event) {
+            case AppEvent::Pause: o->OnApplicationPause(true); break;
+            case AppEvent::Resume: o->OnApplicationPause(false); break;
+            case AppEvent::Quit: o->OnApplicationQuit(); break;
+        }
+    }
+    if (event == AppEvent::Quit) quitRequested_ = true;
+}
+
+void Engine::Frame() {
+    appEvents_.clear();
+    platform_.PollEvents(input_, appEvents_);
+    for (AppEvent e : appEvents_) Notify(e);
+
+    const double dt = platform_.NextFrameDelta();
+    clock_.Advance(dt);
+    wallClock_->OnFrame(dt);
+
+    ApplySceneRequests();
+
+    ui_->ProcessInput(input_);
+    if (physics_->BodyCount() > 0) physics_->Step(clock_.DeltaTime());
+
+    StartAndUpdate();
+    routines_.Tick();
+    LateUpdateAll();
+    ReleaseDestroyed();
+
+    Render();
+    audio_->Mix(platform_);
+    input_.EndFrame();
+}
+
+void Engine::ApplySceneRequests() {
+    if (requests_.empty()) return;
+    std::vector<SceneRequest> requests;
+    requests.swap(requests_);
+    for (auto& r : requests) {
+        if (r.unload) {
+            if (Scene* s = FindScene(r.name); s && !s->IsPersistent()) UnloadNow(s);
+            continue;
+        }
+        if (r.mode == LoadMode::Single) {
+            while (scenes_.size() > 1) UnloadNow(scenes_.back().get());
+        }
+        auto scene = std::make_unique<Scene>(*this, r.name, nextSceneId_++, false);
+        Scene* raw = scene.get();
+        scenes_.push_back(std::move(scene));
+        if (r.mode == LoadMode::Single || !active_) active_ = raw;
+        // Copy: a builder may register scenes.
+        SceneBuilder builder = builders_[r.name];
+        builder(*raw);
+        SceneLoaded.Invoke(*raw);
+    }
+}
+
+void Engine::UnloadNow(Scene* scene) {
+    // Every object of the scene leaves play now, with its OnDestroy; objects created by those
+    // handlers in this scene go too.
+    for (size_t i = 0; i < scene->objects_.size(); ++i) {
+        Object* o = scene->objects_[i].get();
+        if (!o->destroyed_) {
+            o->destroyed_ = true;
+            routines_.StopOwner(o->handle_.Raw());
+        }
+        if (!o->onDestroyCalled_) {
+            o->onDestroyCalled_ = true;
+            o->OnDestroy();
+        }
+    }
+    for (const auto& o : scene->Objects()) {
+        o->subscriptions_.clear();
+        if (Object* p = o->Parent(); p && p->scene_ != scene) std::erase(p->children_, o->handle_);
+        ObjectSlots::Global().Release(o->slot_);
+    }
+    std::erase_if(worldDrawables_, [scene](Object* o) { return o->scene_ == scene; });
+    std::erase_if(destroyQueue_, [scene](Object* o) { return o->scene_ == scene; });
+    if (active_ == scene) active_ = nullptr;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [scene](const auto& s) { return s.get() == scene; });
+    if (it != scenes_.end()) {
+        std::unique_ptr<Scene> dying = std::move(*it);
+        scenes_.erase(it);
+        dying.reset();
+    }
+    if (!active_ && scenes_.size() > 1) active_ = scenes_.back().get();
+}
+
+void Engine::StartAndUpdate() {
+    // Start runs for every object that is active and has not started, including objects
+    // created by another object's Start.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Object* o = pendingStart_[i].Get();
+        if (!o || o->destroyed_ || o->started_) continue;
+        if (!o->ActiveInHierarchy()) continue;
+        o->started_ = true;
+        o->Start();
+    }
+    std::erase_if(pendingStart_, [](const Handle<Object>& h) {
+        Object* o = h.Get();
+        return !o || o->started_;
+    });
+    // Objects created during Update start next frame; loop bounds are fixed per scene.
+    for (size_t s = 0; s < scenes_.size(); ++s) {
+        Scene* scene = scenes_[s].get();
+        const size_t n = scene->objects_.size();
+        for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
+            Object* o = scene->objects_[i].get();
+            if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy()) o->Update();
+        }
+    }
+}
+
+void Engine::LateUpdateAll() {
+    for (size_t s = 0; s < scenes_.size(); ++s) {
+        Scene* scene = scenes_[s].get();
+        const size_t n = scene->objects_.size();
+        for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
+            Object* o = scene->objects_[i].get();
+            if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy()) o->LateUpdate();
+        }
+    }
+}
+
+void Engine::ReleaseDestroyed() {
+    if (destroyQueue_.empty()) return;
+    // OnDestroy may destroy more objects: run until the queue settles.
+    std::vector<Object*> leaving;
+    while (!destroyQueue_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(destroyQueue_);
+        for (Object* o : batch) {
+            if (o->onDestroyCalled_) continue;
+            o->onDestroyCalled_ = true;
+            o->OnDestroy();
+        }
+        leaving.insert(leaving.end(), batch.begin(), batch.end());
+    }
+    for (Object* o : leaving) Release(o);
+    for (size_t s = 0; s < scenes_.size(); ++s) {
+        Scene* scene = scenes_[s].get();
+        bool any = false;
+        for (Object* o : leaving) any |= o->scene_ == scene;
+        if (!any) continue;
+        for (Object* o : leaving)
+            if (o->scene_ == scene) scene->registry_.Remove(o);
+        std::erase_if(scene->objects_, [](const std::unique_ptr<Object>& o) {
+            return o->destroyed_ && o->slot_.generation == 0;
+        });
+    }
+}
+
+void Engine::Release(Object* o) {
+    o->subscriptions_.clear();
+    if (Object* p = o->Parent(); p && !p->destroyed_) std::erase(p->children_, o->handle_);
+    if (o->drawsInWorld_) std::erase(worldDrawables_, o);
+    ObjectSlots::Global().Release(o->slot_);
+    o->slot_.generation = 0;  // marks it for removal from its scene
+}
+
+void Engine::Render() {
+    drawList_.Clear();
+    drawOrder_.clear();
+    for (Object* o : worldDrawables_)
+        if (o->ActiveInHierarchy()) drawOrder_.push_back(o);
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Object* a, const Object* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        const float za = a->Position().z, zb = b->Position().z;
+        if (za != zb) return za > zb;
+        return a->CreationIndex() < b->CreationIndex();
+    });
+    for (Object* o : drawOrder_) o->Draw(drawList_, camera_);
+    ui_->Draw(drawList_);
+    platform_.Present(drawList_, pictures_, clearColor);
+}
+
+}  // namespace engine
