@@ -81,4 +81,8 @@ private:
 // Returns false when it could not be started.
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args);
 
+// True for the addresses OpenUrl hands to the browser: http:, https: and mailto: only, with no
+// spaces or control characters.
+[[nodiscard]] bool IsOpenableUrl(std::string_view url);
+
 }  // namespace engine

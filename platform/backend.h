@@ -1,0 +1,33 @@
+// The two ways the game meets the machine: a window through SDL2, or headless for scripts, tests
+// and CI. Both draw through the same canvas, so a headless screenshot shows what the window shows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform.h"
+
+namespace platform {
+
+struct BackendOptions {
+    std::string title = "Combwright";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string fontPath;  // empty: find DejaVu Sans
+    bool vsync = true;
+};
+
+// The window backend. nullptr with `error` set when there is no display to open a window on.
+std::unique_ptr<engine::Platform> CreateWindowPlatform(const BackendOptions& options,
+                                                       std::string& error);
+
+// No window, no audio device, fixed 1/60 s steps; draws off-screen only when a screenshot is
+// asked for. nullptr with `error` set when the font cannot be loaded.
+std::unique_ptr<engine::Platform> CreateHeadlessPlatform(const BackendOptions& options,
+                                                         std::string& error);
+
+// The font file: `override` if non-empty (it must exist), else $COMBWRIGHT_FONT, else
+// DejaVuSans.ttf in the usual font folders. Empty with `error` set when there is none.
+std::string FindFont(const std::string& override, std::string& error);
+
+}  // namespace platform
