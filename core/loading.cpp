@@ -24,7 +24,7 @@ public:
 
 private:
     static engine::Routine Run(Boot* self) {
-        co_await engine::WaitRealSeconds{1.0};
+        co_await engine::WaitRealSeconds{1.5};
         self->GetEngine().LoadScene(self->firstScene_);
     }
     std::string firstScene_;
@@ -39,7 +39,7 @@ void BuildStartScene(engine::Scene& scene, std::string firstScene) {
     auto* text = scene.Create<engine::Text>();
     text->SetParent(canvas);
     // Left-aligned in a centred box, so the growing dots do not shift the word.
-    text->SetAnchored({0.5f, 0.5f}, {0, 0}, {600, 120});
+    text->SetAnchored({0.5f, 0.5f}, {0, 0}, {480, 120});
     text->fontSize = 64;
     text->color = engine::Color::Rgb(0xF6C343);
     text->halign = engine::HAlign::Left;

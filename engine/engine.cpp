@@ -230,29 +230,32 @@ void Engine::LateUpdateAll() {
 void Engine::ReleaseDestroyed() {
     if (destroyQueue_.empty()) return;
     // OnDestroy may destroy more objects: run until the queue settles.
-    std::vector<Object*> leaving;
+    leaving_.clear();
     while (!destroyQueue_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(destroyQueue_);
-        for (Object* o : batch) {
+        batch_.clear();
+        batch_.swap(destroyQueue_);
+        for (Object* o : batch_) {
             if (o->onDestroyCalled_) continue;
             o->onDestroyCalled_ = true;
             o->OnDestroy();
         }
-        leaving.insert(leaving.end(), batch.begin(), batch.end());
+        leaving_.insert(leaving_.end(), batch_.begin(), batch_.end());
     }
-    for (Object* o : leaving) Release(o);
+    for (Object* o : leaving_) Release(o);
     for (size_t s = 0; s < scenes_.size(); ++s) {
         Scene* scene = scenes_[s].get();
         bool any = false;
-        for (Object* o : leaving) any |= o->scene_ == scene;
+        for (Object* o : leaving_) {
+            if (o->scene_ != scene) continue;
+            scene->registry_.Remove(o);
+            any = true;
+        }
         if (!any) continue;
-        for (Object* o : leaving)
-            if (o->scene_ == scene) scene->registry_.Remove(o);
         std::erase_if(scene->objects_, [](const std::unique_ptr<Object>& o) {
             return o->destroyed_ && o->slot_.generation == 0;
         });
     }
+    leaving_.clear();
 }
 
 void Engine::Release(Object* o) {
@@ -268,7 +271,9 @@ void Engine::Render() {
     drawOrder_.clear();
     for (Object* o : worldDrawables_)
         if (o->ActiveInHierarchy()) drawOrder_.push_back(o);
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Object* a, const Object* b) {
+    // A total order (creation breaks ties), so the unstable sort is deterministic and needs no
+    // scratch buffer.
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Object* a, const Object* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         const float za = a->Position().z, zb = b->Position().z;
         if (za != zb) return za > zb;

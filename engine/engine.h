@@ -149,6 +149,8 @@ private:
 
     std::vector<Handle<Object>> pendingStart_;
     std::vector<Object*> destroyQueue_;
+    std::vector<Object*> batch_;
+    std::vector<Object*> leaving_;
     std::vector<Object*> worldDrawables_;
     std::vector<Object*> drawOrder_;
     std::vector<AppEvent> appEvents_;

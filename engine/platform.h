@@ -50,6 +50,7 @@ public:
     [[nodiscard]] virtual int AudioSampleRate() const { return 48000; }
     // Audio frames queued but not yet played, so the mixer can keep a steady lead.
     [[nodiscard]] virtual size_t QueuedAudioFrames() const { return 0; }
+    [[nodiscard]] virtual bool HasAudioOutput() const { return false; }
     // Opens `url` in the user's browser (xdg-open, the address passed as one argument).
     virtual void OpenUrl(const std::string& url);
     // Keeps the screen awake while `neverSleep` is set; a no-op on desktops.

@@ -38,6 +38,7 @@ class WindowPlatform final : public engine::Platform {
 
     [[nodiscard]] bool VsyncActive() const { return vsync_; }
     [[nodiscard]] bool HasAudio() const { return audio_ != 0; }
+    [[nodiscard]] bool HasAudioOutput() const override { return HasAudio(); }
 
   private:
     WindowPlatform() = default;

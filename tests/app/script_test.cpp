@@ -1,0 +1,93 @@
+// The script runner against a live engine: commands, their errors and the dump.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/app.h"
+#include "app/script.h"
+#include "engine/ui.h"
+
+namespace {
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.SetWallClock(std::make_unique<engine::ManualWallClock>(
+            *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), true));
+        engine.RegisterScene("Menu", [this](engine::Scene& scene) {
+            auto* canvas = scene.Create<engine::Canvas>();
+            auto* ok = engine::Button::Create(scene, canvas, "Press me", {100, 100, 300, 100});
+            ok->Keep(ok->onClick.Subscribe([this] { ++clicks; }));
+            auto* off = engine::Button::Create(scene, canvas, "Locked", {100, 300, 300, 100});
+            off->interactable = false;
+            auto* under = engine::Button::Create(scene, canvas, "Under", {100, 500, 300, 100});
+            (void)under;
+            auto* cover = scene.Create<engine::Panel>();
+            cover->SetParent(canvas);
+            cover->SetRect(0, 450, 1080, 200);
+        });
+        engine.RegisterScene("Other", [](engine::Scene&) {});
+        engine.LoadScene("Menu");
+    }
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        err.str("");
+        return runner.Run(in, "test", err);
+    }
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+    std::ostringstream out, err;
+    app::ScriptRunner runner{engine, out, [this] { return app::DumpState(engine); }};
+    int clicks = 0;
+};
+
+TEST_F(ScriptTest, ClicksButtonsByLabelAndChecksTheDump) {
+    EXPECT_EQ(Run("step\n"
+                  "button \"Press me\"\n"
+                  "tap 250 150\n"
+                  "expect /scene Menu\n"
+                  "expect /ui/buttons/1/interactable false\n"
+                  "expecttext Locked\n"
+                  "expectnotext Nothing\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScriptTest, FailuresNameTheLineAndTheReason) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"step\nbutton Missing\n", "test:2: no visible button \"Missing\" (visible: \"Press me\""},
+        {"step\nbutton Locked\n", "test:2: button \"Locked\" is not interactable"},
+        {"step\nbutton Under\n", "test:2: button \"Under\" is covered"},
+        {"frobnicate\n", "test:1: unknown command 'frobnicate'"},
+        {"step x\n", "test:1: step takes a whole number"},
+        {"tap 1\n", "test:1: usage: tap|press|move X Y"},
+        {"key hyper\n", "test:1: unknown key 'hyper'"},
+        {"advance soon\n", "test:1: advance takes a duration"},
+        {"waitscene Other 0.5\n", "test:1: scene \"Other\" was not shown within 0.5 s"},
+        {"step\nexpect /scene Other\n", "test:2: expected /scene to be \"Other\", but it is \"Menu\""},
+        {"expect /nothing 1\n", "test:1: the dump has nothing at /nothing"},
+        {"screenshot /tmp/x.png\n", "test:1: screenshot /tmp/x.png failed"},
+        {"button \"open\n", "test:1: unterminated quote"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), 1) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ScriptTest, TimeAndLifecycleCommands) {
+    ASSERT_EQ(Run("step\nadvance 2h30m\nwait 1\n"), 0) << err.str();
+    // 1 + 60 frames of 1/60 s, plus the jump.
+    EXPECT_EQ(engine::FormatIsoDateTime(engine.Wall().UtcNow()), "2026-12-22T12:30:01.0166666Z");
+    EXPECT_EQ(engine.Time().FrameCount(), 61);
+    EXPECT_EQ(Run("quit\necho never\n"), 0);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(out.str().find("never"), std::string::npos);
+}
+
+}  // namespace
