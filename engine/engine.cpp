@@ -270,16 +270,17 @@ void Engine::Render() {
     drawList_.Clear();
     drawOrder_.clear();
     for (Object* o : worldDrawables_)
-        if (o->ActiveInHierarchy()) drawOrder_.push_back(o);
+        if (o->ActiveInHierarchy()) drawOrder_.push_back({o->sortingOrder, o->Position().z, o});
     // A total order (creation breaks ties), so the unstable sort is deterministic and needs no
-    // scratch buffer.
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Object* a, const Object* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        const float za = a->Position().z, zb = b->Position().z;
-        if (za != zb) return za > zb;
-        return a->CreationIndex() < b->CreationIndex();
-    });
-    for (Object* o : drawOrder_) o->Draw(drawList_, camera_);
+    // scratch buffer. Most frames keep last frame's order: check before sorting.
+    auto before = [](const DrawKey& a, const DrawKey& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.z != b.z) return a.z > b.z;
+        return a.object->CreationIndex() < b.object->CreationIndex();
+    };
+    if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before))
+        std::sort(drawOrder_.begin(), drawOrder_.end(), before);
+    for (const DrawKey& k : drawOrder_) k.object->Draw(drawList_, camera_);
     ui_->Draw(drawList_);
     platform_.Present(drawList_, pictures_, clearColor);
 }

@@ -152,7 +152,12 @@ private:
     std::vector<Object*> batch_;
     std::vector<Object*> leaving_;
     std::vector<Object*> worldDrawables_;
-    std::vector<Object*> drawOrder_;
+    struct DrawKey {
+        int sortingOrder;
+        float z;
+        Object* object;
+    };
+    std::vector<DrawKey> drawOrder_;
     std::vector<AppEvent> appEvents_;
     uint64_t nextCreationIndex_ = 1;
     bool quitRequested_ = false;

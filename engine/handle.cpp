@@ -2,10 +2,7 @@
 
 namespace engine {
 
-ObjectSlots& ObjectSlots::Global() {
-    static ObjectSlots slots;
-    return slots;
-}
+constinit ObjectSlots ObjectSlots::global_;
 
 ObjectSlots::Id ObjectSlots::Acquire(Object* object) {
     uint32_t index;

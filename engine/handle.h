@@ -13,7 +13,7 @@ class Object;
 // Process-wide table of object slots. Single-threaded, like everything in the game.
 class ObjectSlots {
 public:
-    static ObjectSlots& Global();
+    static ObjectSlots& Global() { return global_; }
 
     struct Id {
         uint32_t index = 0;
@@ -35,6 +35,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    static ObjectSlots global_;  // constant-initialized: usable before main and after exit
 };
 
 // A weak reference to an object of class T (or a subclass). Reads as null once the object has

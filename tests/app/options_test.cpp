@@ -65,7 +65,9 @@ TEST(OptionsTest, SplitsScriptLines) {
         std::vector<std::string> words;
         std::string error;
         EXPECT_EQ(app::SplitWords(c.line, words, error), c.ok) << c.line;
-        if (c.ok) EXPECT_EQ(words, c.words) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(words, c.words) << c.line;
+        }
     }
 }
 
