@@ -205,26 +205,11 @@ void Engine::StartAndUpdate() {
         Object* o = h.Get();
         return !o || o->started_;
     });
-    // Objects created during Update start next frame; loop bounds are fixed per scene.
-    for (size_t s = 0; s < scenes_.size(); ++s) {
-        Scene* scene = scenes_[s].get();
-        const size_t n = scene->objects_.size();
-        for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
-            Object* o = scene->objects_[i].get();
-            if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy()) o->Update();
-        }
-    }
+    ForEachRunning([](Object* o) { o->Update(); });
 }
 
 void Engine::LateUpdateAll() {
-    for (size_t s = 0; s < scenes_.size(); ++s) {
-        Scene* scene = scenes_[s].get();
-        const size_t n = scene->objects_.size();
-        for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
-            Object* o = scene->objects_[i].get();
-            if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy()) o->LateUpdate();
-        }
-    }
+    ForEachRunning([](Object* o) { o->LateUpdate(); });
 }
 
 void Engine::ReleaseDestroyed() {

@@ -118,6 +118,19 @@ private:
     void UnloadNow(Scene* scene);
     void StartAndUpdate();
     void LateUpdateAll();
+    // Calls `f` on every started, active, not destroyed object, scene by scene in creation
+    // order. Objects created meanwhile wait for the next frame: loop bounds are fixed per scene.
+    template <class F>
+    void ForEachRunning(F f) {
+        for (size_t s = 0; s < scenes_.size(); ++s) {
+            Scene* scene = scenes_[s].get();
+            const size_t n = scene->objects_.size();
+            for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
+                Object* o = scene->objects_[i].get();
+                if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy()) f(o);
+            }
+        }
+    }
     void ReleaseDestroyed();
     void Release(Object* object);
     void Render();

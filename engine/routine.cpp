@@ -42,13 +42,7 @@ RoutineId RoutineScheduler::Start(Routine routine, uint64_t owner) {
     h.promise().scheduler = this;
     entries_.push_back({id, owner, h, clock_.FrameCount(), false});
     // Nested starts (a routine starting another) must not collect a frame that is running.
-    ++ticking_;
-    struct Guard {
-        RoutineScheduler* s;
-        ~Guard() {
-            if (--s->ticking_ == 0) s->Collect();
-        }
-    } guard{this};
+    RunningScope running(*this);
     Resume(entries_.size() - 1);
     return id;
 }
@@ -140,13 +134,7 @@ void RoutineScheduler::Resume(size_t index) {
 }
 
 void RoutineScheduler::Tick() {
-    ++ticking_;
-    struct Guard {
-        RoutineScheduler* s;
-        ~Guard() {
-            if (--s->ticking_ == 0) s->Collect();
-        }
-    } guard{this};
+    RunningScope running(*this);
     // Routines started during this tick already ran their first step; they wait for later.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -179,6 +179,14 @@ private:
         int64_t startedFrame;
         bool stopped;
     };
+    // While any routine runs, stopped frames are only marked; the outermost scope frees them.
+    struct RunningScope {
+        explicit RunningScope(RoutineScheduler& s) : s_(s) { ++s_.ticking_; }
+        ~RunningScope() {
+            if (--s_.ticking_ == 0) s_.Collect();
+        }
+        RoutineScheduler& s_;
+    };
     bool Ready(const Entry& e) const;
     void Resume(size_t index);
     void Collect();
