@@ -20,7 +20,8 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     j["scene"] = active ? active->Name() : "";
     auto overlays = nlohmann::ordered_json::array();
     for (const auto& s : engine.LoadedScenes())
-        if (!s->IsPersistent() && s.get() != active) overlays.push_back(s->Name());
+        if (!s->IsPersistent() && s.get() != active)
+            overlays.push_back(s->Name());
     j["overlays"] = overlays;
     j["timeScale"] = engine.Time().TimeScale();
     j["frame"] = engine.Time().FrameCount();
@@ -29,7 +30,8 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     auto texts = nlohmann::ordered_json::array();
     engine.UI().ForEachVisible([&](engine::Widget& w) {
         if (auto* b = dynamic_cast<engine::Button*>(&w)) {
-            buttons.push_back({{"label", std::string(b->Label())}, {"interactable", b->interactable}});
+            buttons.push_back(
+                {{"label", std::string(b->Label())}, {"interactable", b->interactable}});
         } else if (auto* t = dynamic_cast<engine::Text*>(&w)) {
             texts.push_back(t->text);
         }
@@ -43,7 +45,8 @@ namespace {
 
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
-    if (options.script == "-") return runner.Run(std::cin, "stdin", std::cerr);
+    if (options.script == "-")
+        return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);
     if (!file) {
         std::cerr << fmt::format("combwright: cannot read script {}\n", options.script);
@@ -84,9 +87,11 @@ int Run(const Options& options) {
 
     int code = 0;
     try {
-        if (!options.script.empty()) code = RunScript(engine, options);
+        if (!options.script.empty())
+            code = RunScript(engine, options);
         if (!options.headless) {
-            while (!engine.QuitRequested()) engine.Frame();
+            while (!engine.QuitRequested())
+                engine.Frame();
         }
     } catch (const std::exception& e) {
         std::cerr << "combwright: the game failed: " << e.what() << "\n";

@@ -10,12 +10,17 @@ int main(int argc, char** argv) {
     app::Options options;
     std::string error;
     switch (app::ParseOptions(args, options, error)) {
-        case app::ParseOutcome::Help: std::cout << app::Usage(); return 0;
-        case app::ParseOutcome::Version: std::cout << "combwright " COMBWRIGHT_VERSION "\n"; return 0;
+        case app::ParseOutcome::Help:
+            std::cout << app::Usage();
+            return 0;
+        case app::ParseOutcome::Version:
+            std::cout << "combwright " COMBWRIGHT_VERSION "\n";
+            return 0;
         case app::ParseOutcome::Error:
             std::cerr << "combwright: " << error << "\n\n" << app::Usage();
             return 2;
-        case app::ParseOutcome::Run: break;
+        case app::ParseOutcome::Run:
+            break;
     }
     return app::Run(options);
 }

@@ -15,9 +15,11 @@ std::string Usage() {
            "  --headless          run without a window or sound (needs --script)\n"
            "  --script FILE       run the automation commands in FILE ('-' reads standard input)\n"
            "  --data-dir DIR      where the save game and settings live\n"
-           "                      (default: $XDG_DATA_HOME/combwright or ~/.local/share/combwright)\n"
+           "                      (default: $XDG_DATA_HOME/combwright or "
+           "~/.local/share/combwright)\n"
            "  --seed N            seed of the random generator (default: a fresh one each run)\n"
-           "  --clock TIME        start the wall clock at TIME (ISO 8601, e.g. 2026-12-22T10:00:00Z);\n"
+           "  --clock TIME        start the wall clock at TIME (ISO 8601, e.g. "
+           "2026-12-22T10:00:00Z);\n"
            "                      it then moves with the frames\n"
            "  --scene NAME        after start-up, open scene NAME instead of the main menu\n"
            "  --font FILE         the TrueType font to draw text with (default: DejaVu Sans)\n"
@@ -30,15 +32,18 @@ std::string Usage() {
            "  button LABEL  hold LABEL SECONDS\n"
            "  advance DURATION (90s, 2h30m, 7d)  pause  resume  quit\n"
            "  screenshot FILE  dump [FILE]  echo TEXT\n"
-           "  expect POINTER VALUE (a JSON pointer into the dump)  expecttext TEXT  expectnotext TEXT\n"
+           "  expect POINTER VALUE (a JSON pointer into the dump)  expecttext TEXT  expectnotext "
+           "TEXT\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
 }
 
 std::string DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/combwright";
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/combwright";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/combwright";
+    if (home && *home)
+        return std::string(home) + "/.local/share/combwright";
     return ".combwright";
 }
 
@@ -55,20 +60,27 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string value;
-        if (a == "--help" || a == "-h") return ParseOutcome::Help;
-        if (a == "--version") return ParseOutcome::Version;
+        if (a == "--help" || a == "-h")
+            return ParseOutcome::Help;
+        if (a == "--version")
+            return ParseOutcome::Version;
         if (a == "--headless") {
             options.headless = true;
         } else if (a == "--script") {
-            if (!needValue(i, a, options.script)) return ParseOutcome::Error;
+            if (!needValue(i, a, options.script))
+                return ParseOutcome::Error;
         } else if (a == "--data-dir") {
-            if (!needValue(i, a, options.dataDir)) return ParseOutcome::Error;
+            if (!needValue(i, a, options.dataDir))
+                return ParseOutcome::Error;
         } else if (a == "--scene") {
-            if (!needValue(i, a, options.scene)) return ParseOutcome::Error;
+            if (!needValue(i, a, options.scene))
+                return ParseOutcome::Error;
         } else if (a == "--font") {
-            if (!needValue(i, a, options.font)) return ParseOutcome::Error;
+            if (!needValue(i, a, options.font))
+                return ParseOutcome::Error;
         } else if (a == "--seed") {
-            if (!needValue(i, a, value)) return ParseOutcome::Error;
+            if (!needValue(i, a, value))
+                return ParseOutcome::Error;
             char* end = nullptr;
             errno = 0;
             const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
@@ -78,12 +90,14 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
             }
             options.seed = seed;
         } else if (a == "--clock") {
-            if (!needValue(i, a, value)) return ParseOutcome::Error;
+            if (!needValue(i, a, value))
+                return ParseOutcome::Error;
             options.clock = engine::ParseIsoDateTime(value);
             if (!options.clock) {
-                error = fmt::format("--clock takes an ISO 8601 time such as 2026-12-22T10:00:00Z, "
-                                    "not '{}'",
-                                    value);
+                error = fmt::format(
+                    "--clock takes an ISO 8601 time such as 2026-12-22T10:00:00Z, "
+                    "not '{}'",
+                    value);
                 return ParseOutcome::Error;
             }
         } else {

@@ -20,7 +20,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
             ++i;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#')
+            break;
         std::string word;
         if (c == '"') {
             ++i;
@@ -52,7 +53,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, std::ostream& out,
                            std::function<nlohmann::ordered_json()> dumpState)
-    : engine_(engine), out_(out), dumpState_(std::move(dumpState)) {}
+    : engine_(engine), out_(out), dumpState_(std::move(dumpState)) {
+}
 
 int ScriptRunner::Run(std::istream& in, const std::string& name, std::ostream& err) {
     std::string line;
@@ -65,7 +67,8 @@ int ScriptRunner::Run(std::istream& in, const std::string& name, std::ostream& e
             err << fmt::format("{}:{}: {}\n", name, lineNo, error);
             return 1;
         }
-        if (words.empty()) continue;
+        if (words.empty())
+            continue;
         // echo prints the rest of the line as written.
         if (words[0] == "echo") {
             const size_t at = line.find("echo") + 4;
@@ -88,12 +91,14 @@ int ScriptRunner::Run(std::istream& in, const std::string& name, std::ostream& e
 }
 
 void ScriptRunner::Step(int frames) {
-    for (int i = 0; i < frames && !engine_.QuitRequested(); ++i) engine_.Frame();
+    for (int i = 0; i < frames && !engine_.QuitRequested(); ++i)
+        engine_.Frame();
 }
 
 void ScriptRunner::RunFor(double realSeconds) {
     const double until = engine_.Time().UnscaledTime() + realSeconds - 1e-9;
-    while (engine_.Time().UnscaledTime() < until && !engine_.QuitRequested()) engine_.Frame();
+    while (engine_.Time().UnscaledTime() < until && !engine_.QuitRequested())
+        engine_.Frame();
 }
 
 namespace {
@@ -126,7 +131,8 @@ bool ParsePoint(const std::vector<std::string>& w, engine::Vec2& p, std::string&
 
 bool IsUnder(const engine::Object* hit, const engine::Object* target) {
     for (const engine::Object* o = hit; o; o = o->Parent())
-        if (o == target) return true;
+        if (o == target)
+            return true;
     return false;
 }
 
@@ -139,7 +145,8 @@ bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::stri
         std::string seen;
         ui.ForEachVisible([&](engine::Widget& w) {
             if (auto* b = dynamic_cast<engine::Button*>(&w)) {
-                if (!seen.empty()) seen += ", ";
+                if (!seen.empty())
+                    seen += ", ";
                 seen += fmt::format("\"{}\"", b->Label());
             }
         });
@@ -161,7 +168,8 @@ bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::stri
     input.MovePointer(at);
     input.PressPointer(at);
     Step(1);
-    if (holdSeconds > 0) RunFor(holdSeconds);
+    if (holdSeconds > 0)
+        RunFor(holdSeconds);
     input.ReleasePointer();
     Step(1);
     return true;
@@ -173,7 +181,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
     double number = 0;
 
     if (cmd == "step") {
-        if (!WantArgs(w, 0, 1, "step [N]", error)) return false;
+        if (!WantArgs(w, 0, 1, "step [N]", error))
+            return false;
         int n = 1;
         if (w.size() == 2) {
             if (!ParseNumber(w[1], number) || number < 0 || number != std::floor(number)) {
@@ -186,7 +195,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "wait") {
-        if (!WantArgs(w, 1, 1, "wait SECONDS", error)) return false;
+        if (!WantArgs(w, 1, 1, "wait SECONDS", error))
+            return false;
         if (!ParseNumber(w[1], number) || number < 0) {
             error = fmt::format("wait takes seconds, not '{}'", w[1]);
             return false;
@@ -195,7 +205,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "waitscene") {
-        if (!WantArgs(w, 1, 2, "waitscene NAME [SECONDS]", error)) return false;
+        if (!WantArgs(w, 1, 2, "waitscene NAME [SECONDS]", error))
+            return false;
         double limit = 30.0;
         if (w.size() == 3 && (!ParseNumber(w[2], limit) || limit < 0)) {
             error = fmt::format("waitscene takes seconds, not '{}'", w[2]);
@@ -203,8 +214,10 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         }
         const double until = engine_.Time().UnscaledTime() + limit;
         for (;;) {
-            if (engine_.FindScene(w[1])) return true;
-            if (engine_.Time().UnscaledTime() >= until || engine_.QuitRequested()) break;
+            if (engine_.FindScene(w[1]))
+                return true;
+            if (engine_.Time().UnscaledTime() >= until || engine_.QuitRequested())
+                break;
             engine_.Frame();
         }
         const engine::Scene* active = engine_.ActiveScene();
@@ -213,11 +226,14 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return false;
     }
     if (cmd == "tap" || cmd == "press" || cmd == "move") {
-        if (!WantArgs(w, 2, 2, "tap|press|move X Y", error)) return false;
+        if (!WantArgs(w, 2, 2, "tap|press|move X Y", error))
+            return false;
         engine::Vec2 p;
-        if (!ParsePoint(w, p, error)) return false;
+        if (!ParsePoint(w, p, error))
+            return false;
         input.MovePointer(p);
-        if (cmd != "move") input.PressPointer(p);
+        if (cmd != "move")
+            input.PressPointer(p);
         Step(1);
         if (cmd == "tap") {
             input.ReleasePointer();
@@ -226,13 +242,15 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "release") {
-        if (!WantArgs(w, 0, 0, "release", error)) return false;
+        if (!WantArgs(w, 0, 0, "release", error))
+            return false;
         input.ReleasePointer();
         Step(1);
         return true;
     }
     if (cmd == "key") {
-        if (!WantArgs(w, 1, 1, "key NAME", error)) return false;
+        if (!WantArgs(w, 1, 1, "key NAME", error))
+            return false;
         auto key = engine::KeyFromName(w[1]);
         if (!key) {
             error = fmt::format("unknown key '{}'", w[1]);
@@ -245,7 +263,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "scroll") {
-        if (!WantArgs(w, 1, 1, "scroll V", error)) return false;
+        if (!WantArgs(w, 1, 1, "scroll V", error))
+            return false;
         if (!ParseNumber(w[1], number)) {
             error = fmt::format("scroll takes a number, not '{}'", w[1]);
             return false;
@@ -255,11 +274,13 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "button") {
-        if (!WantArgs(w, 1, 1, "button LABEL", error)) return false;
+        if (!WantArgs(w, 1, 1, "button LABEL", error))
+            return false;
         return Click(w[1], 0.0, error);
     }
     if (cmd == "hold") {
-        if (!WantArgs(w, 2, 2, "hold LABEL SECONDS", error)) return false;
+        if (!WantArgs(w, 2, 2, "hold LABEL SECONDS", error))
+            return false;
         if (!ParseNumber(w[2], number) || number < 0) {
             error = fmt::format("hold takes seconds, not '{}'", w[2]);
             return false;
@@ -267,26 +288,32 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return Click(w[1], number, error);
     }
     if (cmd == "advance") {
-        if (!WantArgs(w, 1, 1, "advance DURATION", error)) return false;
+        if (!WantArgs(w, 1, 1, "advance DURATION", error))
+            return false;
         auto d = engine::ParseDuration(w[1]);
         if (!d) {
-            error = fmt::format("advance takes a duration such as 90s, 2h30m or 7d, not '{}'", w[1]);
+            error =
+                fmt::format("advance takes a duration such as 90s, 2h30m or 7d, not '{}'", w[1]);
             return false;
         }
         engine_.Wall().Advance(*d);
         return true;
     }
     if (cmd == "pause" || cmd == "resume" || cmd == "quit") {
-        if (!WantArgs(w, 0, 0, "pause|resume|quit", error)) return false;
+        if (!WantArgs(w, 0, 0, "pause|resume|quit", error))
+            return false;
         engine_.Notify(cmd == "pause"    ? engine::AppEvent::Pause
                        : cmd == "resume" ? engine::AppEvent::Resume
                                          : engine::AppEvent::Quit);
-        if (cmd == "quit") quit_ = true;
+        if (cmd == "quit")
+            quit_ = true;
         return true;
     }
     if (cmd == "screenshot") {
-        if (!WantArgs(w, 1, 1, "screenshot FILE", error)) return false;
-        if (engine_.Time().FrameCount() == 0) Step(1);  // nothing drawn yet
+        if (!WantArgs(w, 1, 1, "screenshot FILE", error))
+            return false;
+        if (engine_.Time().FrameCount() == 0)
+            Step(1);  // nothing drawn yet
         std::string why;
         if (!engine_.GetPlatform().Screenshot(engine_.LastFrame(), engine_.Pictures(),
                                               engine_.clearColor, w[1], why)) {
@@ -296,7 +323,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "dump") {
-        if (!WantArgs(w, 0, 1, "dump [FILE]", error)) return false;
+        if (!WantArgs(w, 0, 1, "dump [FILE]", error))
+            return false;
         const std::string text = dumpState_().dump(2);
         if (w.size() == 1) {
             out_ << text << "\n";
@@ -312,7 +340,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         }
         return true;
     }
-    if (cmd == "expect" || cmd == "expecttext" || cmd == "expectnotext") return Expect(w, error);
+    if (cmd == "expect" || cmd == "expecttext" || cmd == "expectnotext")
+        return Expect(w, error);
     error = fmt::format("unknown command '{}'", cmd);
     return false;
 }
@@ -320,7 +349,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
 bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error) {
     const nlohmann::ordered_json state = dumpState_();
     if (w[0] == "expect") {
-        if (!WantArgs(w, 2, 2, "expect POINTER VALUE", error)) return false;
+        if (!WantArgs(w, 2, 2, "expect POINTER VALUE", error))
+            return false;
         nlohmann::ordered_json::json_pointer pointer;
         try {
             pointer = nlohmann::ordered_json::json_pointer(w[1]);
@@ -335,18 +365,21 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
         }
         // The value is JSON when it reads as JSON (numbers, true, null, "quoted"), else a text.
         nlohmann::ordered_json want = nlohmann::ordered_json::parse(w[2], nullptr, false);
-        if (want.is_discarded()) want = w[2];
+        if (want.is_discarded())
+            want = w[2];
         const auto& got = state.at(pointer);
         const bool same = (got.is_number() && want.is_number())
                               ? std::abs(got.get<double>() - want.get<double>()) < 1e-9
                               : got == want;
         if (!same) {
-            error = fmt::format("expected {} to be {}, but it is {}", w[1], want.dump(), got.dump());
+            error =
+                fmt::format("expected {} to be {}, but it is {}", w[1], want.dump(), got.dump());
             return false;
         }
         return true;
     }
-    if (!WantArgs(w, 1, 1, "expecttext TEXT", error)) return false;
+    if (!WantArgs(w, 1, 1, "expecttext TEXT", error))
+        return false;
     bool found = false;
     std::string shown;
     for (const auto& t : state["ui"]["texts"]) {

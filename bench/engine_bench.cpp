@@ -15,11 +15,14 @@ struct Drifter : engine::Object {
         const float dt = GetEngine().Time().DeltaTime();
         localPosition.x += velocity.x * dt;
         localPosition.y += velocity.y * dt;
-        if (localPosition.x > 5 || localPosition.x < -5) velocity.x = -velocity.x;
-        if (localPosition.y > 8 || localPosition.y < -8) velocity.y = -velocity.y;
+        if (localPosition.x > 5 || localPosition.x < -5)
+            velocity.x = -velocity.x;
+        if (localPosition.y > 8 || localPosition.y < -8)
+            velocity.y = -velocity.y;
     }
     void Draw(engine::DrawList& list, const engine::Camera& camera) override {
-        list.FillCircle(camera.WorldToScreen(localPosition.XY()), 6.0f, engine::Color::Rgb(0xF6C343));
+        list.FillCircle(camera.WorldToScreen(localPosition.XY()), 6.0f,
+                        engine::Color::Rgb(0xF6C343));
     }
     engine::Vec2 velocity;
 };
@@ -39,7 +42,8 @@ void BuildScene(engine::Scene& scene) {
         auto* d = scene.Create<Drifter>();
         d->localPosition = {rng.Range(-5.0f, 5.0f), rng.Range(-8.0f, 8.0f), 0};
         d->velocity = {rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)};
-        if (i % 10 == 0) d->StartRoutine(Pulse(d));
+        if (i % 10 == 0)
+            d->StartRoutine(Pulse(d));
     }
     auto* canvas = scene.Create<engine::Canvas>();
     auto* list = scene.Create<engine::ListLayout>();
@@ -52,7 +56,8 @@ void BuildScene(engine::Scene& scene) {
         auto* row = scene.Create<engine::Panel>();
         row->SetParent(list);
         row->SetRect(0, 0, 1000, 32);
-        auto* button = engine::Button::Create(scene, row, fmt::format("Row {}", i), {0, 0, 300, 32});
+        auto* button =
+            engine::Button::Create(scene, row, fmt::format("Row {}", i), {0, 0, 300, 32});
         (void)button;
         auto* text = scene.Create<engine::Text>();
         text->SetParent(row);

@@ -4,11 +4,14 @@
 
 namespace core {
 
-void Loading::Start() { StartRoutine(Animate()); }
+void Loading::Start() {
+    StartRoutine(Animate());
+}
 
 engine::Routine Loading::Animate() {
     for (int dots = 0;; dots = (dots + 1) % 4) {
-        if (loadingText) loadingText->text = "Initializing" + std::string(dots, '.');
+        if (loadingText)
+            loadingText->text = "Initializing" + std::string(dots, '.');
         co_await engine::WaitRealSeconds{1.0};
     }
 }

@@ -20,14 +20,19 @@ public:
     void Awake() override { EnableWorldDrawing(); }
     void Draw(engine::DrawList& list, const engine::Camera& camera) override {
         static constexpr float kSqrt3 = 1.7320508f;
-        const engine::Vec2 centres[7] = {{0, 0},         {kSqrt3, 0},         {-kSqrt3, 0},
-                                         {kSqrt3 / 2, 1.5f}, {-kSqrt3 / 2, 1.5f}, {kSqrt3 / 2, -1.5f},
+        const engine::Vec2 centres[7] = {{0, 0},
+                                         {kSqrt3, 0},
+                                         {-kSqrt3, 0},
+                                         {kSqrt3 / 2, 1.5f},
+                                         {-kSqrt3 / 2, 1.5f},
+                                         {kSqrt3 / 2, -1.5f},
                                          {-kSqrt3 / 2, -1.5f}};
         for (int i = 0; i < 7; ++i) {
             engine::Vec2 pts[6];
             for (int k = 0; k < 6; ++k) {
                 const float a = (60.0f * k + 30.0f) * 3.14159265f / 180.0f;
-                pts[k] = camera.WorldToScreen(centres[i] + engine::Vec2{std::cos(a), std::sin(a)} * 0.95f);
+                pts[k] = camera.WorldToScreen(centres[i] +
+                                              engine::Vec2{std::cos(a), std::sin(a)} * 0.95f);
             }
             const bool lit = i == tended % 7;
             list.FillPolygon(pts, 6, lit ? kWax : kHoney);
@@ -95,7 +100,8 @@ void BuildPlaceholderMenu(engine::Scene& scene) {
     volume->SetRect(0, 0, 600, 70);
     volume->value = 1.0f;
     volume->Keep(volume->onValueChanged.Subscribe([volumeLabel](float v) {
-        volumeLabel->text = fmt::format("Music volume: {}%", static_cast<int>(std::lround(v * 100)));
+        volumeLabel->text =
+            fmt::format("Music volume: {}%", static_cast<int>(std::lround(v * 100)));
     }));
 
     auto* quit = engine::Button::Create(scene, list, "Quit", {0, 0, 600, 130});

@@ -17,7 +17,7 @@ namespace engine {
 // alpha and anchoredPosition); other objects with an alpha or a position of their own implement
 // it. Anything else is animated through localPosition and has no alpha.
 class AnimationTarget {
-  public:
+public:
     virtual ~AnimationTarget() = default;
     [[nodiscard]] virtual float AnimatedAlpha() const = 0;
     virtual void SetAnimatedAlpha(float alpha) = 0;
@@ -64,7 +64,7 @@ struct AnimatorEvent {
 };
 
 class Animator : public Object {
-  public:
+public:
     static constexpr size_t kHistoryLimit = 256;
 
     // Real time instead of game time: menus that must move while the game is paused.
@@ -98,7 +98,7 @@ class Animator : public Object {
 
     void LateUpdate() override;
 
-  private:
+private:
     struct State {
         std::string name;
         AnimationClip clip;

@@ -29,7 +29,7 @@ struct Note {
 
 // Mono float samples at kSampleRate.
 class AudioClip {
-  public:
+public:
     static constexpr int kSampleRate = 48000;
 
     AudioClip(std::string name, std::vector<float> samples)
@@ -62,7 +62,7 @@ class AudioClip {
                                                      Waveform wave = Waveform::Triangle,
                                                      float gain = 0.4f);
 
-  private:
+private:
     std::string name_;
     std::vector<float> samples_;
 };
@@ -72,7 +72,7 @@ using ClipPtr = std::shared_ptr<const AudioClip>;
 // A group of sources with a volume in decibels. The exposed parameter "MusicVol" is the group's
 // gain; other parameters are kept for whoever reads them.
 class AudioMixer {
-  public:
+public:
     static constexpr float kSilentDb = -80.0f;
     static constexpr float kMaxDb = 20.0f;
     static constexpr std::string_view kVolumeParameter = "MusicVol";
@@ -89,7 +89,7 @@ class AudioMixer {
 
     [[nodiscard]] static float DecibelsToGain(float dB);
 
-  private:
+private:
     std::string name_;
     std::vector<std::pair<std::string, float>> parameters_;
     float gain_ = 1.0f;
@@ -98,7 +98,7 @@ class AudioMixer {
 // Plays clips: one main voice (Play/Stop, optionally looping) and a few overlapping one-shots.
 // Sound runs in real time, whatever the game's time scale; an inactive source pauses.
 class AudioSource : public Object {
-  public:
+public:
     static constexpr int kOneShotVoices = 4;
 
     ClipPtr clip;
@@ -120,7 +120,7 @@ class AudioSource : public Object {
     // Convenience for the game: the mixer of that name in the engine's audio system.
     void SetMixer(std::string_view mixerName);
 
-  private:
+private:
     friend class AudioSystem;
     struct Voice {
         ClipPtr clip;
@@ -135,7 +135,7 @@ class AudioSource : public Object {
 };
 
 class AudioSystem {
-  public:
+public:
     // How much sound is kept queued ahead of the device.
     static constexpr double kLeadSeconds = 0.06;
 
@@ -155,7 +155,7 @@ class AudioSystem {
     void Unregister(AudioSource* source);
     [[nodiscard]] size_t SourceCount() const { return sources_.size(); }
 
-  private:
+private:
     void MixVoice(AudioSource::Voice& voice, float gain, double step, size_t frames);
     static void Advance(AudioSource::Voice& voice, double clipFrames);
 

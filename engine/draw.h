@@ -71,18 +71,18 @@ struct DrawCommand {
     enum class Kind : uint8_t { Rect, Polygon, Circle, Line, Picture, Text, ClipPush, ClipPop };
     Kind kind = Kind::Rect;
     Color color;
-    Rect rect;              // Rect, Picture, Text, ClipPush: the destination
-    Vec2 a, b;              // Line end points; Circle centre in a
-    float radius = 0.0f;    // Circle
-    float thickness = 1.0f; // Line
-    float rotation = 0.0f;  // Picture: degrees, counter-clockwise on screen, about the centre
-    uint32_t first = 0;     // Polygon: first vertex in DrawList::Vertices()
-    uint32_t count = 0;     // Polygon: vertex count (a convex fan)
+    Rect rect;               // Rect, Picture, Text, ClipPush: the destination
+    Vec2 a, b;               // Line end points; Circle centre in a
+    float radius = 0.0f;     // Circle
+    float thickness = 1.0f;  // Line
+    float rotation = 0.0f;   // Picture: degrees, counter-clockwise on screen, about the centre
+    uint32_t first = 0;      // Polygon: first vertex in DrawList::Vertices()
+    uint32_t count = 0;      // Polygon: vertex count (a convex fan)
     PictureId picture = kNoPicture;
     FillMethod fill = FillMethod::None;
     float fillAmount = 1.0f;
-    bool fillReverse = false;   // Horizontal: from the right; Vertical: from the top; Radial: ccw
-    std::string_view text;      // Text: must stay alive until the frame is presented
+    bool fillReverse = false;  // Horizontal: from the right; Vertical: from the top; Radial: ccw
+    std::string_view text;     // Text: must stay alive until the frame is presented
     float fontSize = 32.0f;
     bool bold = false;
     HAlign halign = HAlign::Center;

@@ -22,7 +22,8 @@ Engine::Engine(Platform& platform, uint64_t seed)
 
 Engine::~Engine() {
     routines_.StopAll();
-    while (!scenes_.empty()) UnloadNow(scenes_.back().get());
+    while (!scenes_.empty())
+        UnloadNow(scenes_.back().get());
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -34,7 +35,8 @@ bool Engine::HasScene(std::string_view name) const {
 }
 
 bool Engine::LoadScene(std::string_view name, LoadMode mode) {
-    if (!HasScene(name)) return false;
+    if (!HasScene(name))
+        return false;
     requests_.push_back({std::string(name), mode, false});
     return true;
 }
@@ -45,29 +47,36 @@ void Engine::UnloadScene(std::string_view name) {
 
 Scene* Engine::FindScene(std::string_view name) const {
     for (const auto& s : scenes_)
-        if (s->Name() == name) return s.get();
+        if (s->Name() == name)
+            return s.get();
     return nullptr;
 }
 
 void Engine::KeepAlive(Object* object) {
-    if (!object) return;
+    if (!object)
+        return;
     // Only whole trees move: a child stays with its parent.
     Object* root = object;
-    while (root->Parent()) root = root->Parent();
+    while (root->Parent())
+        root = root->Parent();
     Scene& persistent = Persistent();
     std::vector<Object*> tree{root};
     for (size_t i = 0; i < tree.size(); ++i)
         for (const auto& c : tree[i]->Children())
-            if (Object* child = c.Get()) tree.push_back(child);
+            if (Object* child = c.Get())
+                tree.push_back(child);
     for (Object* o : tree) {
-        if (o->scene_ == &persistent) continue;
-        if (auto owned = o->scene_->Detach(o)) persistent.Insert(std::move(owned));
+        if (o->scene_ == &persistent)
+            continue;
+        if (auto owned = o->scene_->Detach(o))
+            persistent.Insert(std::move(owned));
     }
 }
 
 size_t Engine::LiveObjectCount() const {
     size_t n = 0;
-    for (const auto& s : scenes_) n += s->ObjectCount();
+    for (const auto& s : scenes_)
+        n += s->ObjectCount();
     return n;
 }
 
@@ -77,7 +86,8 @@ void Engine::Adopted(Object* object) {
     object->handle_ = Handle<Object>::FromRawUnchecked((uint64_t{object->slot_.generation} << 32) |
                                                        object->slot_.index);
     pendingStart_.push_back(object->handle_);
-    if (object->drawsInWorld_) worldDrawables_.push_back(object);
+    if (object->drawsInWorld_)
+        worldDrawables_.push_back(object);
 }
 
 void Engine::MarkDestroyed(Object* object) {
@@ -99,23 +109,33 @@ void Engine::Notify(AppEvent event) {
     std::vector<Handle<Object>> all;
     for (const auto& s : scenes_)
         for (const auto& o : s->Objects())
-            if (!o->destroyed_) all.push_back(o->handle_);
+            if (!o->destroyed_)
+                all.push_back(o->handle_);
     for (const auto& h : all) {
         Object* o = h.Get();
-        if (!o || o->destroyed_) continue;
+        if (!o || o->destroyed_)
+            continue;
         switch (event) {
-            case AppEvent::Pause: o->OnApplicationPause(true); break;
-            case AppEvent::Resume: o->OnApplicationPause(false); break;
-            case AppEvent::Quit: o->OnApplicationQuit(); break;
+            case AppEvent::Pause:
+                o->OnApplicationPause(true);
+                break;
+            case AppEvent::Resume:
+                o->OnApplicationPause(false);
+                break;
+            case AppEvent::Quit:
+                o->OnApplicationQuit();
+                break;
         }
     }
-    if (event == AppEvent::Quit) quitRequested_ = true;
+    if (event == AppEvent::Quit)
+        quitRequested_ = true;
 }
 
 void Engine::Frame() {
     appEvents_.clear();
     platform_.PollEvents(input_, appEvents_);
-    for (AppEvent e : appEvents_) Notify(e);
+    for (AppEvent e : appEvents_)
+        Notify(e);
 
     const double dt = platform_.NextFrameDelta();
     clock_.Advance(dt);
@@ -124,7 +144,8 @@ void Engine::Frame() {
     ApplySceneRequests();
 
     ui_->ProcessInput(input_);
-    if (physics_->BodyCount() > 0) physics_->Step(clock_.DeltaTime());
+    if (physics_->BodyCount() > 0)
+        physics_->Step(clock_.DeltaTime());
 
     StartAndUpdate();
     routines_.Tick();
@@ -137,21 +158,25 @@ void Engine::Frame() {
 }
 
 void Engine::ApplySceneRequests() {
-    if (requests_.empty()) return;
+    if (requests_.empty())
+        return;
     std::vector<SceneRequest> requests;
     requests.swap(requests_);
     for (auto& r : requests) {
         if (r.unload) {
-            if (Scene* s = FindScene(r.name); s && !s->IsPersistent()) UnloadNow(s);
+            if (Scene* s = FindScene(r.name); s && !s->IsPersistent())
+                UnloadNow(s);
             continue;
         }
         if (r.mode == LoadMode::Single) {
-            while (scenes_.size() > 1) UnloadNow(scenes_.back().get());
+            while (scenes_.size() > 1)
+                UnloadNow(scenes_.back().get());
         }
         auto scene = std::make_unique<Scene>(*this, r.name, nextSceneId_++, false);
         Scene* raw = scene.get();
         scenes_.push_back(std::move(scene));
-        if (r.mode == LoadMode::Single || !active_) active_ = raw;
+        if (r.mode == LoadMode::Single || !active_)
+            active_ = raw;
         // Copy: a builder may register scenes.
         SceneBuilder builder = builders_[r.name];
         builder(*raw);
@@ -175,12 +200,14 @@ void Engine::UnloadNow(Scene* scene) {
     }
     for (const auto& o : scene->Objects()) {
         o->subscriptions_.clear();
-        if (Object* p = o->Parent(); p && p->scene_ != scene) std::erase(p->children_, o->handle_);
+        if (Object* p = o->Parent(); p && p->scene_ != scene)
+            std::erase(p->children_, o->handle_);
         ObjectSlots::Global().Release(o->slot_);
     }
     std::erase_if(worldDrawables_, [scene](Object* o) { return o->scene_ == scene; });
     std::erase_if(destroyQueue_, [scene](Object* o) { return o->scene_ == scene; });
-    if (active_ == scene) active_ = nullptr;
+    if (active_ == scene)
+        active_ = nullptr;
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [scene](const auto& s) { return s.get() == scene; });
     if (it != scenes_.end()) {
@@ -188,7 +215,8 @@ void Engine::UnloadNow(Scene* scene) {
         scenes_.erase(it);
         dying.reset();
     }
-    if (!active_ && scenes_.size() > 1) active_ = scenes_.back().get();
+    if (!active_ && scenes_.size() > 1)
+        active_ = scenes_.back().get();
 }
 
 void Engine::StartAndUpdate() {
@@ -196,8 +224,10 @@ void Engine::StartAndUpdate() {
     // created by another object's Start.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Object* o = pendingStart_[i].Get();
-        if (!o || o->destroyed_ || o->started_) continue;
-        if (!o->ActiveInHierarchy()) continue;
+        if (!o || o->destroyed_ || o->started_)
+            continue;
+        if (!o->ActiveInHierarchy())
+            continue;
         o->started_ = true;
         o->Start();
     }
@@ -213,29 +243,34 @@ void Engine::LateUpdateAll() {
 }
 
 void Engine::ReleaseDestroyed() {
-    if (destroyQueue_.empty()) return;
+    if (destroyQueue_.empty())
+        return;
     // OnDestroy may destroy more objects: run until the queue settles.
     leaving_.clear();
     while (!destroyQueue_.empty()) {
         batch_.clear();
         batch_.swap(destroyQueue_);
         for (Object* o : batch_) {
-            if (o->onDestroyCalled_) continue;
+            if (o->onDestroyCalled_)
+                continue;
             o->onDestroyCalled_ = true;
             o->OnDestroy();
         }
         leaving_.insert(leaving_.end(), batch_.begin(), batch_.end());
     }
-    for (Object* o : leaving_) Release(o);
+    for (Object* o : leaving_)
+        Release(o);
     for (size_t s = 0; s < scenes_.size(); ++s) {
         Scene* scene = scenes_[s].get();
         bool any = false;
         for (Object* o : leaving_) {
-            if (o->scene_ != scene) continue;
+            if (o->scene_ != scene)
+                continue;
             scene->registry_.Remove(o);
             any = true;
         }
-        if (!any) continue;
+        if (!any)
+            continue;
         std::erase_if(scene->objects_, [](const std::unique_ptr<Object>& o) {
             return o->destroyed_ && o->slot_.generation == 0;
         });
@@ -245,8 +280,10 @@ void Engine::ReleaseDestroyed() {
 
 void Engine::Release(Object* o) {
     o->subscriptions_.clear();
-    if (Object* p = o->Parent(); p && !p->destroyed_) std::erase(p->children_, o->handle_);
-    if (o->drawsInWorld_) std::erase(worldDrawables_, o);
+    if (Object* p = o->Parent(); p && !p->destroyed_)
+        std::erase(p->children_, o->handle_);
+    if (o->drawsInWorld_)
+        std::erase(worldDrawables_, o);
     ObjectSlots::Global().Release(o->slot_);
     o->slot_.generation = 0;  // marks it for removal from its scene
 }
@@ -255,17 +292,21 @@ void Engine::Render() {
     drawList_.Clear();
     drawOrder_.clear();
     for (Object* o : worldDrawables_)
-        if (o->ActiveInHierarchy()) drawOrder_.push_back({o->sortingOrder, o->Position().z, o});
+        if (o->ActiveInHierarchy())
+            drawOrder_.push_back({o->sortingOrder, o->Position().z, o});
     // A total order (creation breaks ties), so the unstable sort is deterministic and needs no
     // scratch buffer. Most frames keep last frame's order: check before sorting.
     auto before = [](const DrawKey& a, const DrawKey& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.z != b.z) return a.z > b.z;
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder < b.sortingOrder;
+        if (a.z != b.z)
+            return a.z > b.z;
         return a.object->CreationIndex() < b.object->CreationIndex();
     };
     if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before))
         std::sort(drawOrder_.begin(), drawOrder_.end(), before);
-    for (const DrawKey& k : drawOrder_) k.object->Draw(drawList_, camera_);
+    for (const DrawKey& k : drawOrder_)
+        k.object->Draw(drawList_, camera_);
     ui_->Draw(drawList_);
     platform_.Present(drawList_, pictures_, clearColor);
 }

@@ -74,7 +74,9 @@ public:
     [[nodiscard]] Scene* ActiveScene() const { return active_; }
     [[nodiscard]] Scene* FindScene(std::string_view name) const;
     // Scenes in load order, the persistent scene first.
-    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const {
+        return scenes_;
+    }
     [[nodiscard]] Scene& Persistent() { return *scenes_.front(); }
     // Moves an object (and its children) to the persistent scene: it survives scene loads.
     void KeepAlive(Object* object);
@@ -87,20 +89,23 @@ public:
     template <class T>
     [[nodiscard]] T* FindFirst() {
         for (auto& s : scenes_)
-            if (T* t = s->FindFirst<T>()) return t;
+            if (T* t = s->FindFirst<T>())
+                return t;
         return nullptr;
     }
     template <class T, class F>
     void ForEach(F&& f) {
         for (size_t i = 0; i < scenes_.size(); ++i)
-            for (T* t : scenes_[i]->All<T>()) f(t);
+            for (T* t : scenes_[i]->All<T>())
+                f(t);
     }
     [[nodiscard]] size_t LiveObjectCount() const;
 
     // --- the frame loop ---
     void Frame();
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
+        for (int i = 0; i < count; ++i)
+            Frame();
     }
     // Delivers an application lifecycle notification to every live object. Quit also asks the
     // loop to end.
@@ -127,7 +132,8 @@ private:
             const size_t n = scene->objects_.size();
             for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
                 Object* o = scene->objects_[i].get();
-                if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy()) f(o);
+                if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy())
+                    f(o);
             }
         }
     }

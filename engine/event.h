@@ -26,9 +26,7 @@ public:
         : state_(std::move(state)), id_(id) {}
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
-    Subscription(Subscription&& o) noexcept : state_(std::move(o.state_)), id_(o.id_) {
-        o.id_ = 0;
-    }
+    Subscription(Subscription&& o) noexcept : state_(std::move(o.state_)), id_(o.id_) { o.id_ = 0; }
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
@@ -42,7 +40,8 @@ public:
 
     void Reset() {
         if (id_ != 0) {
-            if (auto s = state_.lock()) s->Remove(id_);
+            if (auto s = state_.lock())
+                s->Remove(id_);
             id_ = 0;
         }
         state_.reset();
@@ -79,20 +78,22 @@ public:
         const size_t n = s.slots.size();
         ++s.invoking;
         for (size_t i = 0; i < n; ++i) {
-            if (s.slots[i].id == 0) continue;
+            if (s.slots[i].id == 0)
+                continue;
             // Copy-free call; the slot's function stays put because removal only blanks it.
             s.slots[i].fn(args...);
         }
-        if (--s.invoking == 0) s.Settle();
+        if (--s.invoking == 0)
+            s.Settle();
     }
 
-    [[nodiscard]] bool HasSubscribers() const {
-        return SubscriberCount() > 0;
-    }
+    [[nodiscard]] bool HasSubscribers() const { return SubscriberCount() > 0; }
     [[nodiscard]] size_t SubscriberCount() const {
         size_t n = 0;
-        for (const auto& slot : state_->slots) n += slot.id != 0;
-        for (const auto& slot : state_->pending) n += slot.id != 0;
+        for (const auto& slot : state_->slots)
+            n += slot.id != 0;
+        for (const auto& slot : state_->pending)
+            n += slot.id != 0;
         return n;
     }
 
@@ -133,9 +134,11 @@ private:
         }
         void Settle() {
             for (auto& slot : pending)
-                if (slot.id != 0) slots.push_back(std::move(slot));
+                if (slot.id != 0)
+                    slots.push_back(std::move(slot));
             pending.clear();
-            if (dirty) Compact();
+            if (dirty)
+                Compact();
         }
     };
     std::shared_ptr<State> state_;

@@ -18,11 +18,13 @@ ObjectSlots::Id ObjectSlots::Acquire(Object* object) {
 }
 
 void ObjectSlots::Release(Id id) {
-    if (id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
+    if (id.index >= slots_.size() || slots_[id.index].generation != id.generation)
+        return;
     Slot& s = slots_[id.index];
     s.object = nullptr;
     // Generation 0 is reserved for null handles.
-    if (++s.generation == 0) s.generation = 1;
+    if (++s.generation == 0)
+        s.generation = 1;
     free_.push_back(id.index);
 }
 

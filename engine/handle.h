@@ -23,7 +23,8 @@ public:
     Id Acquire(Object* object);
     void Release(Id id);
     [[nodiscard]] Object* Resolve(uint32_t index, uint32_t generation) const {
-        if (index >= slots_.size()) return nullptr;
+        if (index >= slots_.size())
+            return nullptr;
         const Slot& s = slots_[index];
         return s.generation == generation ? s.object : nullptr;
     }
@@ -48,8 +49,8 @@ public:
     // Defined in object.h, which knows Object.
     Handle(T* object);  // NOLINT(google-explicit-constructor): handles stand in for pointers
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : index_(other.Index()), generation_(other.Generation()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other)
+        : index_(other.Index()), generation_(other.Generation()) {}
 
     [[nodiscard]] T* Get() const {
         return static_cast<T*>(ObjectSlots::Global().Resolve(index_, generation_));

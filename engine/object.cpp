@@ -9,62 +9,76 @@
 namespace engine {
 
 void Object::SetActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active)
+        return;
     active_ = active;
     if (!active && engine_) {
         // Like a switched-off machine: its timed steps end. Children's routines keep their owner
         // but are stopped as well, since they live in the same switched-off branch.
         StopAllRoutines();
         for (const auto& c : children_)
-            if (Object* child = c.Get()) child->StopAllRoutinesInTree();
+            if (Object* child = c.Get())
+                child->StopAllRoutinesInTree();
     }
 }
 
 void Object::StopAllRoutinesInTree() {
     StopAllRoutines();
     for (const auto& c : children_)
-        if (Object* child = c.Get()) child->StopAllRoutinesInTree();
+        if (Object* child = c.Get())
+            child->StopAllRoutinesInTree();
 }
 
 bool Object::ActiveInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_.Get())
-        if (!o->active_) return false;
+        if (!o->active_)
+            return false;
     return true;
 }
 
 void Object::Destroy() {
-    if (destroyed_ || !engine_) return;
+    if (destroyed_ || !engine_)
+        return;
     DestroyTree();
 }
 
 void Object::DestroyTree() {
-    if (destroyed_) return;
+    if (destroyed_)
+        return;
     engine_->MarkDestroyed(this);
     for (const auto& c : children_)
-        if (Object* child = c.Get()) child->DestroyTree();
+        if (Object* child = c.Get())
+            child->DestroyTree();
 }
 
 void Object::SetParent(Object* parent, bool keepWorldPosition) {
-    if (parent == Parent()) return;
+    if (parent == Parent())
+        return;
     for (Object* p = parent; p; p = p->Parent())
-        if (p == this) return;  // would make a cycle
+        if (p == this)
+            return;  // would make a cycle
     const Vec3 world = Position();
-    if (Object* old = Parent()) std::erase(old->children_, handle_);
+    if (Object* old = Parent())
+        std::erase(old->children_, handle_);
     parent_ = parent ? parent->GetHandle() : Handle<Object>();
-    if (parent) parent->children_.push_back(handle_);
-    if (keepWorldPosition) SetPosition(world);
+    if (parent)
+        parent->children_.push_back(handle_);
+    if (keepWorldPosition)
+        SetPosition(world);
 }
 
 int Object::SiblingIndex() const {
     const Object* p = Parent();
-    if (!p) return 0;
+    if (!p)
+        return 0;
     auto it = std::find(p->children_.begin(), p->children_.end(), handle_);
     return static_cast<int>(it - p->children_.begin());
 }
 
 void Object::SetSiblingIndex(int index) {
     Object* p = Parent();
-    if (!p) return;
+    if (!p)
+        return;
     auto& c = p->children_;
     std::erase(c, handle_);
     index = std::clamp(index, 0, static_cast<int>(c.size()));
@@ -73,7 +87,8 @@ void Object::SetSiblingIndex(int index) {
 
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0.0f) return v;
+    if (degrees == 0.0f)
+        return v;
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -82,7 +97,8 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 Vec3 Object::Position() const {
     const Object* p = Parent();
-    if (!p) return localPosition;
+    if (!p)
+        return localPosition;
     const Vec3 pp = p->Position();
     const Vec2 ps = p->LossyScale();
     const Vec2 offset = Rotate({localPosition.x * ps.x, localPosition.y * ps.y}, p->Rotation());
@@ -104,33 +120,40 @@ void Object::SetPosition(Vec3 world) {
 
 Vec2 Object::LossyScale() const {
     Vec2 s = localScale;
-    for (const Object* p = Parent(); p; p = p->Parent()) s = {s.x * p->localScale.x, s.y * p->localScale.y};
+    for (const Object* p = Parent(); p; p = p->Parent())
+        s = {s.x * p->localScale.x, s.y * p->localScale.y};
     return s;
 }
 
 float Object::Rotation() const {
     float r = localRotation;
-    for (const Object* p = Parent(); p; p = p->Parent()) r += p->localRotation;
+    for (const Object* p = Parent(); p; p = p->Parent())
+        r += p->localRotation;
     return r;
 }
 
 RoutineId Object::StartRoutine(Routine routine) {
-    if (!engine_ || destroyed_ || !ActiveInHierarchy()) return 0;
+    if (!engine_ || destroyed_ || !ActiveInHierarchy())
+        return 0;
     return engine_->Routines().Start(std::move(routine), handle_.Raw());
 }
 
 void Object::StopRoutine(RoutineId id) {
-    if (engine_) engine_->Routines().Stop(id);
+    if (engine_)
+        engine_->Routines().Stop(id);
 }
 
 void Object::StopAllRoutines() {
-    if (engine_) engine_->Routines().StopOwner(handle_.Raw());
+    if (engine_)
+        engine_->Routines().StopOwner(handle_.Raw());
 }
 
 void Object::EnableWorldDrawing(bool enable) {
-    if (enable == drawsInWorld_) return;
+    if (enable == drawsInWorld_)
+        return;
     drawsInWorld_ = enable;
-    if (engine_) engine_->SetWorldDrawing(this, enable);
+    if (engine_)
+        engine_->SetWorldDrawing(this, enable);
 }
 
 }  // namespace engine

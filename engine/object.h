@@ -145,9 +145,12 @@ template <class T>
 T* Object::FindInChildren(bool includeInactive) const {
     for (const auto& c : children_) {
         Object* child = c.Get();
-        if (!child || (!includeInactive && !child->ActiveSelf())) continue;
-        if (auto* t = dynamic_cast<T*>(child)) return t;
-        if (auto* t = child->FindInChildren<T>(includeInactive)) return t;
+        if (!child || (!includeInactive && !child->ActiveSelf()))
+            continue;
+        if (auto* t = dynamic_cast<T*>(child))
+            return t;
+        if (auto* t = child->FindInChildren<T>(includeInactive))
+            return t;
     }
     return nullptr;
 }

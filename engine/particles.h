@@ -23,7 +23,7 @@ struct BurstSettings {
 };
 
 class ParticleBurst : public Object {
-  public:
+public:
     static constexpr int kDefaultCapacity = 64;
 
     // The pool is allocated here, once; Emit never grows it.
@@ -43,7 +43,7 @@ class ParticleBurst : public Object {
     void Update() override;
     void Draw(DrawList& list, const Camera& camera) override;
 
-  private:
+private:
     struct Particle {
         Vec2 position;
         Vec2 velocity;

@@ -89,7 +89,7 @@ struct ColliderHit {
 };
 
 class PhysicsWorld {
-  public:
+public:
     explicit PhysicsWorld(Vec2 gravity = {0, -9.81f});
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -153,7 +153,7 @@ class PhysicsWorld {
     void CollidersAt(Vec2 point, std::vector<ColliderHit>& out) const;
     [[nodiscard]] size_t BodyCount() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -9,11 +9,14 @@ uint64_t SplitMix64(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (auto& s : s_) s = SplitMix64(seed);
+    for (auto& s : s_)
+        s = SplitMix64(seed);
 }
 
 uint64_t Random::NextU64() {
@@ -29,7 +32,8 @@ uint64_t Random::NextU64() {
 }
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     // Lemire's nearly divisionless method: unbiased for every span.
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     uint64_t x = NextU64() >> 32;
@@ -52,7 +56,8 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-    if (!(max > min)) return min;
+    if (!(max > min))
+        return min;
     float v = min + (max - min) * Value();
     return v < max ? v : min;  // rounding can reach max for wide spans
 }

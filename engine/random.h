@@ -33,12 +33,14 @@ private:
 template <class T>
 class LazyShuffle {
 public:
-    LazyShuffle(std::vector<T> items, Random& random) : items_(std::move(items)), random_(&random) {}
+    LazyShuffle(std::vector<T> items, Random& random)
+        : items_(std::move(items)), random_(&random) {}
 
     // The next element, or nullopt when all have been yielded.
     std::optional<T> Next() {
         const int n = static_cast<int>(items_.size());
-        if (k_ >= n) return std::nullopt;
+        if (k_ >= n)
+            return std::nullopt;
         const int r = random_->Range(k_, n);
         T picked = items_[r];
         items_[r] = std::move(items_[k_]);

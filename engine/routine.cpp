@@ -32,12 +32,14 @@ void FillReal(Routine::promise_type& p, double seconds) {
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
-        if (e.handle) e.handle.destroy();
+        if (e.handle)
+            e.handle.destroy();
 }
 
 RoutineId RoutineScheduler::Start(Routine routine, uint64_t owner) {
     Routine::Handle h = routine.Release();
-    if (!h) return 0;
+    if (!h)
+        return 0;
     const RoutineId id = nextId_++;
     h.promise().scheduler = this;
     entries_.push_back({id, owner, h, clock_.FrameCount(), false});
@@ -57,7 +59,8 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopOwner(uint64_t owner) {
-    if (owner == 0) return;
+    if (owner == 0)
+        return;
     for (auto& e : entries_) {
         if (e.owner == owner && !e.stopped) {
             e.stopped = true;
@@ -67,14 +70,17 @@ void RoutineScheduler::StopOwner(uint64_t owner) {
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& e : entries_) e.stopped = true;
+    for (auto& e : entries_)
+        e.stopped = true;
     needsCollect_ = true;
-    if (!ticking_) Collect();
+    if (!ticking_)
+        Collect();
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
     for (const auto& e : entries_)
-        if (e.id == id) return !e.stopped && e.handle && !e.handle.done();
+        if (e.id == id)
+            return !e.stopped && e.handle && !e.handle.done();
     return false;
 }
 
@@ -88,14 +94,18 @@ bool RoutineScheduler::Ready(const Entry& e) const {
     const RoutineWait& w = e.handle.promise().wait;
     const int64_t frame = clock_.FrameCount();
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::Frames: return frame >= w.untilFrame;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::Frames:
+            return frame >= w.untilFrame;
         case RoutineWait::Kind::ScaledSeconds:
             return frame > w.untilFrame && clock_.Time() + kTimeEpsilon >= w.until;
         case RoutineWait::Kind::RealSeconds:
             return frame > w.untilFrame && clock_.UnscaledTime() + kTimeEpsilon >= w.until;
-        case RoutineWait::Kind::Until: return frame > w.untilFrame && w.predicate(w.predicateData);
-        case RoutineWait::Kind::Routine: return frame > w.untilFrame && !IsRunning(w.routine);
+        case RoutineWait::Kind::Until:
+            return frame > w.untilFrame && w.predicate(w.predicateData);
+        case RoutineWait::Kind::Routine:
+            return frame > w.untilFrame && !IsRunning(w.routine);
     }
     return true;
 }
@@ -106,8 +116,8 @@ void RoutineScheduler::Resume(size_t index) {
     const RoutineId id = entries_[index].id;
     h.resume();
     // Find the entry again; a stop during the resume only marked it.
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [id](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
     if (h.done()) {
         it->stopped = true;
         needsCollect_ = true;
@@ -121,15 +131,25 @@ void RoutineScheduler::Resume(size_t index) {
     RoutineWait& w = h.promise().wait;
     const int64_t frame = clock_.FrameCount();
     switch (w.kind) {
-        case RoutineWait::Kind::Frames: w.untilFrame = frame + std::max<int64_t>(1, w.untilFrame); break;
-        case RoutineWait::Kind::ScaledSeconds: w.until += clock_.Time(); w.untilFrame = frame; break;
-        case RoutineWait::Kind::RealSeconds: w.until += clock_.UnscaledTime(); w.untilFrame = frame; break;
+        case RoutineWait::Kind::Frames:
+            w.untilFrame = frame + std::max<int64_t>(1, w.untilFrame);
+            break;
+        case RoutineWait::Kind::ScaledSeconds:
+            w.until += clock_.Time();
+            w.untilFrame = frame;
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            w.until += clock_.UnscaledTime();
+            w.untilFrame = frame;
+            break;
         case RoutineWait::Kind::None:
             // A routine that awaited something foreign: resume it next frame.
             w.kind = RoutineWait::Kind::Frames;
             w.untilFrame = frame + 1;
             break;
-        default: w.untilFrame = frame; break;
+        default:
+            w.untilFrame = frame;
+            break;
     }
 }
 
@@ -139,24 +159,29 @@ void RoutineScheduler::Tick() {
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
-        if (e.stopped || !e.handle || e.handle.done()) continue;
-        if (!Ready(e)) continue;
+        if (e.stopped || !e.handle || e.handle.done())
+            continue;
+        if (!Ready(e))
+            continue;
         Resume(i);
     }
 }
 
 void RoutineScheduler::Collect() {
-    if (!needsCollect_) return;
+    if (!needsCollect_)
+        return;
     needsCollect_ = false;
     // Destroying a frame can run destructors that stop other routines: detach first.
     std::vector<Routine::Handle> dead;
     dead.swap(deadBuffer_);
     std::erase_if(entries_, [&](const Entry& e) {
-        if (!e.stopped) return false;
+        if (!e.stopped)
+            return false;
         dead.push_back(e.handle);
         return true;
     });
-    for (auto h : dead) h.destroy();
+    for (auto h : dead)
+        h.destroy();
     dead.clear();
     deadBuffer_.swap(dead);
 }

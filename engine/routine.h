@@ -63,7 +63,8 @@ public:
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
@@ -71,7 +72,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
     [[nodiscard]] Handle Release() { return std::exchange(h_, {}); }
 
@@ -96,7 +98,9 @@ void FillReal(Routine::promise_type& p, double seconds);
 struct WaitFrames {
     int64_t frames = 1;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::FillFrames(h.promise(), frames); }
+    void await_suspend(Routine::Handle h) const noexcept {
+        detail::FillFrames(h.promise(), frames);
+    }
     void await_resume() const noexcept {}
 };
 struct NextFrame : WaitFrames {
@@ -106,7 +110,9 @@ struct NextFrame : WaitFrames {
 struct WaitSeconds {
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::FillScaled(h.promise(), seconds); }
+    void await_suspend(Routine::Handle h) const noexcept {
+        detail::FillScaled(h.promise(), seconds);
+    }
     void await_resume() const noexcept {}
 };
 // Waits `seconds` of real time, whatever the time scale.
@@ -183,7 +189,8 @@ private:
     struct RunningScope {
         explicit RunningScope(RoutineScheduler& s) : s_(s) { ++s_.ticking_; }
         ~RunningScope() {
-            if (--s_.ticking_ == 0) s_.Collect();
+            if (--s_.ticking_ == 0)
+                s_.Collect();
         }
         RoutineScheduler& s_;
     };

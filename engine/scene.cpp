@@ -15,18 +15,19 @@ uint32_t NextTypeKey() {
 
 void Registry::Add(Object* object) {
     for (auto& index : indexes_) {
-        if (!index.cast) continue;
+        if (!index.cast)
+            continue;
         void* t = index.cast(object);
-        if (!t) continue;
+        if (!t)
+            continue;
         auto& items = index.items;
         // Usually the newest object; objects moved in from another scene are older.
         if (items.empty() || items.back().object->CreationIndex() < object->CreationIndex()) {
             items.push_back({object, t});
         } else {
-            auto at = std::lower_bound(items.begin(), items.end(), object->CreationIndex(),
-                                       [](const Entry& e, uint64_t c) {
-                                           return e.object->CreationIndex() < c;
-                                       });
+            auto at = std::lower_bound(
+                items.begin(), items.end(), object->CreationIndex(),
+                [](const Entry& e, uint64_t c) { return e.object->CreationIndex() < c; });
             items.insert(at, {object, t});
         }
     }
@@ -34,17 +35,20 @@ void Registry::Add(Object* object) {
 
 void Registry::Remove(Object* object) {
     for (auto& index : indexes_) {
-        if (!index.cast) continue;
+        if (!index.cast)
+            continue;
         auto& items = index.items;
         auto at = std::lower_bound(
             items.begin(), items.end(), object->CreationIndex(),
             [](const Entry& e, uint64_t c) { return e.object->CreationIndex() < c; });
-        if (at != items.end() && at->object == object) items.erase(at);
+        if (at != items.end() && at->object == object)
+            items.erase(at);
     }
 }
 
 Scene::Scene(Engine& engine, std::string name, int id, bool persistent)
-    : engine_(engine), name_(std::move(name)), id_(id), persistent_(persistent) {}
+    : engine_(engine), name_(std::move(name)), id_(id), persistent_(persistent) {
+}
 
 Scene::~Scene() = default;
 
@@ -61,20 +65,19 @@ void Scene::Adopt(std::unique_ptr<Object> object) {
 void Scene::Insert(std::unique_ptr<Object> object) {
     Object* raw = object.get();
     raw->scene_ = this;
-    auto at = std::lower_bound(objects_.begin(), objects_.end(), raw->CreationIndex(),
-                               [](const std::unique_ptr<Object>& o, uint64_t c) {
-                                   return o->CreationIndex() < c;
-                               });
+    auto at = std::lower_bound(
+        objects_.begin(), objects_.end(), raw->CreationIndex(),
+        [](const std::unique_ptr<Object>& o, uint64_t c) { return o->CreationIndex() < c; });
     objects_.insert(at, std::move(object));
     registry_.Add(raw);
 }
 
 std::unique_ptr<Object> Scene::Detach(Object* object) {
-    auto at = std::lower_bound(objects_.begin(), objects_.end(), object->CreationIndex(),
-                               [](const std::unique_ptr<Object>& o, uint64_t c) {
-                                   return o->CreationIndex() < c;
-                               });
-    if (at == objects_.end() || at->get() != object) return nullptr;
+    auto at = std::lower_bound(
+        objects_.begin(), objects_.end(), object->CreationIndex(),
+        [](const std::unique_ptr<Object>& o, uint64_t c) { return o->CreationIndex() < c; });
+    if (at == objects_.end() || at->get() != object)
+        return nullptr;
     registry_.Remove(object);
     std::unique_ptr<Object> owned = std::move(*at);
     objects_.erase(at);
@@ -83,7 +86,8 @@ std::unique_ptr<Object> Scene::Detach(Object* object) {
 
 Object* Scene::FindByName(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->Name() == name) return o.get();
+        if (o->Name() == name)
+            return o.get();
     return nullptr;
 }
 

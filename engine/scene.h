@@ -59,7 +59,8 @@ public:
     [[nodiscard]] std::vector<T*> ToVector() const {
         std::vector<T*> v;
         v.reserve(entries_->size());
-        for (T* t : *this) v.push_back(t);
+        for (T* t : *this)
+            v.push_back(t);
         return v;
     }
 
@@ -74,12 +75,14 @@ public:
     template <class T>
     const std::vector<Entry>& Of(const std::vector<std::unique_ptr<Object>>& all) {
         const uint32_t key = detail::TypeKey<T>();
-        if (key >= indexes_.size()) indexes_.resize(key + 1);
+        if (key >= indexes_.size())
+            indexes_.resize(key + 1);
         Index& index = indexes_[key];
         if (!index.cast) {
             index.cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
             for (const auto& o : all)
-                if (void* t = index.cast(o.get())) index.items.push_back({o.get(), t});
+                if (void* t = index.cast(o.get()))
+                    index.items.push_back({o.get(), t});
         }
         return index.items;
     }

@@ -17,7 +17,7 @@
 namespace platform::sdl {
 
 class Canvas {
-  public:
+public:
     // `renderer` must draw in reference pixels (1080 x 1920), directly or through a logical size.
     Canvas(SDL_Renderer* renderer, FontSet& fonts);
     ~Canvas();
@@ -36,7 +36,7 @@ class Canvas {
     [[nodiscard]] size_t CachedTexts() const { return texts_.size(); }
     [[nodiscard]] size_t CachedPictures() const;
 
-  private:
+private:
     struct TextKey {
         std::string text;
         int size = 0;
@@ -126,7 +126,7 @@ class Canvas {
 // A 1080 x 1920 surface with SDL's software renderer and a canvas on it: headless screenshots
 // and the window's screenshots.
 class OffscreenCanvas {
-  public:
+public:
     static std::unique_ptr<OffscreenCanvas> Create(FontSet& fonts, std::string& error);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
@@ -140,7 +140,7 @@ class OffscreenCanvas {
                  engine::Color clear, const std::string& path, std::string& error);
     [[nodiscard]] SDL_Surface* Surface() const { return surface_; }
 
-  private:
+private:
     OffscreenCanvas() = default;
 
     SDL_Surface* surface_ = nullptr;

@@ -13,7 +13,7 @@
 namespace platform::sdl {
 
 class FontSet {
-  public:
+public:
     // Opens `regularPath`; the bold face is the "-Bold" file beside it, or the regular face
     // with synthetic bold when there is none.
     static std::unique_ptr<FontSet> Open(const std::string& regularPath, std::string& error);
@@ -28,7 +28,7 @@ class FontSet {
     [[nodiscard]] const std::string& RegularPath() const { return regularPath_; }
     [[nodiscard]] const std::string& BoldPath() const { return boldPath_; }
 
-  private:
+private:
     FontSet() = default;
 
     struct Face {
@@ -45,12 +45,12 @@ class FontSet {
 
 // Text metrics from the real font, so layout matches what is drawn.
 class TtfTextMeasurer final : public engine::TextMeasurer {
-  public:
+public:
     explicit TtfTextMeasurer(FontSet& fonts) : fonts_(fonts) {}
     [[nodiscard]] engine::Vec2 Measure(std::string_view text, float fontSize,
                                        bool bold) const override;
 
-  private:
+private:
     FontSet& fonts_;
     mutable std::string scratch_;  // TTF wants a terminated string; reused to avoid allocating
 };

@@ -18,7 +18,7 @@ class TtfTextMeasurer;
 class OffscreenCanvas;
 
 class HeadlessPlatform final : public engine::Platform {
-  public:
+public:
     static std::unique_ptr<HeadlessPlatform> Create(const BackendOptions& options,
                                                     std::string& error);
     ~HeadlessPlatform() override;
@@ -39,7 +39,7 @@ class HeadlessPlatform final : public engine::Platform {
     [[nodiscard]] int PresentedFrames() const { return presented_; }
     [[nodiscard]] const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
 
-  private:
+private:
     HeadlessPlatform();
 
     std::unique_ptr<FontSet> fonts_;  // first: the canvas below draws with it

@@ -77,9 +77,11 @@ bool EnvSet(const char* name) {
 
 std::string NoDisplayError() {
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-        return "no display available (DISPLAY is not set): run with --headless --script FILE (see --help)";
+        return "no display available (DISPLAY is not set): run with --headless --script FILE (see "
+               "--help)";
     }
-    return fmt::format("no display available ({}): run with --headless --script FILE (see --help)", SDL_GetError());
+    return fmt::format("no display available ({}): run with --headless --script FILE (see --help)",
+                       SDL_GetError());
 }
 
 }  // namespace
@@ -119,8 +121,10 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Create(const BackendOptions& opt
                          std::max(1, options.windowWidth), std::max(1, options.windowHeight),
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (p->window_ == nullptr) {
-        error = fmt::format("no display available (cannot open a window: {}): run with --headless --script FILE (see --help)",
-                            SDL_GetError());
+        error = fmt::format(
+            "no display available (cannot open a window: {}): run with --headless --script FILE "
+            "(see --help)",
+            SDL_GetError());
         return nullptr;
     }
 

@@ -17,7 +17,7 @@
 namespace platform::sdl {
 
 class WindowPlatform final : public engine::Platform {
-  public:
+public:
     static std::unique_ptr<WindowPlatform> Create(const BackendOptions& options,
                                                   std::string& error);
     ~WindowPlatform() override;
@@ -40,7 +40,7 @@ class WindowPlatform final : public engine::Platform {
     [[nodiscard]] bool HasAudio() const { return audio_ != 0; }
     [[nodiscard]] bool HasAudioOutput() const override { return HasAudio(); }
 
-  private:
+private:
     WindowPlatform() = default;
     void OpenAudio();
     [[nodiscard]] engine::Vec2 FingerToReference(float nx, float ny) const;

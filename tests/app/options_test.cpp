@@ -9,10 +9,10 @@ namespace {
 TEST(OptionsTest, ParsesEveryOptionAndRejectsBadOnes) {
     app::Options o;
     std::string error;
-    ASSERT_EQ(app::ParseOptions({"--headless", "--script", "-", "--data-dir", "/tmp/x", "--seed",
-                                 "42", "--clock", "2026-12-22T10:00:00Z", "--scene", "GameScene",
-                                 "--font", "/f.ttf"},
-                                o, error),
+    ASSERT_EQ(app::ParseOptions(
+                  {"--headless", "--script", "-", "--data-dir", "/tmp/x", "--seed", "42", "--clock",
+                   "2026-12-22T10:00:00Z", "--scene", "GameScene", "--font", "/f.ttf"},
+                  o, error),
               app::ParseOutcome::Run)
         << error;
     EXPECT_TRUE(o.headless);

@@ -24,7 +24,8 @@ TEST(ClockTest, ScaledTimeFollowsTheScale) {
 
 TEST(ClockTest, ManualClockFollowsFramesExactly) {
     ManualWallClock w(*ParseIsoDateTime("2026-12-22T10:00:00Z"), true);
-    for (int i = 0; i < 60 * 90; ++i) w.OnFrame(1.0 / 60.0);
+    for (int i = 0; i < 60 * 90; ++i)
+        w.OnFrame(1.0 / 60.0);
     EXPECT_EQ(FormatIsoDateTime(w.UtcNow()), "2026-12-22T10:01:30.0000000Z");
     w.Advance(*ParseDuration("2h30m"));
     w.SetLocalOffset(minutes{-300});
@@ -67,9 +68,9 @@ TEST(ClockTest, ParsesDurations) {
         const char* text;
         double seconds;  // < 0: rejected
     };
-    const Case cases[] = {{"90s", 90},  {"2h30m", 9000}, {"7d", 604800}, {"1.5h", 5400},
-                          {"250ms", 0.25}, {"1d2h3m4s", 93784}, {"", -1}, {"5", -1},
-                          {"3x", -1},   {"h", -1},       {"-5s", -1}};
+    const Case cases[] = {{"90s", 90},     {"2h30m", 9000},     {"7d", 604800}, {"1.5h", 5400},
+                          {"250ms", 0.25}, {"1d2h3m4s", 93784}, {"", -1},       {"5", -1},
+                          {"3x", -1},      {"h", -1},           {"-5s", -1}};
     for (const Case& c : cases) {
         auto d = ParseDuration(c.text);
         if (c.seconds >= 0) {

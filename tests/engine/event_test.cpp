@@ -31,7 +31,8 @@ TEST(EventTest, HandlersMaySubscribeAndUnsubscribeWhileRaised) {
     Subscription first = e.Subscribe([&] {
         calls.push_back(1);
         second.Reset();  // removed during the raise: not called, not even later in it
-        if (!added.Active()) added = e.Subscribe([&] { calls.push_back(3); });
+        if (!added.Active())
+            added = e.Subscribe([&] { calls.push_back(3); });
     });
     second = e.Subscribe([&] { calls.push_back(2); });
     e.Invoke();

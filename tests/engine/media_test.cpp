@@ -61,7 +61,7 @@ struct World {
 };
 
 class MediaTest : public ::testing::Test {
-  protected:
+protected:
     World<NullPlatform> w;
     Engine& engine = w.engine;
     Scene* scene = w.scene;
@@ -286,7 +286,7 @@ Track Line(AnimProperty p, float from, float to, float duration = 1.0f) {
 }
 
 class AnimatorTest : public MediaTest {
-  protected:
+protected:
     void SetUp() override {
         widget = scene->Create<FakeWidget>();
         animator = scene->Create<Animator>();

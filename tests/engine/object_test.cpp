@@ -20,7 +20,8 @@ struct Probe : Object {
     void OnDestroy() override { Log("destroy"); }
     void OnApplicationPause(bool p) override { Log(p ? "pause" : "resume"); }
     void Log(const char* what) {
-        if (gLog) gLog->push_back(Name() + ":" + what);
+        if (gLog)
+            gLog->push_back(Name() + ":" + what);
     }
     int updates = 0;
 };
@@ -95,8 +96,10 @@ TEST_F(ObjectTest, RegistryListsSubclassesInCreationOrder) {
     scene->Create<Queen>("q2");
     scene->Create<Bee>("b2");
     std::vector<std::string> bees, queens;
-    for (Bee* b : scene->All<Bee>()) bees.push_back(b->Name());
-    for (Queen* q : scene->All<Queen>()) queens.push_back(q->Name());
+    for (Bee* b : scene->All<Bee>())
+        bees.push_back(b->Name());
+    for (Queen* q : scene->All<Queen>())
+        queens.push_back(q->Name());
     EXPECT_EQ(bees, (std::vector<std::string>{"q1", "b1", "q2", "b2"}));
     EXPECT_EQ(queens, (std::vector<std::string>{"q1", "q2"}));
     EXPECT_EQ(scene->All<Object>().size(), 5u);
@@ -107,7 +110,8 @@ TEST_F(ObjectTest, StartRunsBeforeFirstUpdateAndObjectsMadeInUpdateStartNextFram
     struct Spawner : Probe {
         using Probe::Probe;
         void Update() override {
-            if (!spawned) spawned = GetScene().Create<Probe>("late");
+            if (!spawned)
+                spawned = GetScene().Create<Probe>("late");
         }
         Probe* spawned = nullptr;
     };

@@ -185,7 +185,7 @@ TEST(PhysicsPointQuery, SeesSensorsMovesAndRemovalsWithoutStepping) {
 // --- Contacts -----------------------------------------------------------------------------------
 
 class PhysicsContacts : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ground = MakeBody(w, BodyType::Static, {0, 0}, 0, 7);
         ColliderDef top = Box({10, 0.5f});  // top face at y = 0.5
@@ -474,7 +474,7 @@ TEST(PhysicsShapes, ChainsAreSolidOnTheRightOfTheirDirection) {
 // --- Stepping -----------------------------------------------------------------------------------
 
 class PhysicsStep : public ::testing::Test {
-  protected:
+protected:
     // A unit-mass box drifting at one unit per default sub-step, no gravity.
     void SetUp() override {
         w.SetGravity({0, 0});

@@ -37,9 +37,11 @@ TEST(RandomTest, IntegerRangeIsUniform) {
     Random r(7);
     std::vector<int> counts(6, 0);
     const int n = 60000;
-    for (int i = 0; i < n; ++i) ++counts[r.Range(0, 6)];
+    for (int i = 0; i < n; ++i)
+        ++counts[r.Range(0, 6)];
     double chi2 = 0;
-    for (int c : counts) chi2 += (c - n / 6.0) * (c - n / 6.0) / (n / 6.0);
+    for (int c : counts)
+        chi2 += (c - n / 6.0) * (c - n / 6.0) / (n / 6.0);
     EXPECT_LT(chi2, 20.5);  // 5 degrees of freedom, p = 0.001
 }
 
@@ -49,7 +51,8 @@ TEST(RandomTest, LazyShuffleIsAUniformPermutation) {
     const int trials = 24000;
     for (int t = 0; t < trials; ++t) {
         std::vector<int> out;
-        for (int x : LazyShuffle<int>({0, 1, 2, 3}, r)) out.push_back(x);
+        for (int x : LazyShuffle<int>({0, 1, 2, 3}, r))
+            out.push_back(x);
         ++seen[out];
     }
     ASSERT_EQ(seen.size(), 24u);  // every permutation of 4, each a permutation

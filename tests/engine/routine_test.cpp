@@ -52,7 +52,8 @@ protected:
     int FramesUntil(const int* flag, int limit = 10000) {
         for (int i = 1; i <= limit; ++i) {
             engine.Frame();
-            if (*flag) return i;
+            if (*flag)
+                return i;
         }
         return -1;
     }
@@ -74,8 +75,10 @@ TEST_F(RoutineTest, ScaledAndRealWaitsAtDifferentTimeScales) {
         int realAt = -1, scaledAt = -1;
         for (int i = 1; i <= 200; ++i) {
             engine.Frame();
-            if (realDone && realAt < 0) realAt = i;
-            if (scaledDone && scaledAt < 0) scaledAt = i;
+            if (realDone && realAt < 0)
+                realAt = i;
+            if (scaledDone && scaledAt < 0)
+                scaledAt = i;
         }
         EXPECT_EQ(scaledAt, c.scaledFrames) << "scale " << c.scale;
         EXPECT_EQ(realAt, c.realFrames) << "scale " << c.scale;

@@ -40,7 +40,7 @@ std::ostream& operator<<(std::ostream& os, Rgb c) {
 
 // A PNG read back from disk, as a player would see it.
 class Png {
-  public:
+public:
     explicit Png(const std::string& path) {
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (loaded == nullptr)
@@ -65,7 +65,7 @@ class Png {
                 static_cast<int>(p & 0xFF)};
     }
 
-  private:
+private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -75,7 +75,7 @@ const Rgb kGreen{0, 255, 0};
 const Rgb kYellow{255, 255, 0};
 
 class HeadlessBackendTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         dir_ = new fs::path(fs::temp_directory_path() /
                             ("combwright-backend-test-" + std::to_string(getpid())));
@@ -293,7 +293,7 @@ TEST(FindFontTest, DefaultSearchFindsAFontFile) {
 
 // Restores an environment variable when the test ends.
 class EnvGuard {
-  public:
+public:
     explicit EnvGuard(const char* name) : name_(name) {
         if (const char* v = std::getenv(name))
             old_ = v;
@@ -306,7 +306,7 @@ class EnvGuard {
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
