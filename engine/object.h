@@ -21,6 +21,7 @@ class Engine;
 class Scene;
 class DrawList;
 struct Camera;
+class Widget;
 
 class Object {
 public:
@@ -42,6 +43,9 @@ public:
     // The application went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
+    // The UI tree walks children every frame; this spares it a dynamic_cast per child.
+    [[nodiscard]] virtual Widget* AsWidget() { return nullptr; }
+    [[nodiscard]] virtual const Widget* AsWidget() const { return nullptr; }
     // World-space drawing; called only after EnableWorldDrawing(), while active.
     virtual void Draw(DrawList& list, const Camera& camera) { (void)list, (void)camera; }
 

@@ -34,7 +34,7 @@ Color Faded(Color c, float alpha) {
 template <class T, class Pred>
 T* NearestUp(Widget* w, Pred pred) {
     for (Object* o = w; o; o = o->Parent()) {
-        auto* widget = dynamic_cast<Widget*>(o);
+        Widget* widget = o->AsWidget();
         if (!widget)
             return nullptr;
         if (auto* t = dynamic_cast<T*>(widget); t && pred(*t))
@@ -438,7 +438,8 @@ Widget* UISystem::HitIn(Widget& w, Vec2 p, float alpha, const Rect& clip) {
     if (inner.Contains(p)) {
         const auto& children = w.Children();
         for (size_t i = children.size(); i-- > 0;) {
-            auto* c = dynamic_cast<Widget*>(children[i].Get());
+            Object* child = children[i].Get();
+            Widget* c = child ? child->AsWidget() : nullptr;
             if (!c || c->isCanvas_)
                 continue;
             if (Widget* hit = HitIn(*c, p, a, inner))

@@ -32,6 +32,8 @@ class UISystem;
 
 class Widget : public Object {
 public:
+    [[nodiscard]] Widget* AsWidget() override { return this; }
+    [[nodiscard]] const Widget* AsWidget() const override { return this; }
     Vec2 anchorMin{0.0f, 0.0f};
     Vec2 anchorMax{0.0f, 0.0f};
     Vec2 pivot{0.5f, 0.5f};
@@ -322,7 +324,8 @@ private:
 template <class F>
 void Widget::ForEachChild(F&& f) const {
     for (const auto& h : Children()) {
-        auto* w = dynamic_cast<Widget*>(h.Get());
+        Object* o = h.Get();
+        Widget* w = o ? o->AsWidget() : nullptr;
         if (w && !w->isCanvas_)
             f(*w);
     }
