@@ -53,28 +53,15 @@ void BuildPlaceholderMenu(engine::Scene& scene) {
     auto* canvas = scene.Create<engine::Canvas>();
     canvas->SetName("MenuCanvas");
 
-    auto* title = scene.Create<engine::Text>();
-    title->SetParent(canvas);
-    title->SetRect(0, 140, 1080, 140);
-    title->text = "Combwright";
-    title->fontSize = 110;
+    auto* title =
+        engine::Text::Create(scene, canvas, "Combwright", {0, 140, 1080, 140}, 110, kHoney);
     title->bold = true;
-    title->color = kHoney;
-
-    auto* note = scene.Create<engine::Text>();
-    note->SetParent(canvas);
-    note->SetRect(90, 290, 900, 100);
-    note->text = "The hives are being prepared. Until then, tend this little comb.";
-    note->fontSize = 38;
+    auto* note = engine::Text::Create(
+        scene, canvas, "The hives are being prepared. Until then, tend this little comb.",
+        {90, 290, 900, 100}, 38, kWax);
     note->wrap = true;
-    note->color = kWax;
-
-    auto* counter = scene.Create<engine::Text>();
-    counter->SetParent(canvas);
-    counter->SetRect(0, 1180, 1080, 80);
-    counter->text = "Cells tended: 0";
-    counter->fontSize = 48;
-    counter->color = kWax;
+    auto* counter =
+        engine::Text::Create(scene, canvas, "Cells tended: 0", {0, 1180, 1080, 80}, 48, kWax);
 
     auto* list = scene.Create<engine::ListLayout>();
     list->SetParent(canvas);
@@ -88,12 +75,8 @@ void BuildPlaceholderMenu(engine::Scene& scene) {
         counter->text = fmt::format("Cells tended: {}", comb->tended);
     }));
 
-    auto* volumeLabel = scene.Create<engine::Text>();
-    volumeLabel->SetParent(list);
-    volumeLabel->SetRect(0, 0, 600, 60);
-    volumeLabel->text = "Music volume: 100%";
-    volumeLabel->fontSize = 40;
-    volumeLabel->color = kWax;
+    auto* volumeLabel =
+        engine::Text::Create(scene, list, "Music volume: 100%", {0, 0, 600, 60}, 40, kWax);
 
     auto* volume = scene.Create<engine::Slider>();
     volume->SetParent(list);

@@ -237,17 +237,25 @@ std::string_view Button::Label() const {
     return t ? std::string_view(t->text) : std::string_view();
 }
 
+Text* Text::Create(Scene& scene, Widget* parent, std::string text, Rect rect, float fontSize,
+                   Color color) {
+    auto* t = scene.Create<Text>();
+    t->SetParent(parent);
+    t->SetRect(rect);
+    t->text = std::move(text);
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
 Button* Button::Create(Scene& scene, Widget* parent, std::string label, Rect rect) {
     auto* button = scene.Create<Button>();
     button->SetParent(parent);
     button->SetRect(rect);
     button->color = Color::Rgb(0xF2E2BA);
-    auto* text = scene.Create<Text>();
-    text->SetParent(button);
+    auto* text = Text::Create(scene, button, std::move(label), {},
+                              std::clamp(rect.h * 0.4f, 16.0f, 48.0f), Color::Rgb(0x2B2118));
     text->Stretch(8.0f, 0.0f, 8.0f, 0.0f);
-    text->text = std::move(label);
-    text->fontSize = std::clamp(rect.h * 0.4f, 16.0f, 48.0f);
-    text->color = Color::Rgb(0x2B2118);
     return button;
 }
 

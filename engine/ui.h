@@ -130,6 +130,9 @@ public:
     bool wrap = false;
     bool bold = false;
 
+    // A text under `parent` at `rect` (top-left anchored).
+    static Text* Create(Scene& scene, Widget* parent, std::string text, Rect rect,
+                        float fontSize = 40.0f, Color color = Color::White());
     // Size of the text on one line, measured by the platform's fonts.
     [[nodiscard]] Vec2 PreferredSize() const;
     void DrawWidget(DrawList& list, float inheritedAlpha) override;
