@@ -8,9 +8,14 @@
 #include <fmt/format.h>
 
 #include "app/script.h"
+#include "core/common.h"
+#include "core/game_loader.h"
+#include "core/game_time.h"
 #include "core/startup_scenes.h"
+#include "engine/preference_store.h"
 #include "engine/ui.h"
 #include "platform/backend.h"
+#include "ui/tips.h"
 
 namespace app {
 
@@ -37,6 +42,17 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
         }
     });
     j["ui"] = {{"buttons", buttons}, {"texts", texts}};
+    if (game::GameLoader::GameSaveData) {
+        j["save"] = nlohmann::ordered_json::parse(game::GameLoader::GetGameDataAsString());
+    } else {
+        j["save"] = nullptr;
+    }
+    j["log"] = game::Common::Instance() ? game::Common::Instance()->LogText() : "";
+    if (auto line = game::TipHelper::ShownLine()) {
+        j["tip"] = *line;
+    } else {
+        j["tip"] = nullptr;
+    }
     engine.DumpRequested.Invoke(j);
     return j;
 }
@@ -75,15 +91,19 @@ int Run(const Options& options) {
         engine.SetWallClock(std::make_unique<engine::ManualWallClock>(*options.clock, true));
     }
 
-    core::StartupOptions startup;
-    startup.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    engine::PreferenceStore store(options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
+    game::GameLoader::SetStore(&store);
+    game::SetWallClock(&engine.Wall());
+    game::TipHelper::DEBUG_SHOWTIPS = !options.noTips;
+
+    game::StartupOptions startup;
     startup.firstScene = options.scene;
-    core::RegisterScenes(engine, startup);
+    game::RegisterScenes(engine, startup);
     if (!options.scene.empty() && !engine.HasScene(options.scene)) {
         std::cerr << fmt::format("combwright: there is no scene '{}'\n", options.scene);
         return 2;
     }
-    engine.LoadScene(core::kStartScene);
+    engine.LoadScene(game::kStartScene);
 
     int code = 0;
     try {

@@ -23,6 +23,7 @@ std::string Usage() {
            "                      it then moves with the frames\n"
            "  --scene NAME        after start-up, open scene NAME instead of the main menu\n"
            "  --font FILE         the TrueType font to draw text with (default: DejaVu Sans)\n"
+           "  --no-tips           never show the tutorial tips\n"
            "  --version           print the version and exit\n"
            "  --help              print this text and exit\n"
            "\n"
@@ -66,6 +67,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
             return ParseOutcome::Version;
         if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--no-tips") {
+            options.noTips = true;
         } else if (a == "--script") {
             if (!needValue(i, a, options.script))
                 return ParseOutcome::Error;

@@ -16,8 +16,9 @@ struct Options {
     std::string dataDir;  // empty: the XDG data directory's combwright folder
     std::optional<uint64_t> seed;
     std::optional<engine::WallTime> clock;
-    std::string scene;  // open this scene after start-up instead of the main menu
-    std::string font;   // empty: find DejaVu Sans
+    std::string scene;    // open this scene after start-up instead of the main menu
+    std::string font;     // empty: find DejaVu Sans
+    bool noTips = false;  // never show tutorial tips
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

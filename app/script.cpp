@@ -27,7 +27,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
             ++i;
             bool closed = false;
             while (i < line.size()) {
-                if (line[i] == '\\' && i + 1 < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size() &&
+                    (line[i + 1] == '"' || line[i + 1] == '\\')) {
                     word += line[i + 1];
                     i += 2;
                 } else if (line[i] == '"') {
@@ -364,7 +365,10 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
             return false;
         }
         // The value is JSON when it reads as JSON (numbers, true, null, "quoted"), else a text.
+        // Other texts are read as a JSON string's contents first, so "a\nb" holds a line break.
         nlohmann::ordered_json want = nlohmann::ordered_json::parse(w[2], nullptr, false);
+        if (want.is_discarded())
+            want = nlohmann::ordered_json::parse("\"" + w[2] + "\"", nullptr, false);
         if (want.is_discarded())
             want = w[2];
         const auto& got = state.at(pointer);

@@ -13,8 +13,9 @@
 
 namespace app {
 
-// Splits a script line into words; "quoted words" may hold blanks and \" escapes. A # outside
-// quotes starts a comment. False with `error` for an unterminated quote.
+// Splits a script line into words; "quoted words" may hold blanks, \" and \\ (other
+// backslash sequences stay as written, for expect's JSON texts). A # outside quotes starts a
+// comment. False with `error` for an unterminated quote.
 bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
 
 class ScriptRunner {

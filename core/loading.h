@@ -1,12 +1,10 @@
-// The start scene: the loading text and the boot that opens the first scene.
+// The start scene: the service object Common, which runs start-up, and the loading text.
 #pragma once
-
-#include <string>
 
 #include "engine/engine.h"
 #include "engine/ui.h"
 
-namespace core {
+namespace game {
 
 // The loading text: "Initializing" followed by 0, 1, 2, 3, 0, … full stops, one step per real
 // second whatever the time scale, for as long as the start scene exists.
@@ -16,10 +14,9 @@ public:
     engine::Text* loadingText = nullptr;
 
 private:
-    engine::Routine Animate();
+    static engine::Routine Animate(Loading* self);
 };
 
-// Builds the start scene; once booted it opens `firstScene`.
-void BuildStartScene(engine::Scene& scene, std::string firstScene);
+void BuildStartScene(engine::Scene& scene);
 
-}  // namespace core
+}  // namespace game

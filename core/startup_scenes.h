@@ -5,17 +5,18 @@
 
 #include "engine/engine.h"
 
-namespace core {
+namespace game {
 
 inline constexpr const char* kStartScene = "Start";
-inline constexpr const char* kMainScene = "Main";
 
 struct StartupOptions {
-    std::string dataDir;     // where the preference store lives
     std::string firstScene;  // empty: the main menu
 };
 
 // Registers every scene with the engine.
 void RegisterScenes(engine::Engine& engine, const StartupOptions& options);
+// The scene start-up opens once the save game is loaded: "Main" unless the command line chose
+// another.
+[[nodiscard]] const std::string& FirstSceneName();
 
-}  // namespace core
+}  // namespace game

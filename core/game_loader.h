@@ -1,0 +1,66 @@
+// GameLoader: the loaded save game and app settings, and their local store. Static, as the rest
+// of the game reaches it from everywhere; Reset() gives tests a clean start.
+//
+// A stored text that cannot be read (not JSON, or a value of the wrong type) is never lost: it
+// is kept aside in the store under a name no later copy reuses, the store's previous version is
+// tried, and only then a new game (or new settings) starts. LoadProblem/SettingsProblem then
+// say so, for the player.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json_io.h"
+#include "core/save_data.h"
+#include "engine/preference_store.h"
+
+namespace game {
+
+class GameLoader {
+public:
+    // The loaded save game; empty until the first load completed.
+    static inline std::unique_ptr<SaveData> GameSaveData;
+    static inline std::optional<game::AppSettings> AppSettings;
+    static constexpr std::string_view SaveFileKey = "CombwrightSaveData";
+    static constexpr std::string_view AppSettingsFileKey = "CombwrightAppData";
+    // What LoadLocal had to do about an unreadable save game, for the player; "" when all went
+    // well.
+    static inline std::string LoadProblem;
+    // The same for LoadAppSettings.
+    static inline std::string SettingsProblem;
+
+    // The store is not owned. Without one nothing is stored and loads give new records.
+    static void SetStore(engine::PreferenceStore* store);
+    [[nodiscard]] static engine::PreferenceStore* Store();
+    // Forgets everything, the store included (tests).
+    static void Reset();
+
+    // Through the cloud component (defined beside PlayGamesManager).
+    static void Load();
+    static void Save();
+
+    // Writes GameSaveData, if set, under SaveFileKey. False when it could not be written.
+    static bool SaveLocal();
+    // The pretty-printed JSON of GameSaveData; "" when there is none.
+    [[nodiscard]] static std::string GetGameDataAsString();
+    // Throws SaveDataError when `text` is not JSON or holds a value of the wrong type; an empty
+    // or null text gives a new game.
+    [[nodiscard]] static SaveData SaveDataFromString(std::string_view text);
+    [[nodiscard]] static bool SaveDataExists();
+    // A new installation gets a new game, stored and read back. A stored text that is empty or
+    // null gives a new game that is not stored (the caller assigns it). An unreadable one is
+    // kept aside, then the previous version or else a new game (stored) is used, and
+    // LoadProblem says which.
+    static SaveData LoadLocal();
+    // Removes both keys, then stores a new game as GameSaveData.
+    static void DeleteSaveFile();
+    // Sets AppSettings from the store, or new settings (AutoLogin on); unreadable settings are
+    // handled as LoadLocal handles the save game, told in SettingsProblem.
+    static void LoadAppSettings();
+    // Writes AppSettings, if set, under AppSettingsFileKey.
+    static bool SaveAppSettings();
+};
+
+}  // namespace game

@@ -1,0 +1,166 @@
+#include "core/game_manager.h"
+
+#include <fmt/format.h>
+
+#include "core/common.h"
+#include "core/game_loader.h"
+#include "core/game_time.h"
+#include "core/text_formats.h"
+#include "core/transition_panel.h"
+#include "ui/tips.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+std::string PauseTimeOfDay(const engine::LocalDateTime& t) {
+    using namespace std::chrono;
+    const auto local = t.LocalWallTime();
+    const auto day = floor<days>(local);
+    engine::Ticks rest = local - day;
+    const auto h = duration_cast<hours>(rest);
+    rest -= h;
+    const auto m = duration_cast<minutes>(rest);
+    rest -= m;
+    const auto s = duration_cast<seconds>(rest);
+    rest -= s;
+    std::string text = fmt::format("{:02}:{:02}:{:02}", h.count(), m.count(), s.count());
+    if (rest.count() != 0)
+        text += fmt::format(".{:07}", rest.count());
+    return text;
+}
+
+void PauseObject::SetPauseTime(const engine::LocalDateTime& pauseTime) {
+    if (PauseTimeText)
+        PauseTimeText->text = PauseTimeOfDay(pauseTime);
+}
+
+PauseObject* PauseObject::Create(engine::Scene& scene) {
+    auto* pause = scene.Create<PauseObject>();
+    pause->SetName("PauseNotification");
+    pause->sortOrder = 800;
+    auto* backdrop = scene.Create<engine::Panel>();
+    backdrop->SetParent(pause);
+    backdrop->Stretch();
+    backdrop->color = engine::Color::Rgb(0x1A140E, 0.85f);
+    engine::Text::Create(scene, pause, "Paused", {0, 760, 1080, 140}, 96,
+                         engine::Color::Rgb(0xF6C343));
+    pause->PauseTimeText = engine::Text::Create(scene, pause, "", {0, 920, 1080, 90}, 56,
+                                                engine::Color::Rgb(0xFFF3C4));
+    return pause;
+}
+
+void SaveManager::UpdateSaveData(HiveData* hive) {
+    if (!objectsLoaded || !hive)
+        return;
+    if (Game::Manager && Game::Manager->IsStandIn(hive))
+        return;  // the test hive stores nothing
+    hive->HiveProgress.SaveTime = FormatSaveTime(UtcNowLocal());
+}
+
+void GameManager::Awake() {
+    Game::Manager = this;
+    GetEngine().GetPlatform().SetScreenSleep(true);
+    SaveManager::objectsLoaded = false;
+}
+
+void GameManager::OnDestroy() {
+    if (Game::Manager == this)
+        Game::Manager = nullptr;
+    GetEngine().GetPlatform().SetScreenSleep(false);
+}
+
+void GameManager::Start() {
+    if (PauseNotification)
+        PauseNotification->SetActive(false);
+    activeHive_ = CurrentHive::ActiveHive;
+    if (!activeHive_) {
+        testHive_ = HiveData{};
+        testHive_.Name = "Test";
+        testHive_.Initialized = false;
+        activeHive_ = &testHive_;
+    }
+    if (Common* common = Common::Instance())
+        CurrentSkin = common->CurrentLoadedSkin;
+    if (GameLoader::GameSaveData) {
+        saveData_ = GameLoader::GameSaveData.get();
+    } else if (!saveData_) {
+        // Started on its own: an in-memory save game that is never stored.
+        memorySave_ = std::make_unique<game::SaveData>();
+        memorySave_->TutorialProgress = game::TutorialProgress{};
+        memorySave_->PremiumCurrency = 100;
+        memorySave_->CurrentRunData = RunData{};
+        memorySave_->CurrentRunData.UpgradeData = UpgradeData::DebugUpgrades();
+        saveData_ = memorySave_.get();
+    }
+    if (!UpgradeHelper::Instance) {
+        UpgradeHelper::Create(&saveData_->CurrentRunData.UpgradeData);
+    }
+    if (activeHive_->Initialized) {
+        // The saved hive is rebuilt from its snapshot here once the comb exists.
+        TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
+                            nullptr);
+    } else {
+        // A new hive gets its start ring, throne and queen here once the comb exists.
+        activeHive_->Initialized = true;
+        SaveManager::UpdateSaveData(activeHive_);
+        TipHelper::LoadTips(this, TipDialogue::HiveWelcome, saveData_->TutorialProgress.HiveWelcome,
+                            nullptr);
+    }
+    StartRoutine(HiveStart(this));
+}
+
+engine::Routine GameManager::HiveStart(GameManager* self) {
+    co_await engine::NextFrame{};
+    SaveManager::objectsLoaded = true;
+    GameLoader::Save();
+    if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
+        curtain->ShowScreen();
+}
+
+bool GameManager::IsStandIn(const HiveData* hive) const {
+    return hive == &testHive_;
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused) {
+        if (PauseNotification)
+            PauseNotification->SetActive(false);
+        return;
+    }
+    if (GameLoader::GameSaveData) {
+        SaveManager::UpdateSaveData(activeHive_);
+        GameLoader::Save();
+    }
+    PauseTime = LocalNow();
+    if (PauseNotification) {
+        PauseNotification->SetActive(true);
+        PauseNotification->SetPauseTime(*PauseTime);
+    }
+}
+
+void GameManager::OnApplicationQuit() {
+    if (!GameLoader::GameSaveData)
+        return;
+    SaveManager::UpdateSaveData(activeHive_);
+    if (PauseTime && !IsStandIn(activeHive_)) {
+        activeHive_->HiveProgress.SaveTime = FormatSaveTime(*PauseTime);
+        PauseTime.reset();
+    }
+    GameLoader::Save();
+}
+
+void GameManager::ChangeStateTo(GameState newState) {
+    const GameState old = CurrentGameState;
+    CurrentGameState = newState;
+    if (GameStateChanged.HasSubscribers())
+        GameStateChanged.Invoke(newState, old);
+}
+
+void BuildGameScene(engine::Scene& scene) {
+    auto* manager = scene.Create<GameManager>();
+    manager->SetName("GameManager");
+    manager->PauseNotification = PauseObject::Create(scene);
+    TransitionPanel::Create(scene);
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// The manager of a hive scene and the two static access points of the program: Game::Manager
+// (the manager of the open hive) and CurrentHive::ActiveHive (the hive picked on the main menu).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/save_data.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+
+namespace game {
+
+class GameManager;
+class SelectableSkin;
+
+struct Game {
+    // The manager of the hive scene that is open; stale while another scene is open.
+    static inline GameManager* Manager = nullptr;
+};
+
+struct CurrentHive {
+    // The hive the player opened from the hive list; survives scene changes, never cleared.
+    static inline HiveData* ActiveHive = nullptr;
+};
+
+enum class GameState { MainGame = 0, Paused = 1, Cutscene = 2 };
+
+// The pause panel: shows the time of day at which the game went to the background.
+class PauseObject : public engine::Canvas {
+public:
+    engine::Text* PauseTimeText = nullptr;
+    void SetPauseTime(const engine::LocalDateTime& pauseTime);
+    static PauseObject* Create(engine::Scene& scene);
+};
+
+// "HH:mm:ss", with a point and seven fraction digits when the second has a fraction.
+[[nodiscard]] std::string PauseTimeOfDay(const engine::LocalDateTime& t);
+
+// Snapshot and restore of a hive. For now the snapshot records when it was taken; the hive's
+// contents join it when the comb exists.
+struct SaveManager {
+    // False from the moment a hive scene's manager is created until one frame after it started;
+    // while false, taking a snapshot does nothing.
+    static inline bool objectsLoaded = false;
+    static void UpdateSaveData(HiveData* hive);
+};
+
+class GameManager : public engine::Object {
+public:
+    GameState CurrentGameState = GameState::MainGame;
+    engine::Event<GameState, GameState> GameStateChanged;
+    SelectableSkin* CurrentSkin = nullptr;
+    std::optional<engine::LocalDateTime> PauseTime;
+    PauseObject* PauseNotification = nullptr;
+
+    game::SaveData* SaveData() const { return saveData_; }
+    HiveData* ActiveHive() const { return activeHive_; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void ChangeStateTo(GameState newState);
+    // Behaves exactly as a pause notification.
+    void TestLostFocus() { OnApplicationPause(true); }
+    // Whether `hive` is the stand-in of a scene started without a picked hive (it has no
+    // snapshot, so nothing is written for it).
+    [[nodiscard]] bool IsStandIn(const HiveData* hive) const;
+
+private:
+    static engine::Routine HiveStart(GameManager* self);
+
+    game::SaveData* saveData_ = nullptr;
+    HiveData* activeHive_ = nullptr;
+    // Stand-ins when the scene was started on its own (no hive picked, no save game loaded).
+    HiveData testHive_;
+    std::unique_ptr<game::SaveData> memorySave_;
+};
+
+// Builds the hive scene "GameScene".
+void BuildGameScene(engine::Scene& scene);
+
+}  // namespace game

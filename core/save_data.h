@@ -1,0 +1,595 @@
+// The save game: one record tree, stored as one JSON text. Each record lists its fields once,
+// in stored order, in a static Visit(self, visitor) that calls visitor("Key", field); writing,
+// reading and the operations that touch "every trait" or "every flag" all walk that list, so a
+// field added to a record is covered everywhere. Default-constructed records hold what reading
+// an empty object gives (0, false, "", []); Default()/StartData()/NewHiveData() make the values
+// of a new game.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+
+namespace game {
+
+struct BeekeeperData {
+    int HivesCount = 0;
+    int TotalHarvests = 0;
+    int TotalHoneyHarvested = 0;
+    int TotalHoneyHarvestedReported = 0;
+
+    friend bool operator==(const BeekeeperData&, const BeekeeperData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("HivesCount", s.HivesCount);
+        v("TotalHarvests", s.TotalHarvests);
+        v("TotalHoneyHarvested", s.TotalHoneyHarvested);
+        v("TotalHoneyHarvestedReported", s.TotalHoneyHarvestedReported);
+    }
+};
+
+struct UpgradeTraitData {
+    int Level = 0;
+
+    friend bool operator==(const UpgradeTraitData&, const UpgradeTraitData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("Level", s.Level);
+    }
+};
+
+struct WorkerBeeUpgradeCategoryData {
+    UpgradeTraitData WorkerMaxMergeLevel, ConstructionMaxMergeLevel, BakerMaxMergeLevel,
+        UnlockQueenUpgrades, UnlockHiveUpgrades, UnlockBeekeeperUpgrades, UnlockIdleUpgrades,
+        MaxSwarmLevel;
+
+    friend bool operator==(const WorkerBeeUpgradeCategoryData&,
+                           const WorkerBeeUpgradeCategoryData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("WorkerMaxMergeLevel", s.WorkerMaxMergeLevel);
+        v("ConstructionMaxMergeLevel", s.ConstructionMaxMergeLevel);
+        v("BakerMaxMergeLevel", s.BakerMaxMergeLevel);
+        v("UnlockQueenUpgrades", s.UnlockQueenUpgrades);
+        v("UnlockHiveUpgrades", s.UnlockHiveUpgrades);
+        v("UnlockBeekeeperUpgrades", s.UnlockBeekeeperUpgrades);
+        v("UnlockIdleUpgrades", s.UnlockIdleUpgrades);
+        v("MaxSwarmLevel", s.MaxSwarmLevel);
+    }
+};
+
+struct QueenBeeUpgradeCategoryData {
+    UpgradeTraitData QueenSpeed, LayingSpeed, QueensPerHive, SwarmRoyalJellyCost,
+        MaximumSwarmPerHive;
+
+    friend bool operator==(const QueenBeeUpgradeCategoryData&,
+                           const QueenBeeUpgradeCategoryData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("QueenSpeed", s.QueenSpeed);
+        v("LayingSpeed", s.LayingSpeed);
+        v("QueensPerHive", s.QueensPerHive);
+        v("SwarmRoyalJellyCost", s.SwarmRoyalJellyCost);
+        v("MaximumSwarmPerHive", s.MaximumSwarmPerHive);
+    }
+};
+
+struct HiveUpgradeCategoryData {
+    UpgradeTraitData PopulationMergeLevel, StartingResourcesWax, StartingResourcesNectar,
+        StartingResourcesBeeBread, StartingHexes, MaximumHiveHexSize;
+
+    friend bool operator==(const HiveUpgradeCategoryData&,
+                           const HiveUpgradeCategoryData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("PopulationMergeLevel", s.PopulationMergeLevel);
+        v("StartingResourcesWax", s.StartingResourcesWax);
+        v("StartingResourcesNectar", s.StartingResourcesNectar);
+        v("StartingResourcesBeeBread", s.StartingResourcesBeeBread);
+        v("StartingHexes", s.StartingHexes);
+        v("MaximumHiveHexSize", s.MaximumHiveHexSize);
+    }
+};
+
+struct ResourceUpgradeCategoryData {
+    UpgradeTraitData WaxMergeLevelMax, WaxStorageLevelMax, NectarMergeLevelMax,
+        NectarStorageLevelMax, BeeBreadMergeLevelMax, BeeBreadStorageLevelMax, HoneyMergeLevelMax,
+        RoyalJellyMergeLevelMax, RoyalJellyStorageLevelMax, UnlockWorkerUpgrades;
+
+    friend bool operator==(const ResourceUpgradeCategoryData&,
+                           const ResourceUpgradeCategoryData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("WaxMergeLevelMax", s.WaxMergeLevelMax);
+        v("WaxStorageLevelMax", s.WaxStorageLevelMax);
+        v("NectarMergeLevelMax", s.NectarMergeLevelMax);
+        v("NectarStorageLevelMax", s.NectarStorageLevelMax);
+        v("BeeBreadMergeLevelMax", s.BeeBreadMergeLevelMax);
+        v("BeeBreadStorageLevelMax", s.BeeBreadStorageLevelMax);
+        v("HoneyMergeLevelMax", s.HoneyMergeLevelMax);
+        v("RoyalJellyMergeLevelMax", s.RoyalJellyMergeLevelMax);
+        v("RoyalJellyStorageLevelMax", s.RoyalJellyStorageLevelMax);
+        v("UnlockWorkerUpgrades", s.UnlockWorkerUpgrades);
+    }
+};
+
+struct BeekeeperUpgradeCategoryData {
+    UpgradeTraitData ConcurrentHives, HarvestsPerHive, SmokeTime, GrabStun;
+
+    friend bool operator==(const BeekeeperUpgradeCategoryData&,
+                           const BeekeeperUpgradeCategoryData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("ConcurrentHives", s.ConcurrentHives);
+        v("HarvestsPerHive", s.HarvestsPerHive);
+        v("SmokeTime", s.SmokeTime);
+        v("GrabStun", s.GrabStun);
+    }
+};
+
+struct FlowerUpgradeCategoryData {
+    UpgradeTraitData FastForwardCount, IdleActionPerTime, IdleTimeMax, PremiumSwarmCost,
+        SeedCountUpgradeInfo;
+
+    friend bool operator==(const FlowerUpgradeCategoryData&,
+                           const FlowerUpgradeCategoryData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("FastForwardCount", s.FastForwardCount);
+        v("IdleActionPerTime", s.IdleActionPerTime);
+        v("IdleTimeMax", s.IdleTimeMax);
+        v("PremiumSwarmCost", s.PremiumSwarmCost);
+        v("SeedCountUpgradeInfo", s.SeedCountUpgradeInfo);
+    }
+};
+
+struct UpgradeData {
+    bool LabStarted = false;
+    WorkerBeeUpgradeCategoryData WorkerBeeUpgrades;
+    QueenBeeUpgradeCategoryData QueenBeeUpgrades;
+    HiveUpgradeCategoryData HiveUpgrades;
+    ResourceUpgradeCategoryData ResourceUpgrades;
+    BeekeeperUpgradeCategoryData BeeKeeperUpgrades;
+    FlowerUpgradeCategoryData FlowerUpgrades;
+
+    friend bool operator==(const UpgradeData&, const UpgradeData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("LabStarted", s.LabStarted);
+        v("WorkerBeeUpgrades", s.WorkerBeeUpgrades);
+        v("QueenBeeUpgrades", s.QueenBeeUpgrades);
+        v("HiveUpgrades", s.HiveUpgrades);
+        v("ResourceUpgrades", s.ResourceUpgrades);
+        v("BeeKeeperUpgrades", s.BeeKeeperUpgrades);
+        v("FlowerUpgrades", s.FlowerUpgrades);
+    }
+
+    // Every trait of every category at level 0.
+    [[nodiscard]] static UpgradeData Default();
+    // Every trait at level 5 (cheat panel, a hive scene started without a save game).
+    [[nodiscard]] static UpgradeData DebugUpgrades();
+    // Gives every trait field of `category` a new trait at `level`.
+    template <class Category>
+    static void SetLevel(Category& category, int level) {
+        Category::Visit(category,
+                        [level](const char*, UpgradeTraitData& trait) { trait = {level}; });
+    }
+    // Every category through SetLevel.
+    void SetAllLevels(int level);
+};
+
+// The raw resources of a hive.
+struct BeeResources {
+    int BeesWax = 0;
+    int BeeBread = 0;
+    int Nectar = 0;
+
+    friend bool operator==(const BeeResources&, const BeeResources&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("BeesWax", s.BeesWax);
+        v("BeeBread", s.BeeBread);
+        v("Nectar", s.Nectar);
+    }
+};
+
+// The snapshot of a hive's interior, taken when the hive was last left.
+struct HiveProgress {
+    struct ObjectiveProgress {
+        std::string ObjectiveID;
+        int Progress = 0;
+        int Max = 0;
+        std::string DisplayName;
+
+        friend bool operator==(const ObjectiveProgress&, const ObjectiveProgress&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("ObjectiveID", s.ObjectiveID);
+            v("Progress", s.Progress);
+            v("Max", s.Max);
+            v("DisplayName", s.DisplayName);
+        }
+    };
+    struct HexData {
+        int i = 0;
+        int j = 0;
+        float fill = 0;
+
+        friend bool operator==(const HexData&, const HexData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("i", s.i);
+            v("j", s.j);
+            v("fill", s.fill);
+        }
+    };
+    struct InProgressScaffoldData {
+        int i = 0;
+        int j = 0;
+        float fill = 0;  // seconds of bee work done
+        std::string buildingBee;
+
+        friend bool operator==(const InProgressScaffoldData&,
+                               const InProgressScaffoldData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("i", s.i);
+            v("j", s.j);
+            v("fill", s.fill);
+            v("buildingBee", s.buildingBee);
+        }
+    };
+    struct BuildingData {
+        int i = 0;
+        int j = 0;
+        std::string buildingType;
+        int buildingLevel = 0;
+        float progress = 0;       // seconds of work done
+        std::string buildingBee;  // "" when no bee is building it
+
+        friend bool operator==(const BuildingData&, const BuildingData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("i", s.i);
+            v("j", s.j);
+            v("buildingType", s.buildingType);
+            v("buildingLevel", s.buildingLevel);
+            v("progress", s.progress);
+            v("buildingBee", s.buildingBee);
+        }
+    };
+    struct BeeData {
+        std::string type;
+        int beeLevel = 0;
+        std::string id;
+        int supply = 0;
+
+        friend bool operator==(const BeeData&, const BeeData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("type", s.type);
+            v("beeLevel", s.beeLevel);
+            v("id", s.id);
+            v("supply", s.supply);
+        }
+    };
+    struct ItemData {
+        int i = 0;
+        int j = 0;
+        std::string type;
+        int level = 0;
+
+        friend bool operator==(const ItemData&, const ItemData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("i", s.i);
+            v("j", s.j);
+            v("type", s.type);
+            v("level", s.level);
+        }
+    };
+    struct LarvaeData {
+        int supply = 0;
+        int i = 0;
+        int j = 0;
+        std::string larvaeType;
+
+        friend bool operator==(const LarvaeData&, const LarvaeData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("supply", s.supply);
+            v("i", s.i);
+            v("j", s.j);
+            v("larvaeType", s.larvaeType);
+        }
+    };
+    struct FastTimerData {
+        float TimeLeft = 0;  // seconds of real time
+
+        friend bool operator==(const FastTimerData&, const FastTimerData&) = default;
+
+        template <class S, class V>
+        static void Visit(S& s, V&& v) {
+            v("TimeLeft", s.TimeLeft);
+        }
+    };
+
+    // SaveTime = UTC now in save-time text.
+    HiveProgress();
+
+    std::string SaveTime;
+    std::vector<ObjectiveProgress> ObjectiveProgresses;
+    BeeResources Resources;
+    std::vector<HexData> ActiveHexes;
+    std::vector<InProgressScaffoldData> InProgressScaffolds;
+    std::vector<BuildingData> Buildings;
+    std::vector<BeeData> Bees;
+    std::vector<ItemData> Items;
+    std::vector<LarvaeData> Larvae;
+    std::vector<FastTimerData> FastTimers;
+    int HoneyCount = 0;
+
+    friend bool operator==(const HiveProgress&, const HiveProgress&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("SaveTime", s.SaveTime);
+        v("ObjectiveProgresses", s.ObjectiveProgresses);
+        v("Resources", s.Resources);
+        v("ActiveHexes", s.ActiveHexes);
+        v("InProgressScaffolds", s.InProgressScaffolds);
+        v("Buildings", s.Buildings);
+        v("Bees", s.Bees);
+        v("Items", s.Items);
+        v("Larvae", s.Larvae);
+        v("FastTimers", s.FastTimers);
+        v("HoneyCount", s.HoneyCount);
+    }
+
+    // What reading a snapshot without "SaveTime" gives: the text is "", not now, so reading
+    // does not depend on the clock.
+    [[nodiscard]] static HiveProgress ReadDefault();
+};
+
+// Per-hive build counters.
+struct Purchases {
+    int HexCreated = 0;
+    int HousePurchased = 0;
+    int BakeryPurchased = 0;
+    int BankPurchased = 0;
+    int HoneyJarPurchased = 0;
+    int FlowerPurchased = 0;
+    int SwarmsPurchased = 0;
+    int BeeMergeCount = 0;
+    int CrystalsCreated = 0;
+
+    friend bool operator==(const Purchases&, const Purchases&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("HexCreated", s.HexCreated);
+        v("HousePurchased", s.HousePurchased);
+        v("BakeryPurchased", s.BakeryPurchased);
+        v("BankPurchased", s.BankPurchased);
+        v("HoneyJarPurchased", s.HoneyJarPurchased);
+        v("FlowerPurchased", s.FlowerPurchased);
+        v("SwarmsPurchased", s.SwarmsPurchased);
+        v("BeeMergeCount", s.BeeMergeCount);
+        v("CrystalsCreated", s.CrystalsCreated);
+    }
+};
+
+struct SaveData;
+
+struct HiveData {
+    std::string Name;
+    game::HiveProgress HiveProgress;
+    bool Initialized = false;
+    int HarvestsLeft = 0;
+    Purchases PurchasesMade;
+
+    friend bool operator==(const HiveData&, const HiveData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("Name", s.Name);
+        v("HiveProgress", s.HiveProgress);
+        v("Initialized", s.Initialized);
+        v("HarvestsLeft", s.HarvestsLeft);
+        v("PurchasesMade", s.PurchasesMade);
+    }
+
+    // A new hive named after the save's PlayerData.HivesCount, with HarvestsPerHive level + 1
+    // harvests (the hive list's unlock adds the level once more and counts the hive).
+    [[nodiscard]] static HiveData NewHiveData(const SaveData& save);
+};
+
+struct RunData {
+    std::vector<HiveData> PruchasedHives;
+    game::UpgradeData UpgradeData;
+    int CurrentHoney = 0;
+    int SwarmCount = 0;
+    int SwarmMax = 0;
+    int SmokeCount = 0;
+    int SmokeMax = 0;
+    std::string RegenStartString;  // ISO text
+    std::string RegenTimeString;   // duration text
+
+    friend bool operator==(const RunData&, const RunData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("PruchasedHives", s.PruchasedHives);
+        v("UpgradeData", s.UpgradeData);
+        v("CurrentHoney", s.CurrentHoney);
+        v("SwarmCount", s.SwarmCount);
+        v("SwarmMax", s.SwarmMax);
+        v("SmokeCount", s.SmokeCount);
+        v("SmokeMax", s.SmokeMax);
+        v("RegenStartString", s.RegenStartString);
+        v("RegenTimeString", s.RegenTimeString);
+    }
+
+    // A new run: no hives, 2 of 2 smoke, 0 of 1 swarms, a one-hour period starting now.
+    [[nodiscard]] static RunData StartData();
+    // Smoke that was full had no period running, so using it starts one. No floor: callers
+    // check SmokeCount > 0 first.
+    void UseSmoke(int count);
+    // Up to SmokeMax.
+    void AddSmoke(int count, bool resetTimer);
+    // The regeneration period starts now.
+    void ResetSmokeTimer();
+    // Up to SwarmMax + the MaxSwarmLevel upgrade (of UpgradeHelper::Instance; 0 without one).
+    // Swarms share the smoke's timer.
+    void AddSwarm(int count, bool resetTimer);
+};
+
+struct TutorialProgress {
+    bool GameStart = false, HiveWelcome = false, WelcomeBack = false, HiveSelect = false,
+         UpgradeSelect = false, ItemSelected = false, LabUnlocked = false, BeeSelected = false,
+         EjectBees = false, ConstructionBeeSelected = false, QueenBeeSelected = false,
+         HouseSelected = false, ThroneSelected = false, FirstLarvaeSelect = false,
+         FirstHoneyHarvest = false, HoneySelected = false, BeesWax = false, TryPachinko = false;
+
+    friend bool operator==(const TutorialProgress&, const TutorialProgress&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("GameStart", s.GameStart);
+        v("HiveWelcome", s.HiveWelcome);
+        v("WelcomeBack", s.WelcomeBack);
+        v("HiveSelect", s.HiveSelect);
+        v("UpgradeSelect", s.UpgradeSelect);
+        v("ItemSelected", s.ItemSelected);
+        v("LabUnlocked", s.LabUnlocked);
+        v("BeeSelected", s.BeeSelected);
+        v("EjectBees", s.EjectBees);
+        v("ConstructionBeeSelected", s.ConstructionBeeSelected);
+        v("QueenBeeSelected", s.QueenBeeSelected);
+        v("HouseSelected", s.HouseSelected);
+        v("ThroneSelected", s.ThroneSelected);
+        v("FirstLarvaeSelect", s.FirstLarvaeSelect);
+        v("FirstHoneyHarvest", s.FirstHoneyHarvest);
+        v("HoneySelected", s.HoneySelected);
+        v("BeesWax", s.BeesWax);
+        v("TryPachinko", s.TryPachinko);
+    }
+
+    // Every tip sequence marked as shown (cheat panel).
+    [[nodiscard]] static TutorialProgress Skipped();
+};
+
+struct GameFeatureProgress {
+    bool ShowHives = false, ShowLab = false, ShowShop = false, ShowItem = false,
+         ShowLeaderBoard = false, ShowMailBox = false;
+
+    friend bool operator==(const GameFeatureProgress&, const GameFeatureProgress&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("ShowHives", s.ShowHives);
+        v("ShowLab", s.ShowLab);
+        v("ShowShop", s.ShowShop);
+        v("ShowItem", s.ShowItem);
+        v("ShowLeaderBoard", s.ShowLeaderBoard);
+        v("ShowMailBox", s.ShowMailBox);
+    }
+
+    // Every tab open (cheat panel).
+    [[nodiscard]] static GameFeatureProgress Skipped();
+    // `flag` is one of this record's fields.
+    static void UnlockFeature(bool& flag) { flag = true; }
+};
+
+// A collectible flower being prepared.
+struct ItemData {
+    std::string TemplateID;
+    std::string ID;                // identity text
+    std::string StartPrepareTime;  // save-time text
+
+    friend bool operator==(const ItemData&, const ItemData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("TemplateID", s.TemplateID);
+        v("ID", s.ID);
+        v("StartPrepareTime", s.StartPrepareTime);
+    }
+};
+
+struct SaveData {
+    BeekeeperData PlayerData;
+    RunData CurrentRunData;
+    int PremiumCurrency = 0;
+    std::vector<ItemData> Items;
+    game::TutorialProgress TutorialProgress;
+    GameFeatureProgress FeatureProgress;
+    int CurrentSkinID = 0;
+    std::vector<int> UnlockedSkinIds;
+    float MusicVolume = 0;
+    float SFXVolume = 0;
+    int SeedCount = 0;
+
+    friend bool operator==(const SaveData&, const SaveData&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("PlayerData", s.PlayerData);
+        v("CurrentRunData", s.CurrentRunData);
+        v("PremiumCurrency", s.PremiumCurrency);
+        v("Items", s.Items);
+        v("TutorialProgress", s.TutorialProgress);
+        v("FeatureProgress", s.FeatureProgress);
+        v("CurrentSkinID", s.CurrentSkinID);
+        v("UnlockedSkinIds", s.UnlockedSkinIds);
+        v("MusicVolume", s.MusicVolume);
+        v("SFXVolume", s.SFXVolume);
+        v("SeedCount", s.SeedCount);
+    }
+
+    // A new game: 30 crystals, skin 0 owned and worn, the hive tab open, a new run.
+    [[nodiscard]] static SaveData Default();
+};
+
+// Stored under its own key. A default-constructed record is what reading "{}" gives;
+// NewSettings() is what a player without stored settings gets.
+struct AppSettings {
+    float Volume = 0;  // stored, not used by the game
+    bool AutoLogin = false;
+
+    friend bool operator==(const AppSettings&, const AppSettings&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("Volume", s.Volume);
+        v("AutoLogin", s.AutoLogin);
+    }
+
+    // AutoLogin on, Volume 0.
+    [[nodiscard]] static AppSettings NewSettings();
+};
+
+// Times kept as texts in the records, read and written through the text formats.
+[[nodiscard]] std::optional<engine::LocalDateTime> RegenStart(const RunData& run);
+[[nodiscard]] std::optional<engine::Ticks> RegenTime(const RunData& run);
+
+}  // namespace game
