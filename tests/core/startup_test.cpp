@@ -13,6 +13,7 @@
 #include "core/play_games_manager.h"
 #include "core/startup_scenes.h"
 #include "core/text_formats.h"
+#include "core/transition_panel.h"
 #include "engine/preference_store.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
@@ -159,6 +160,34 @@ TEST_F(StartupTest, ChangeStateToWithoutSubscribersChangesTheStateOnly) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, game::GameState::Cutscene);
     EXPECT_EQ(seen[0].second, game::GameState::Paused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransitionPanelTest, HideAnimationClosesTheCurtainAndActsAfterOneSecondOfGameTime) {
+    engine::NullPlatform platform;
+    engine::Engine engine(platform);
+    engine.RegisterScene("S", [](engine::Scene& scene) { game::TransitionPanel::Create(scene); });
+    engine.LoadScene("S");
+    engine.Frame();
+    auto* panel = engine.ActiveScene()->FindFirst<game::TransitionPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->ShowScreen();
+    engine.RunFrames(60);
+    EXPECT_FALSE(engine.UI().IsPointerOverUI({540, 960}));  // open: the scene is reachable
+
+    engine.Time().SetTimeScale(2.0f);  // game time: a fast-forward shortens the wait
+    int ran = 0, frames = 0;
+    game::TransitionPanel::HideAnimation(engine, [&ran] { ++ran; });
+    while (!ran && frames < 200) {
+        engine.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(frames, 30);
+    EXPECT_TRUE(engine.UI().IsPointerOverUI({540, 960}));  // closed: it covers the screen
 }
 
 }  // namespace
