@@ -13,19 +13,11 @@
 namespace game {
 
 std::string PauseTimeOfDay(const engine::LocalDateTime& t) {
-    using namespace std::chrono;
-    const auto local = t.LocalWallTime();
-    const auto day = floor<days>(local);
-    engine::Ticks rest = local - day;
-    const auto h = duration_cast<hours>(rest);
-    rest -= h;
-    const auto m = duration_cast<minutes>(rest);
-    rest -= m;
-    const auto s = duration_cast<seconds>(rest);
-    rest -= s;
-    std::string text = fmt::format("{:02}:{:02}:{:02}", h.count(), m.count(), s.count());
-    if (rest.count() != 0)
-        text += fmt::format(".{:07}", rest.count());
+    const auto time = engine::SplitWallTime(t.LocalWallTime()).time;
+    std::string text = fmt::format("{:02}:{:02}:{:02}", time.hours().count(),
+                                   time.minutes().count(), time.seconds().count());
+    if (time.subseconds().count() != 0)
+        text += fmt::format(".{:07}", time.subseconds().count());
     return text;
 }
 

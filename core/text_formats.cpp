@@ -121,16 +121,6 @@ std::optional<engine::LocalDateTime> Assemble(const Fields& f, Reader& r) {
     return engine::LocalDateTime{local - offset, offset};
 }
 
-struct Broken {
-    year_month_day date;
-    hh_mm_ss<engine::Ticks> time{engine::Ticks{0}};
-};
-
-Broken Split(engine::WallTime local) {
-    const auto day = floor<days>(local);
-    return {year_month_day{day}, hh_mm_ss<engine::Ticks>{local - day}};
-}
-
 std::string OffsetText(minutes offset) {
     const int total = static_cast<int>(offset.count());
     const int a = total < 0 ? -total : total;
@@ -140,7 +130,7 @@ std::string OffsetText(minutes offset) {
 }  // namespace
 
 std::string FormatSaveTime(const engine::LocalDateTime& t) {
-    const Broken b = Split(floor<seconds>(t.LocalWallTime()));
+    const engine::CalendarTime b = engine::SplitWallTime(floor<seconds>(t.LocalWallTime()));
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02} {}",
                        static_cast<unsigned>(b.date.month()), static_cast<unsigned>(b.date.day()),
                        static_cast<int>(b.date.year()), b.time.hours().count(),
@@ -160,7 +150,7 @@ std::optional<engine::LocalDateTime> ParseSaveTime(std::string_view text, std::s
 }
 
 std::string FormatIsoTime(const engine::LocalDateTime& t) {
-    const Broken b = Split(t.LocalWallTime());
+    const engine::CalendarTime b = engine::SplitWallTime(t.LocalWallTime());
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}",
                        static_cast<int>(b.date.year()), static_cast<unsigned>(b.date.month()),
                        static_cast<unsigned>(b.date.day()), b.time.hours().count(),

@@ -155,20 +155,18 @@ std::optional<WallTime> ParseIsoDateTime(std::string_view text) {
     return t;
 }
 
+CalendarTime SplitWallTime(WallTime t) {
+    const auto day = std::chrono::floor<std::chrono::days>(t);
+    return {std::chrono::year_month_day{day}, std::chrono::hh_mm_ss<Ticks>{t - day}};
+}
+
 std::string FormatIsoDateTime(WallTime t) {
-    using namespace std::chrono;
-    const sys_days days = floor<std::chrono::days>(t);
-    const year_month_day ymd{days};
-    Ticks rest = t - time_point_cast<Ticks>(days);
-    const auto h = duration_cast<hours>(rest);
-    rest -= h;
-    const auto m = duration_cast<minutes>(rest);
-    rest -= m;
-    const auto s = duration_cast<seconds>(rest);
-    rest -= s;
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}Z", static_cast<int>(ymd.year()),
-                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                       h.count(), m.count(), s.count(), rest.count());
+    const CalendarTime c = SplitWallTime(t);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}Z",
+                       static_cast<int>(c.date.year()), static_cast<unsigned>(c.date.month()),
+                       static_cast<unsigned>(c.date.day()), c.time.hours().count(),
+                       c.time.minutes().count(), c.time.seconds().count(),
+                       c.time.subseconds().count());
 }
 
 std::optional<Ticks> ParseDuration(std::string_view text) {

@@ -92,6 +92,13 @@ private:
     std::optional<std::chrono::minutes> offset_;
 };
 
+// A wall time split into its calendar date and time of day.
+struct CalendarTime {
+    std::chrono::year_month_day date;
+    std::chrono::hh_mm_ss<Ticks> time{Ticks{0}};
+};
+[[nodiscard]] CalendarTime SplitWallTime(WallTime t);
+
 // Parses an ISO 8601 date-time: "2026-12-22T10:30:00Z", "2026-12-22T10:30:00.25+01:00",
 // "2026-12-22 10:30:00" (no offset: UTC), "2026-12-22" (midnight UTC).
 [[nodiscard]] std::optional<WallTime> ParseIsoDateTime(std::string_view text);
