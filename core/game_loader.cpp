@@ -1,5 +1,7 @@
 #include "core/game_loader.h"
 
+#include "upgrades/upgrade_helper.h"
+
 #include <fmt/format.h>
 
 namespace game {
@@ -127,6 +129,9 @@ void GameLoader::DeleteSaveFile() {
         store->DeleteKey(AppSettingsFileKey);
     }
     GameSaveData = std::make_unique<SaveData>(SaveData::Default());
+    // The run's upgrade numbers read the save game in place: follow it to the new one.
+    if (UpgradeHelper::Instance)
+        UpgradeHelper::Instance->Upgrades = &GameSaveData->CurrentRunData.UpgradeData;
     SaveLocal();
 }
 

@@ -11,6 +11,7 @@
 #include "core/game_time.h"
 #include "core/json_io.h"
 #include "engine/preference_store.h"
+#include "upgrades/upgrade_helper.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ TEST_F(GameLoaderTest, DeleteSaveFileRemovesBothKeysAndStoresANewGame) {
     (void)GameLoader::LoadLocal();
     GameLoader::GameSaveData->PremiumCurrency = 999;
     GameLoader::SaveLocal();
+    game::UpgradeHelper::Create(&GameLoader::GameSaveData->CurrentRunData.UpgradeData);
     GameLoader::LoadAppSettings();
     GameLoader::SaveAppSettings();
     ASSERT_TRUE(store_->HasKey(GameLoader::AppSettingsFileKey));
@@ -230,6 +232,10 @@ TEST_F(GameLoaderTest, DeleteSaveFileRemovesBothKeysAndStoresANewGame) {
     EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(game::SaveData::Default()));
     // The old game is gone from the backup too.
     EXPECT_FALSE(store_->GetBackup(GameLoader::SaveFileKey));
+    // The run's upgrade numbers follow the new save game instead of the freed one.
+    EXPECT_EQ(game::UpgradeHelper::Instance->Upgrades,
+              &GameLoader::GameSaveData->CurrentRunData.UpgradeData);
+    game::UpgradeHelper::Reset();
 }
 
 TEST_F(GameLoaderTest, WithoutAStoreNothingIsStoredAndLoadsGiveNewRecords) {
