@@ -7,6 +7,8 @@
 #include "core/game_time.h"
 #include "core/text_formats.h"
 #include "core/transition_panel.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -151,6 +153,8 @@ void GameManager::ChangeStateTo(GameState newState) {
 void BuildGameScene(engine::Scene& scene) {
     auto* manager = scene.Create<GameManager>();
     manager->SetName("GameManager");
+    manager->LevelManager = scene.Create<LevelManager>();
+    manager->ResourceManager = scene.Create<ResourceManager>();
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);
 }

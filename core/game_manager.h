@@ -14,6 +14,8 @@ namespace game {
 
 class GameManager;
 class SelectableSkin;
+class LevelManager;
+class ResourceManager;
 
 struct Game {
     // The manager of the hive scene that is open; stale while another scene is open.
@@ -49,6 +51,8 @@ struct SaveManager {
 
 class GameManager : public engine::Object {
 public:
+    game::LevelManager* LevelManager = nullptr;
+    game::ResourceManager* ResourceManager = nullptr;
     GameState CurrentGameState = GameState::MainGame;
     engine::Event<GameState, GameState> GameStateChanged;
     SelectableSkin* CurrentSkin = nullptr;

@@ -258,7 +258,8 @@ UIMessageScript* CreateMessageCanvas(engine::Scene& scene) {
 void TextFloat::Start() {
     if (FloatAnimator)
         FloatAnimator->Play("Float");
-    StartRoutine(Expire(this));
+    if (removesItself)
+        StartRoutine(Expire(this));
 }
 
 engine::Routine TextFloat::Expire(TextFloat* self) {

@@ -91,6 +91,8 @@ public:
     static constexpr float kSeconds = 1.0f;
     engine::Text* FloatText = nullptr;
     engine::Animator* FloatAnimator = nullptr;
+    // False when whoever spawned it removes it (after a time of its own choosing).
+    bool removesItself = true;
 
     void Start() override;
 

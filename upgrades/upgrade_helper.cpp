@@ -24,4 +24,9 @@ void UpgradeHelper::Reset() {
     Owned().reset();
 }
 
+float UpgradeHelper::GetFastForwardTime(float nominalSeconds) {
+    const int bonus = Instance ? Instance->FastForwardTimeBonusMinutes : 0;
+    return nominalSeconds + static_cast<float>(bonus) * 60.0f;
+}
+
 }  // namespace game

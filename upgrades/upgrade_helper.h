@@ -20,6 +20,12 @@ public:
     static UpgradeHelper* Create(UpgradeData* upgrades);
     // No helper (tests, a new start-up).
     static void Reset();
+
+    // A fast-forward's length: the nominal seconds plus the flowers' bonus minutes (none
+    // until the collectible flowers exist).
+    [[nodiscard]] static float GetFastForwardTime(float nominalSeconds);
+    // Bonus minutes of fast-forward from owned flowers.
+    int FastForwardTimeBonusMinutes = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,168 @@
+#include "economy/level_manager.h"
+
+#include <cmath>
+
+#include "ui/dialogs.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kTimerColor = engine::Color::Rgb(0xF6C343);
+
+engine::Routine DestroyLater(engine::Handle<engine::Object> target, double seconds) {
+    const engine::WaitRealSeconds wait{seconds};
+    co_await wait;
+    if (engine::Object* o = target.Get())
+        o->Destroy();
+}
+
+engine::Routine DestroyAfterScaled(engine::Handle<engine::Object> target, double seconds) {
+    const engine::WaitSeconds wait{seconds};
+    co_await wait;
+    if (engine::Object* o = target.Get())
+        o->Destroy();
+}
+
+}  // namespace
+
+void FastForward::Update() {
+    engine::Engine& engine = GetEngine();
+    if (!TimerStarted || !(engine.Time().TimeScale() > 0.0f))
+        return;  // a tip has stopped time: timers do not run down
+    TimeLeft -= engine.Time().UnscaledDeltaTime();
+    if (TimerImage)
+        TimerImage->fillAmount = TotalSeconds > 0.0f ? TimeLeft / TotalSeconds : 0.0f;
+    if (TimeLeft < 0.0f && owner_)
+        owner_->EndTimer(this);
+}
+
+void LevelManager::Awake() {
+    // The row of running timers, top right, until the HUD gives it a place of its own.
+    auto* canvas = EffectsCanvas();
+    auto* row = GetScene().Create<engine::ListLayout>();
+    row->SetName("FastForwardContainer");
+    row->SetParent(canvas);
+    row->SetRect(660, 40, 400, 110);
+    row->axis = engine::ListLayout::Axis::Horizontal;
+    row->spacing = 10;
+    row->expandCross = true;
+    FastForwardContainer = row;
+}
+
+engine::Canvas* LevelManager::EffectsCanvas() {
+    if (!effectsCanvas_) {
+        effectsCanvas_ = GetScene().Create<engine::Canvas>();
+        effectsCanvas_->SetName("HiveEffects");
+        effectsCanvas_->sortOrder = 100;
+        effectsCanvas_->blocksRaycasts = false;
+    }
+    return effectsCanvas_;
+}
+
+game::FastForward* LevelManager::FastForward() {
+    engine::Scene& scene = GetScene();
+    auto* timer = scene.Create<game::FastForward>();
+    timer->SetName("FastForward");
+    timer->SetParent(FastForwardContainer);
+    timer->SetRect(0, 0, 110, 110);
+    timer->owner_ = this;
+    timer->TotalSeconds = FastForwardSeconds;
+    auto* back = scene.Create<engine::Image>();
+    back->SetParent(timer);
+    back->Stretch();
+    back->color = engine::Color::Rgb(0x2B2118, 0.8f);
+    timer->TimerImage = scene.Create<engine::Image>();
+    timer->TimerImage->SetParent(timer);
+    timer->TimerImage->Stretch(10, 10, 10, 10);
+    timer->TimerImage->color = kTimerColor;
+    timer->TimerImage->fillMethod = engine::FillMethod::Radial360;
+    timer->TimerStarted = true;
+    timer->TimeLeft = UpgradeHelper::GetFastForwardTime(timer->TotalSeconds);
+    timer->TimerImage->fillAmount = timer->TimeLeft / timer->TotalSeconds;
+    ActiveFastForward += 1.0f;
+    UpdateTimeScale();
+    return timer;
+}
+
+void LevelManager::EndTimer(game::FastForward* timer) {
+    if (timer->IsDestroyed())
+        return;
+    ActiveFastForward -= 1.0f;
+    UpdateTimeScale();
+    timer->Destroy();
+}
+
+void LevelManager::UpdateTimeScale() {
+    GetEngine().Time().SetTimeScale(std::pow(2.0f, ActiveFastForward));
+}
+
+void LevelManager::DoTextFloat(const std::string& message, engine::Vec3 pos, engine::Color color,
+                               float duration) {
+    engine::Engine& engine = GetEngine();
+    const engine::Vec2 at = engine.MainCamera().WorldToScreen({pos.x, pos.y + 0.5f});
+    TextFloat* text = SpawnTextFloat(GetScene(), EffectsCanvas(), at, message, color, 56.0f);
+    text->removesItself = false;
+    DestroyAfterRealTime(text, duration);
+}
+
+void LevelManager::DestroyAfterRealTime(engine::Object* object, float seconds) {
+    if (object)
+        StartRoutine(DestroyLater(object->GetHandle(), seconds));
+}
+
+void LevelManager::Burst(engine::Vec3 position, int count, engine::Color from, engine::Color to,
+                         double seconds) {
+    auto* burst = GetScene().Create<engine::ParticleBurst>();
+    engine::BurstSettings s;
+    s.colorStart = from;
+    s.colorEnd = to;
+    s.speedMin = 0.8f;
+    s.speedMax = 2.2f;
+    s.sizeStart = 0.25f;
+    burst->Emit(count, position.XY(), s);
+    StartRoutine(DestroyAfterScaled(burst->GetHandle(), seconds));
+}
+
+void LevelManager::DoFireWorks(engine::Vec3 p) {
+    Burst(p, 48, engine::Color::Rgb(0xFFE066), engine::Color::Rgb(0xFF6B3D, 0.0f), 3.0);
+}
+void LevelManager::DoBuildComplete(engine::Vec3 p) {
+    Burst(p, 32, engine::Color::Rgb(0xFFF3C4), engine::Color::Rgb(0xF6C343, 0.0f), 3.0);
+}
+void LevelManager::DoMergeComplete(engine::Vec3 p) {
+    Burst(p, 40, engine::Color::Rgb(0xF6C343), engine::Color::Rgb(0xFFFFFF, 0.0f), 3.0);
+}
+void LevelManager::DoTrashParticles(engine::Vec3 p) {
+    Burst(p, 24, engine::Color::Rgb(0x7A6A58), engine::Color::Rgb(0x2B2118, 0.0f), 3.0);
+}
+void LevelManager::DoResourceCollectParticles(engine::Vec3 p) {
+    Burst(p, 16, engine::Color::Rgb(0xFFF3C4), engine::Color::Rgb(0xF6C343, 0.0f), 1.0);
+}
+
+engine::Object* LevelManager::AddSleepParticles(engine::Object* bee) {
+    if (!bee)
+        return nullptr;
+    auto* burst = GetScene().Create<engine::ParticleBurst>();
+    burst->SetParent(bee);
+    engine::BurstSettings s;
+    s.direction = 90.0f;
+    s.spread = 40.0f;
+    s.speedMin = 0.2f;
+    s.speedMax = 0.4f;
+    s.lifetimeMin = 1.0f;
+    s.lifetimeMax = 1.6f;
+    s.colorStart = engine::Color::Rgb(0xDDE6FF);
+    s.colorEnd = engine::Color::Rgb(0xDDE6FF, 0.0f);
+    burst->Emit(6, bee->Position().XY() + engine::Vec2{0.2f, 0.3f}, s);
+    return burst;
+}
+
+engine::Vec3 LevelManager::RandomPointInBounds(const engine::Rect& bounds, engine::Random& random) {
+    const float x = bounds.x + bounds.w * random.Value();
+    const float y = bounds.y + bounds.h * random.Value();
+    return {x, y, 0.0f};
+}
+
+}  // namespace game

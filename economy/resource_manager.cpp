@@ -1,0 +1,125 @@
+#include "economy/resource_manager.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/common.h"
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "core/sound.h"
+#include "economy/level_manager.h"
+
+namespace game {
+
+namespace {
+LevelManager* Levels() {
+    return Game::Manager ? Game::Manager->LevelManager : nullptr;
+}
+
+void PlayCollectSound(const char* name) {
+    if (Common* common = Common::Instance(); common && common->GameAudioManager)
+        common->GameAudioManager->Play(name);
+}
+}  // namespace
+
+bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
+    switch (cost.CostType) {
+        case CostType::Wax:
+            return RawResources.BeesWax >= cost.Amount;
+        case CostType::Bread:
+            return RawResources.BeeBread >= cost.Amount;
+        case CostType::Nectar:
+            return RawResources.Nectar >= cost.Amount;
+        case CostType::Premium:
+            return !GameLoader::GameSaveData ||
+                   GameLoader::GameSaveData->PremiumCurrency >= cost.Amount;
+        case CostType::NoType:
+            return true;
+    }
+    return false;
+}
+
+void ResourceManager::Spend(const ResourceCost& cost) {
+    switch (cost.CostType) {
+        case CostType::Wax:
+            RawResources.BeesWax -= cost.Amount;
+            break;
+        case CostType::Bread:
+            RawResources.BeeBread -= cost.Amount;
+            break;
+        case CostType::Nectar:
+            RawResources.Nectar -= cost.Amount;
+            break;
+        case CostType::Premium:
+            if (GameLoader::GameSaveData)
+                GameLoader::GameSaveData->PremiumCurrency -= cost.Amount;
+            break;
+        case CostType::NoType:
+            break;
+    }
+    if (LevelManager* levels = Levels())
+        levels->InvokeResourceSpent(cost.CostType, cost.Amount);
+}
+
+void ResourceManager::CollectResource(CostType type, int32_t amount) {
+    auto add = [amount](int32_t& stock, int32_t capacity) {
+        const int64_t sum = int64_t{stock} + amount;
+        stock = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::max(capacity, 0)));
+    };
+    switch (type) {
+        case CostType::Wax:
+            add(RawResources.BeesWax, WaxMax);
+            PlayCollectSound("ItemCollectWax");
+            break;
+        case CostType::Bread:
+            add(RawResources.BeeBread, BreadMax);
+            PlayCollectSound("ItemCollectBread");
+            break;
+        case CostType::Nectar:
+            add(RawResources.Nectar, NectarMax);
+            PlayCollectSound("ItemCollectNectar");
+            break;
+        case CostType::Premium:
+            if (Game::Manager && Game::Manager->SaveData())
+                Game::Manager->SaveData()->PremiumCurrency += amount;
+            break;
+        case CostType::NoType:
+            break;
+    }
+    if (LevelManager* levels = Levels())
+        levels->InvokeResourceCollected(type, amount);
+}
+
+bool ResourceManager::ResourceIsFull(CostType type) const {
+    switch (type) {
+        case CostType::Wax:
+            return RawResources.BeesWax >= WaxMax;
+        case CostType::Bread:
+            return RawResources.BeeBread >= BreadMax;
+        case CostType::Nectar:
+            return RawResources.Nectar >= NectarMax;
+        case CostType::NoType:
+        case CostType::Premium:
+            return false;
+    }
+    assert(false && "not a resource kind");
+    return false;
+}
+
+engine::PictureId ResourceManager::ImageFor(CostType type) const {
+    switch (type) {
+        case CostType::Wax:
+            return WaxSprite;
+        case CostType::Bread:
+            return BreadSprite;
+        case CostType::Premium:
+            return PremiumSprite;
+        case CostType::Nectar:
+            return NectarSprite;
+        case CostType::NoType:
+            break;
+    }
+    return engine::kNoPicture;
+}
+
+}  // namespace game

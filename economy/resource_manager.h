@@ -1,0 +1,48 @@
+// The hive's raw resources (wax, bee bread, nectar), their capacities and the population room.
+// Crystals live in the save game but are priced and spent through the same operations, so an
+// action can cost any kind. For now: checking, spending and collecting; the recounts of
+// population and capacities join once bees, larvae and buildings stand in the hive.
+#pragma once
+
+#include <cstdint>
+
+#include "actions/action_framework.h"
+#include "core/save_data.h"
+#include "engine/engine.h"
+
+namespace game {
+
+class ResourceManager : public engine::Object {
+public:
+    BeeResources RawResources;
+    int32_t Population = 0;
+    int32_t PopulationMax = 0;
+    int32_t CoinMax = 0;
+    int32_t BreadMax = 0;
+    int32_t WaxMax = 0;
+    int32_t NectarMax = 0;
+    int32_t HoneyMax = 0;
+    int32_t RoyalJellyMax = 0;
+    engine::PictureId PremiumSprite = engine::kNoPicture;
+    engine::PictureId BreadSprite = engine::kNoPicture;
+    engine::PictureId WaxSprite = engine::kNoPicture;
+    engine::PictureId NectarSprite = engine::kNoPicture;
+    engine::PictureId HoneySprite = engine::kNoPicture;
+    engine::PictureId RoyalJellySprite = engine::kNoPicture;
+    engine::PictureId PopulationSprite = engine::kNoPicture;
+    engine::Event<int32_t> PopulationChanged;
+    int32_t previousPopulation = 0;
+
+    // Whether `cost` can be paid now. Crystals: true when no save game is loaded.
+    [[nodiscard]] bool CanPurchase(const ResourceCost& cost) const;
+    // Subtracts the cost (no floor: callers check first), then announces it.
+    void Spend(const ResourceCost& cost);
+    // Adds `amount`, clamped to [0, capacity] for hive resources, then announces the amount
+    // asked for.
+    void CollectResource(CostType type, int32_t amount);
+    [[nodiscard]] bool ResourceIsFull(CostType type) const;
+    [[nodiscard]] engine::PictureId ImageFor(CostType type) const;
+    [[nodiscard]] bool CanCreateDrone() const { return PopulationMax >= Population + 1; }
+};
+
+}  // namespace game

@@ -1,0 +1,186 @@
+// Prices, requirement lines, the default usability rule, the run-and-charge contract, and the
+// resource manager's checks, spending and collecting.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "actions/action_framework.h"
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "ui/tips.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace {
+
+using game::CostType;
+using game::ResourceCost;
+
+class HiveFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::GameLoader::Reset();
+        game::UpgradeHelper::Reset();
+        game::TipHelper::DEBUG_SHOWTIPS = false;
+        game::CurrentHive::ActiveHive = nullptr;
+        engine.RegisterScene("GameScene", game::BuildGameScene);
+        engine.LoadScene("GameScene");
+        engine.RunFrames(2);
+        manager = game::Game::Manager;
+        ASSERT_NE(manager, nullptr);
+        resources = manager->ResourceManager;
+        resources->WaxMax = 20;
+        resources->BreadMax = 5;
+        resources->NectarMax = 20;
+    }
+    void TearDown() override {
+        game::TipHelper::DEBUG_SHOWTIPS = true;
+        game::GameLoader::Reset();
+        game::UpgradeHelper::Reset();
+    }
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+    game::GameManager* manager = nullptr;
+    game::ResourceManager* resources = nullptr;
+};
+
+TEST_F(HiveFixture, RequirementLinesSayWhetherThePriceCanBePaid) {
+    resources->RawResources = {12, 2, 0};
+    manager->SaveData()->PremiumCurrency = 0;
+    struct Case {
+        ResourceCost cost;
+        bool fulfilled;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{CostType::Wax, 0}, true, "No Cost"},
+        {{CostType::NoType, 5}, true, "No Cost"},
+        {ResourceCost::Free(), true, "No Cost"},
+        {{CostType::Wax, 12}, true, "Have at least 12 Wax"},
+        {{CostType::Wax, 13}, false, "Have at least 13 Wax"},
+        {{CostType::Bread, 3}, false, "Have at least 3 Bread"},
+        {{CostType::Nectar, 1}, false, "Have at least 1 Nectar"},
+        // No save game is loaded in a hive started on its own: crystals are then never short.
+        {{CostType::Premium, 1}, true, "Have at least 1 Premium"},
+    };
+    for (const Case& c : cases) {
+        const game::ActionRequirement r = c.cost.HaveEnoughResourceRequiremnt();
+        EXPECT_EQ(r.Fulfilled, c.fulfilled) << c.message;
+        EXPECT_EQ(r.Message, c.message);
+    }
+    game::GameLoader::GameSaveData = std::make_unique<game::SaveData>();
+    game::GameLoader::GameSaveData->PremiumCurrency = 0;
+    const game::ActionRequirement crystals =
+        ResourceCost{CostType::Premium, 1}.HaveEnoughResourceRequiremnt();
+    EXPECT_FALSE(crystals.Fulfilled);
+    EXPECT_EQ(crystals.Message, "Have at least 1 Premium");
+}
+
+TEST(CostTypeTest, EachKindHasItsNameAndItsDisplayName) {
+    struct Case {
+        CostType type;
+        const char* name;
+        const char* display;
+    };
+    for (const Case& c :
+         {Case{CostType::NoType, "NoType", ""}, Case{CostType::Wax, "Wax", "Bees Wax"},
+          Case{CostType::Bread, "Bread", "Bee Bread"},
+          Case{CostType::Premium, "Premium", "Premium"},
+          Case{CostType::Nectar, "Nectar", "Nectar"}}) {
+        EXPECT_EQ(game::CostTypeName(c.type), c.name);
+        const auto* info =
+            game::EnumHelper::GetAttributeOfType<game::CostTypeInformationAttribute>(c.type);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->ResourceName, c.display);
+    }
+    EXPECT_EQ(game::EnumHelper::GetAttributeOfType<game::CostTypeInformationAttribute>(
+                  static_cast<CostType>(9)),
+              nullptr);
+}
+
+// An action whose price grows with each run, like building the next cell.
+struct CountingAction : game::CostedAction {
+    std::string ActionName() const override { return "Expand"; }
+    ResourceCost ActionCost() override { return {CostType::Wax, 5 + built}; }
+    bool DoAction() override {
+        ++runs;
+        if (!succeed)
+            return false;
+        ++built;
+        return true;
+    }
+    std::vector<game::ActionRequirement> Requirements() override { return requirements; }
+    int built = 0;
+    int runs = 0;
+    bool succeed = true;
+    std::vector<game::ActionRequirement> requirements;
+};
+
+TEST_F(HiveFixture, ActionsAreChargedThePriceReadBeforeTheyRanAndOnlyOnSuccess) {
+    resources->RawResources = {20, 0, 0};
+    std::vector<std::pair<CostType, int>> spent;
+    auto sub = manager->LevelManager->OnResourceSpent.Subscribe(
+        [&](CostType t, int a) { spent.emplace_back(t, a); });
+
+    CountingAction action;  // no requirements: the default rule makes it usable
+    EXPECT_TRUE(action.CanUse());
+    EXPECT_TRUE(game::SpendAndExecute(action, *resources));
+    EXPECT_EQ(resources->RawResources.BeesWax, 15);  // 5, not the 6 it costs now
+
+    action.succeed = false;
+    EXPECT_FALSE(game::SpendAndExecute(action, *resources));
+    EXPECT_EQ(resources->RawResources.BeesWax, 15);
+    EXPECT_EQ(action.runs, 2);
+
+    action.requirements = {{true, "Bee is Ready"}, {false, "Have at least 6 Wax"}};
+    EXPECT_FALSE(action.CanUse());
+    EXPECT_FALSE(game::SpendAndExecute(action, *resources));
+    EXPECT_EQ(action.runs, 2);  // not run at all
+    EXPECT_EQ(spent, (std::vector<std::pair<CostType, int>>{{CostType::Wax, 5}}));
+}
+
+TEST_F(HiveFixture, CollectingClampsToTheCapacityAndAnnouncesTheAmountAskedFor) {
+    resources->RawResources = {10, 0, 0};
+    std::vector<std::pair<CostType, int>> collected;
+    auto sub = manager->LevelManager->OnResourceCollected.Subscribe(
+        [&](CostType t, int a) { collected.emplace_back(t, a); });
+    resources->CollectResource(CostType::Wax, 15);
+    EXPECT_EQ(resources->RawResources.BeesWax, 20);
+    EXPECT_TRUE(resources->ResourceIsFull(CostType::Wax));
+    resources->RawResources.BeeBread = -3;  // spent without a check
+    resources->CollectResource(CostType::Bread, 1);
+    EXPECT_EQ(resources->RawResources.BeeBread, 0);
+    resources->CollectResource(CostType::Nectar, -5);
+    EXPECT_EQ(resources->RawResources.Nectar, 0);
+    const int crystals = manager->SaveData()->PremiumCurrency;
+    resources->CollectResource(CostType::Premium, 7);
+    EXPECT_EQ(manager->SaveData()->PremiumCurrency, crystals + 7);
+    resources->CollectResource(CostType::NoType, 3);
+    EXPECT_EQ(collected, (std::vector<std::pair<CostType, int>>{{CostType::Wax, 15},
+                                                                {CostType::Bread, 1},
+                                                                {CostType::Nectar, -5},
+                                                                {CostType::Premium, 7},
+                                                                {CostType::NoType, 3}}));
+    EXPECT_FALSE(resources->ResourceIsFull(CostType::Premium));
+    EXPECT_FALSE(resources->ResourceIsFull(CostType::NoType));
+}
+
+TEST_F(HiveFixture, NothingCostsNothingAndFreeSpendingIsStillAnnounced) {
+    resources->RawResources = {0, 0, 0};
+    for (CostType t :
+         {CostType::NoType, CostType::Wax, CostType::Bread, CostType::Premium, CostType::Nectar})
+        EXPECT_TRUE(resources->CanPurchase({t, 0}));
+    int announced = 0;
+    auto sub =
+        manager->LevelManager->OnResourceSpent.Subscribe([&](CostType, int) { ++announced; });
+    resources->Spend(ResourceCost::Free());
+    EXPECT_EQ(announced, 1);
+    resources->Population = 2;
+    resources->PopulationMax = 3;
+    EXPECT_TRUE(resources->CanCreateDrone());
+    resources->Population = 3;
+    EXPECT_FALSE(resources->CanCreateDrone());
+}
+
+}  // namespace
