@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/selectable_skin.h"
 #include "ui/tips.h"
+#include "upgrades/common_upgrades.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -78,6 +79,8 @@ void Common::Awake() {
 
     playGamesManager = scene.Create<PlayGamesManager>();
     playGamesManager->SetParent(this);
+    // Before the boot below: it listens for the end of start-up.
+    scene.Create<CommonUpgrades>()->SetParent(this);
 
     // Boot: settings, then the save game.
     GameLoader::LoadAppSettings();

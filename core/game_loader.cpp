@@ -131,7 +131,7 @@ void GameLoader::DeleteSaveFile() {
     GameSaveData = std::make_unique<SaveData>(SaveData::Default());
     // The run's upgrade numbers read the save game in place: follow it to the new one.
     if (UpgradeHelper::Instance)
-        UpgradeHelper::Instance->Upgrades = &GameSaveData->CurrentRunData.UpgradeData;
+        UpgradeHelper::Instance->UpgradeData = &GameSaveData->CurrentRunData.UpgradeData;
     SaveLocal();
 }
 

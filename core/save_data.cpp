@@ -82,7 +82,7 @@ void RunData::ResetSmokeTimer() {
 void RunData::AddSwarm(int count, bool resetTimer) {
     const UpgradeHelper* helper = UpgradeHelper::Instance;
     const int bonus =
-        helper && helper->Upgrades ? helper->Upgrades->WorkerBeeUpgrades.MaxSwarmLevel.Level : 0;
+        helper && helper->UpgradeData ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level : 0;
     SwarmCount = std::min(SwarmCount + count, SwarmMax + bonus);
     if (resetTimer)
         ResetSmokeTimer();

@@ -1,6 +1,10 @@
 #include "upgrades/upgrade_helper.h"
 
+#include <cmath>
 #include <memory>
+
+#include "core/game_manager.h"
+#include "upgrades/common_upgrades.h"
 
 namespace game {
 
@@ -11,9 +15,13 @@ std::unique_ptr<UpgradeHelper>& Owned() {
     return helper;
 }
 
+int32_t Truncate(double v) {
+    return static_cast<int32_t>(std::trunc(v));
+}
+
 }  // namespace
 
-UpgradeHelper* UpgradeHelper::Create(UpgradeData* upgrades) {
+UpgradeHelper* UpgradeHelper::Create(game::UpgradeData* upgrades) {
     Owned() = std::make_unique<UpgradeHelper>(upgrades);
     Instance = Owned().get();
     return Instance;
@@ -24,9 +32,79 @@ void UpgradeHelper::Reset() {
     Owned().reset();
 }
 
-float UpgradeHelper::GetFastForwardTime(float nominalSeconds) {
-    const int bonus = Instance ? Instance->FastForwardTimeBonusMinutes : 0;
-    return nominalSeconds + static_cast<float>(bonus) * 60.0f;
+int32_t UpgradeHelper::GetMaxHives() const {
+    return UpgradeData ? UpgradeData->BeeKeeperUpgrades.ConcurrentHives.Level + 1 : 1;
+}
+
+int32_t UpgradeHelper::GetMaxHex() const {
+    const int32_t level = UpgradeData ? UpgradeData->HiveUpgrades.MaximumHiveHexSize.Level : 0;
+    return level * 50 + 50;
+}
+
+int32_t UpgradeHelper::UpgradeCostFor(const UpgradeInfo* info, int32_t baseCost) const {
+    const UpgradeCostGroup group = info ? info->CostGroup() : UpgradeCostGroup::Other;
+    switch (group) {
+        case UpgradeCostGroup::Resource:
+            return Truncate(baseCost * Factor(Bonus.ResourceUpgradeCostReductionPercent));
+        case UpgradeCostGroup::WorkerBee:
+            return Truncate(baseCost * Factor(Bonus.BeeUpgradeCostReductionPercent));
+        case UpgradeCostGroup::Other:
+            break;
+    }
+    return baseCost;
+}
+
+float UpgradeHelper::GetFastForwardTime(float totalSeconds) {
+    const int32_t bonus = Instance ? Instance->Bonus.FastForwardTimeBonusMinutes : 0;
+    return totalSeconds + static_cast<float>(bonus * 60);
+}
+
+float UpgradeHelper::GetHexBuildTime(float baseBuildTime) const {
+    return baseBuildTime * Factor(Bonus.HexBuildTimeReductionPercent);
+}
+
+int32_t UpgradeHelper::GetBuildHexCost() const {
+    int32_t built = 0;
+    if (Game::Manager && Game::Manager->ActiveHive())
+        built = Game::Manager->ActiveHive()->PurchasesMade.HexCreated;
+    const double factor = Factor(Bonus.HexBuildCostReductionPercent);
+    return Truncate(std::pow(1.1, built) * 5.0 * factor);
+}
+
+float UpgradeHelper::GetBuildTime(float buildTimeMax, std::string_view buildingType) const {
+    if (buildingType == "House")
+        return buildTimeMax * Factor(Bonus.HouseBuildTimeReductionPercent);
+    if (buildingType == "Bank")
+        return buildTimeMax * Factor(Bonus.BankBuildTimetReductionPercent);
+    if (buildingType == "Flower")
+        return buildTimeMax * Factor(Bonus.NectarStorageBuildTimeReductionPercent);
+    if (buildingType == "HoneyJar")
+        return buildTimeMax * Factor(Bonus.HoneyBuildTimeReductionPercent);
+    return buildTimeMax;
+}
+
+int32_t UpgradeHelper::GetBuildCost(float buildCostBase, std::string_view buildingType) const {
+    float factor = 1.0f;
+    if (buildingType == "House")
+        factor = Factor(Bonus.HouseBuildCostReductionPercent);
+    else if (buildingType == "Bank")
+        factor = Factor(Bonus.BankBuildCostReductionPercent);
+    else if (buildingType == "Flower")
+        factor = Factor(Bonus.NectarStorageBuildCostReductionPercent);
+    else if (buildingType == "HoneyJar")
+        factor = Factor(Bonus.HoneyBuildCostReductionPercent);
+    else
+        return Truncate(buildCostBase);
+    return Truncate(buildCostBase * factor);
+}
+
+void UpgradeHelper::RecalculateBonuses() {
+    Bonus = UpgradeEffect{};
+    if (CommonUpgrades* common = CommonUpgrades::Instance()) {
+        for (const ActiveItem& item : common->ActiveItems)
+            if (item.ItemDefinition)
+                item.ItemDefinition->ApplyBonus(Bonus);
+    }
 }
 
 }  // namespace game

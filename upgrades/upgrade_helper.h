@@ -1,31 +1,80 @@
-// The shared access point to the run's upgrade levels. For now it only points at the upgrade
-// record of the save game; the effects of the traits join it with the upgrade tables.
+// The one place that turns upgrade levels and owned flowers into the game's numbers: the hive
+// limit, the comb's largest size, build prices and times, upgrade prices and the length of a
+// fast-forward.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 #include "core/save_data.h"
 
 namespace game {
 
+// The summed bonuses of the flowers the player owns (percentages, and minutes for the last).
+struct UpgradeEffect {
+    int32_t BeesWaxCollectedPerHarvestPercent = 0;
+    int32_t BeesWaxStoragePerBankPercantage = 0;
+    int32_t HexBuildTimeReductionPercent = 0;
+    int32_t HexBuildCostReductionPercent = 0;
+    int32_t NectarCollectedPerHarvestPercent = 0;
+    int32_t NectarStoragePerFlower = 0;
+    int32_t NectarStorageBuildTimeReductionPercent = 0;
+    int32_t NectarStorageBuildCostReductionPercent = 0;
+    int32_t HouseBuildTimeReductionPercent = 0;
+    int32_t HouseBuildCostReductionPercent = 0;
+    int32_t BankBuildCostReductionPercent = 0;
+    int32_t BankBuildTimetReductionPercent = 0;
+    int32_t HoneyBuildCostReductionPercent = 0;
+    int32_t HoneyBuildTimeReductionPercent = 0;
+    int32_t ResourceUpgradeCostReductionPercent = 0;
+    int32_t BeeUpgradeCostReductionPercent = 0;
+    int32_t FastForwardTimeBonusMinutes = 0;
+};
+
+// Which price reduction applies to an upgrade kind.
+enum class UpgradeCostGroup { Other, Resource, WorkerBee };
+
+// The base of the lab's upgrade kinds; each kind says which price reduction applies to it.
+class UpgradeInfo {
+public:
+    virtual ~UpgradeInfo() = default;
+    [[nodiscard]] virtual UpgradeCostGroup CostGroup() const { return UpgradeCostGroup::Other; }
+};
+
 class UpgradeHelper {
 public:
-    explicit UpgradeHelper(UpgradeData* upgrades) : Upgrades(upgrades) {}
+    explicit UpgradeHelper(game::UpgradeData* upgrades) : UpgradeData(upgrades) {}
 
-    // The helper of the run, or nullptr. Set by Create (or by whoever makes one), cleared by
-    // Reset.
+    // The helper of the run, or nullptr. Set by Create, cleared by Reset.
     static inline UpgradeHelper* Instance = nullptr;
-    // Not owned: the upgrade record of the loaded save game.
-    UpgradeData* Upgrades = nullptr;
+    // Not owned: the upgrade record of the current run's save game.
+    game::UpgradeData* UpgradeData = nullptr;
+    // The summed flower bonuses, as of the last RecalculateBonuses.
+    UpgradeEffect Bonus;
 
     // Makes the helper of the run for `upgrades` (replacing any earlier one) and returns it.
-    static UpgradeHelper* Create(UpgradeData* upgrades);
+    static UpgradeHelper* Create(game::UpgradeData* upgrades);
     // No helper (tests, a new start-up).
     static void Reset();
 
-    // A fast-forward's length: the nominal seconds plus the flowers' bonus minutes (none
-    // until the collectible flowers exist).
-    [[nodiscard]] static float GetFastForwardTime(float nominalSeconds);
-    // Bonus minutes of fast-forward from owned flowers.
-    int FastForwardTimeBonusMinutes = 0;
+    [[nodiscard]] static int32_t GetStartingPopulation() { return 3; }
+    [[nodiscard]] int32_t GetMaxHives() const;
+    [[nodiscard]] int32_t GetMaxHex() const;
+    [[nodiscard]] int32_t UpgradeCostFor(const UpgradeInfo* info, int32_t baseCost) const;
+    // The nominal seconds plus the bonus minutes; works without an instance (no bonus).
+    [[nodiscard]] static float GetFastForwardTime(float totalSeconds);
+    [[nodiscard]] float GetHexBuildTime(float baseBuildTime) const;
+    // The price of the next cell of the open hive: 1.1^h x 5, less the bonus, h cells built.
+    [[nodiscard]] int32_t GetBuildHexCost() const;
+    [[nodiscard]] float GetBuildTime(float buildTimeMax, std::string_view buildingType) const;
+    [[nodiscard]] int32_t GetBuildCost(float buildCostBase, std::string_view buildingType) const;
+    // Sums the bonuses of the owned flowers again.
+    void RecalculateBonuses();
+
+    // (1 - percent / 100) in single precision, as every reduction is computed.
+    [[nodiscard]] static float Factor(int32_t percent) {
+        return static_cast<float>(percent) * -0.01f + 1.0f;
+    }
 };
 
 }  // namespace game

@@ -233,7 +233,7 @@ TEST_F(GameLoaderTest, DeleteSaveFileRemovesBothKeysAndStoresANewGame) {
     // The old game is gone from the backup too.
     EXPECT_FALSE(store_->GetBackup(GameLoader::SaveFileKey));
     // The run's upgrade numbers follow the new save game instead of the freed one.
-    EXPECT_EQ(game::UpgradeHelper::Instance->Upgrades,
+    EXPECT_EQ(game::UpgradeHelper::Instance->UpgradeData,
               &GameLoader::GameSaveData->CurrentRunData.UpgradeData);
     game::UpgradeHelper::Reset();
 }

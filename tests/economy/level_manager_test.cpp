@@ -53,7 +53,7 @@ TEST_F(HiveClockTest, EachTimerDoublesTheSpeedAndEndingOneHalvesIt) {
 
 TEST_F(HiveClockTest, BonusMinutesLengthenATimerAndItsFillStartsAboveOne) {
     game::UpgradeHelper::Create(&game::Game::Manager->SaveData()->CurrentRunData.UpgradeData)
-        ->FastForwardTimeBonusMinutes = 1;
+        ->Bonus.FastForwardTimeBonusMinutes = 1;
     levels->FastForwardSeconds = 60;
     game::FastForward* timer = levels->FastForward();
     EXPECT_FLOAT_EQ(timer->TimeLeft, 120.0f);

@@ -1,0 +1,142 @@
+// The game numbers: hive limit, comb size, cell and building prices and times, upgrade prices,
+// fast-forward length, and the flower bonuses they follow.
+#include <gtest/gtest.h>
+
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "ui/tips.h"
+#include "upgrades/common_upgrades.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace {
+
+using game::UpgradeHelper;
+
+TEST(UpgradeHelperTest, LevelsGiveTheHiveLimitAndTheLargestComb) {
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper helper(&upgrades);
+    EXPECT_EQ(helper.GetMaxHex(), 50);
+    EXPECT_EQ(helper.GetMaxHives(), 1);
+    upgrades.HiveUpgrades.MaximumHiveHexSize.Level = 2;
+    upgrades.BeeKeeperUpgrades.ConcurrentHives.Level = 3;
+    EXPECT_EQ(helper.GetMaxHex(), 150);
+    EXPECT_EQ(helper.GetMaxHives(), 4);
+    EXPECT_EQ(UpgradeHelper::GetStartingPopulation(), 3);
+}
+
+TEST(UpgradeHelperTest, BonusesLowerPricesAndTimesInSinglePrecisionTruncated) {
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper helper(&upgrades);
+    EXPECT_EQ(helper.GetBuildCost(12, "House"), 12);  // no flowers: every factor is 1
+    helper.Bonus.HouseBuildCostReductionPercent = 10;
+    EXPECT_EQ(helper.GetBuildCost(11, "House"), 9);
+    EXPECT_EQ(helper.GetBuildCost(10, "House"), 9);
+    helper.Bonus.HouseBuildCostReductionPercent = 20;  // two flowers of the kind
+    EXPECT_EQ(helper.GetBuildCost(10, "House"), 8);
+    helper.Bonus.BankBuildCostReductionPercent = 50;
+    EXPECT_EQ(helper.GetBuildCost(15, "Bank"), 7);
+    EXPECT_EQ(helper.GetBuildCost(15, "Bakery"), 15);  // bakeries have no reduction
+    helper.Bonus.HouseBuildTimeReductionPercent = 10;
+    EXPECT_FLOAT_EQ(helper.GetBuildTime(30, "House"), 27.0f);
+    EXPECT_FLOAT_EQ(helper.GetBuildTime(30, "Bakery"), 30.0f);
+    helper.Bonus.HexBuildTimeReductionPercent = 25;
+    EXPECT_FLOAT_EQ(helper.GetHexBuildTime(8), 6.0f);
+}
+
+struct ResourceUpgrade : game::UpgradeInfo {
+    game::UpgradeCostGroup CostGroup() const override { return game::UpgradeCostGroup::Resource; }
+};
+struct BeeUpgrade : game::UpgradeInfo {
+    game::UpgradeCostGroup CostGroup() const override { return game::UpgradeCostGroup::WorkerBee; }
+};
+
+TEST(UpgradeHelperTest, UpgradePricesFollowTheirGroupsReduction) {
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper helper(&upgrades);
+    helper.Bonus.ResourceUpgradeCostReductionPercent = 10;
+    helper.Bonus.BeeUpgradeCostReductionPercent = 30;
+    ResourceUpgrade resource;
+    BeeUpgrade bee;
+    game::UpgradeInfo other;
+    EXPECT_EQ(helper.UpgradeCostFor(&resource, 55), 49);
+    EXPECT_EQ(helper.UpgradeCostFor(&bee, 55), 38);
+    EXPECT_EQ(helper.UpgradeCostFor(&other, 55), 55);
+    EXPECT_EQ(helper.UpgradeCostFor(nullptr, 55), 55);
+}
+
+TEST(UpgradeHelperTest, FastForwardGainsTheBonusMinutes) {
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper::Create(&upgrades)->Bonus.FastForwardTimeBonusMinutes = 1;
+    EXPECT_FLOAT_EQ(UpgradeHelper::GetFastForwardTime(60), 120.0f);
+    UpgradeHelper::Reset();
+    EXPECT_FLOAT_EQ(UpgradeHelper::GetFastForwardTime(60), 60.0f);
+}
+
+TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
+    game::GameLoader::Reset();
+    game::TipHelper::DEBUG_SHOWTIPS = false;
+    game::CurrentHive::ActiveHive = nullptr;
+    engine::NullPlatform platform;
+    engine::Engine engine(platform);
+    engine.RegisterScene("GameScene", game::BuildGameScene);
+    engine.LoadScene("GameScene");
+    engine.RunFrames(2);
+    ASSERT_NE(UpgradeHelper::Instance, nullptr);
+    game::HiveData* hive = game::Game::Manager->ActiveHive();
+    const std::pair<int, int> cases[] = {{0, 5}, {1, 5}, {2, 6},   {3, 6},
+                                         {4, 7}, {5, 8}, {10, 12}, {20, 33}};
+    for (auto [built, price] : cases) {
+        hive->PurchasesMade.HexCreated = built;
+        EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(), price) << built;
+    }
+    hive->PurchasesMade.HexCreated = 10;
+    UpgradeHelper::Instance->Bonus.HexBuildCostReductionPercent = 10;
+    EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(), 11);
+    UpgradeHelper::Reset();
+    game::TipHelper::DEBUG_SHOWTIPS = true;
+}
+
+struct TestFlower : game::CollectibleItemDefinition {
+    std::string_view KindName() const override { return "TestFlower"; }
+    void ApplyBonus(game::UpgradeEffect& bonus) const override {
+        bonus.HouseBuildCostReductionPercent += 10;
+    }
+};
+
+TEST(UpgradeHelperTest, OwnedFlowersAddTheirBonusesAndAnUnknownKindStopsTheRestore) {
+    auto& kinds = game::UpgradeUtil::PossibleItems();
+    const auto saved = kinds;
+    kinds.clear();
+    game::UpgradeUtil::RegisterItemKind("TestFlower",
+                                        [] { return std::make_shared<TestFlower>(); });
+
+    game::GameLoader::Reset();
+    game::GameLoader::GameSaveData = std::make_unique<game::SaveData>(game::SaveData::Default());
+    auto& items = game::GameLoader::GameSaveData->Items;
+    items.push_back({"TestFlower", "id-1", "12/17/2026 16:01:04 +00:00"});
+    items.push_back({"TestFlower", "id-2", "12/17/2026 16:01:04 +00:00"});
+    items.push_back({"Gone", "id-3", ""});
+    items.push_back({"TestFlower", "id-4", ""});
+
+    engine::NullPlatform platform;
+    engine::Engine engine(platform);
+    engine.RegisterScene("S", [](engine::Scene&) {});
+    engine.LoadScene("S");
+    engine.Frame();
+    auto* common = engine.ActiveScene()->Create<game::CommonUpgrades>();
+    common->RestoreItems();
+    ASSERT_EQ(common->ActiveItems.size(), 2u);
+    EXPECT_EQ(common->ActiveItems[1].ID, "id-2");
+    UpgradeHelper* helper =
+        UpgradeHelper::Create(&game::GameLoader::GameSaveData->CurrentRunData.UpgradeData);
+    helper->RecalculateBonuses();
+    EXPECT_EQ(helper->Bonus.HouseBuildCostReductionPercent, 20);
+    helper->RecalculateBonuses();  // sums anew, never on top of the last sum
+    EXPECT_EQ(helper->Bonus.HouseBuildCostReductionPercent, 20);
+
+    UpgradeHelper::Reset();
+    game::GameLoader::Reset();
+    kinds = saved;
+}
+
+}  // namespace
