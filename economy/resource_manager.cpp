@@ -8,6 +8,8 @@
 #include "core/game_manager.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
+#include "map/hex_map_script.h"
+#include "upgrades/upgrade_helper.h"
 
 namespace game {
 
@@ -121,5 +123,35 @@ engine::PictureId ResourceManager::ImageFor(CostType type) const {
     }
     return engine::kNoPicture;
 }
+
+void ResourceManager::UpdatePopulation() {
+    // The supply of every bee, larva and egg of the hive; none stand in it yet.
+    Population = 0;
+    if (Population != previousPopulation) {
+        previousPopulation = Population;
+        PopulationChanged.Invoke(Population);
+    }
+}
+
+void ResourceManager::UpdateBuildingEffect() {
+    const game::SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
+    const HiveUpgradeCategoryData hive =
+        save ? save->CurrentRunData.UpgradeData.HiveUpgrades : HiveUpgradeCategoryData{};
+    // The powers of complete houses, bakeries, flowers and banks join these sums.
+    PopulationMax = UpgradeHelper::GetStartingPopulation();
+    BreadMax = 5 + 5 * hive.StartingResourcesBeeBread.Level;
+    NectarMax = 20 + 20 * hive.StartingResourcesNectar.Level;
+    const LevelManager* levels = Levels();
+    HoneyMax = levels && levels->InsideHexMap
+                   ? static_cast<int32_t>(levels->InsideHexMap->ActiveHexes.size())
+                   : 0;
+    CoinMax = 1000;
+    RoyalJellyMax = 10;
+    WaxMax = 20 + 20 * hive.StartingResourcesWax.Level;
+}
+
+int32_t ResourceManager::HoneyCount() const { return 0; }
+
+int32_t ResourceManager::SwarmCount() const { return 0; }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The hive's raw resources (wax, bee bread, nectar), their capacities and the population room.
 // Crystals live in the save game but are priced and spent through the same operations, so an
-// action can cost any kind. For now: checking, spending and collecting; the recounts of
-// population and capacities join once bees, larvae and buildings stand in the hive.
+// action can cost any kind. Bees, larvae, eggs and buildings add to the recounts as they come to
+// stand in the hive; until then the recounts give the bare hive's values.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,16 @@ public:
     [[nodiscard]] bool ResourceIsFull(CostType type) const;
     [[nodiscard]] engine::PictureId ImageFor(CostType type) const;
     [[nodiscard]] bool CanCreateDrone() const { return PopulationMax >= Population + 1; }
+
+    // Recounts the population room in use and announces it when it changed.
+    void UpdatePopulation();
+    // Recomputes every capacity from the hive upgrades and the buildings standing in the hive;
+    // raw resources are not clamped here.
+    void UpdateBuildingEffect();
+    // Honey ready to harvest: the summed power of the hive's honey jars.
+    [[nodiscard]] int32_t HoneyCount() const;
+    // Queen larvae in the hive.
+    [[nodiscard]] int32_t SwarmCount() const;
 };
 
 }  // namespace game
