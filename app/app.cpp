@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "core/common.h"
 #include "core/game_loader.h"
 #include "core/game_time.h"
+#include "core/hive_automation.h"
 #include "core/startup_scenes.h"
 #include "engine/preference_store.h"
 #include "engine/ui.h"
@@ -47,6 +51,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     } else {
         j["save"] = nullptr;
     }
+    j["hive"] = game::DescribeHive();
     j["log"] = game::Common::Instance() ? game::Common::Instance()->LogText() : "";
     if (auto line = game::TipHelper::ShownLine()) {
         j["tip"] = *line;
@@ -59,8 +64,40 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
 
 namespace {
 
+bool ParseInt(const std::string& text, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Taps on the hive's cells: "tapcell I J", "presscell I J", "movecell I J" become the pointer
+// commands at the cell's centre on the screen.
+void AddHiveCommands(ScriptRunner& runner) {
+    for (const char* name : {"tapcell", "presscell", "movecell"}) {
+        const std::string pointer = std::string(name).substr(0, std::string(name).size() - 4);
+        runner.AddCommand(
+            name, [&runner, name, pointer](const std::vector<std::string>& w, std::string& error) {
+                int i = 0, j = 0;
+                if (w.size() != 3 || !ParseInt(w[1], i) || !ParseInt(w[2], j)) {
+                    error = fmt::format("usage: {} I J (whole numbers)", name);
+                    return false;
+                }
+                const auto at = game::CellScreenPoint(i, j, error);
+                if (!at)
+                    return false;
+                return runner.Execute({pointer, fmt::format("{}", at->x), fmt::format("{}", at->y)},
+                                      error);
+            });
+    }
+}
+
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
+    AddHiveCommands(runner);
     if (options.script == "-")
         return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);

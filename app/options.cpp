@@ -33,8 +33,9 @@ std::string Usage() {
            "  button LABEL  hold LABEL SECONDS\n"
            "  advance DURATION (90s, 2h30m, 7d)  pause  resume  quit\n"
            "  screenshot FILE  dump [FILE]  echo TEXT\n"
-           "  expect POINTER VALUE (a JSON pointer into the dump)  expecttext TEXT  expectnotext "
-           "TEXT\n"
+           "  expect POINTER VALUE (a JSON pointer into the dump)  expectcount POINTER N\n"
+           "  expecttext TEXT  expectnotext TEXT\n"
+           "  tapcell I J  presscell I J  movecell I J (the open hive's cells)\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
 }
 

@@ -341,16 +341,23 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         }
         return true;
     }
-    if (cmd == "expect" || cmd == "expecttext" || cmd == "expectnotext")
+    if (cmd == "expect" || cmd == "expectcount" || cmd == "expecttext" || cmd == "expectnotext")
         return Expect(w, error);
+    for (const auto& [name, command] : commands_)
+        if (name == cmd)
+            return command(w, error);
     error = fmt::format("unknown command '{}'", cmd);
     return false;
 }
 
+void ScriptRunner::AddCommand(std::string name, Command command) {
+    commands_.emplace_back(std::move(name), std::move(command));
+}
+
 bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error) {
     const nlohmann::ordered_json state = dumpState_();
-    if (w[0] == "expect") {
-        if (!WantArgs(w, 2, 2, "expect POINTER VALUE", error))
+    if (w[0] == "expect" || w[0] == "expectcount") {
+        if (!WantArgs(w, 2, 2, "expect|expectcount POINTER VALUE", error))
             return false;
         nlohmann::ordered_json::json_pointer pointer;
         try {
@@ -372,6 +379,18 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
         if (want.is_discarded())
             want = w[2];
         const auto& got = state.at(pointer);
+        if (w[0] == "expectcount") {
+            if (!got.is_array() && !got.is_object()) {
+                error = fmt::format("{} is not a list: {}", w[1], got.dump());
+                return false;
+            }
+            if (!want.is_number_integer() || got.size() != want.get<size_t>()) {
+                error = fmt::format("expected {} to hold {} entries, but it holds {}", w[1],
+                                    want.dump(), got.size());
+                return false;
+            }
+            return true;
+        }
         const bool same = (got.is_number() && want.is_number())
                               ? std::abs(got.get<double>() - want.get<double>()) < 1e-9
                               : got == want;

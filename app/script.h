@@ -30,6 +30,11 @@ public:
     // Runs one command line; false with `error` on failure.
     bool Execute(const std::vector<std::string>& words, std::string& error);
 
+    // A command of the game's own (taps on cells, say); it may run other commands through
+    // Execute. Returns false with `error` on failure.
+    using Command = std::function<bool(const std::vector<std::string>& words, std::string& error)>;
+    void AddCommand(std::string name, Command command);
+
 private:
     void Step(int frames);
     void RunFor(double realSeconds);
@@ -40,6 +45,7 @@ private:
     bool Expect(const std::vector<std::string>& words, std::string& error);
 
     std::function<nlohmann::ordered_json()> dumpState_;
+    std::vector<std::pair<std::string, Command>> commands_;
     bool quit_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include "core/transition_panel.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "map/hex_map_script.h"
+#include "map/hex_tile.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -94,12 +96,19 @@ void GameManager::Start() {
         TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
                             nullptr);
     } else {
-        // A new hive gets its start ring, throne and queen here once the comb exists.
+        InitializeHive(activeHive_, LevelManager ? LevelManager->InsideHexMap : nullptr,
+                       &saveData_->CurrentRunData.UpgradeData);
         activeHive_->Initialized = true;
         SaveManager::UpdateSaveData(activeHive_);
+        if (LevelManager)
+            LevelManager->InvokeResourceCollected(CostType::NoType, 0);
+        if (ResourceManager)
+            ResourceManager->UpdatePopulation();
         TipHelper::LoadTips(this, TipDialogue::HiveWelcome, saveData_->TutorialProgress.HiveWelcome,
                             nullptr);
     }
+    if (ResourceManager)
+        ResourceManager->UpdateBuildingEffect();
     StartRoutine(HiveStart(this));
 }
 
@@ -109,6 +118,26 @@ engine::Routine GameManager::HiveStart(GameManager* self) {
     GameLoader::Save();
     if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
         curtain->ShowScreen();
+}
+
+void GameManager::InitializeHive(HiveData*, HexMapScript* insideHexMap,
+                                 const UpgradeData* upgrades) {
+    const int startingHexes = upgrades ? upgrades->HiveUpgrades.StartingHexes.Level : 0;
+    if (insideHexMap) {
+        HexTile* centre = insideHexMap->EnableStartHexes(1 + startingHexes);
+        // Frame the comb: the start ring and its building sites, with room to grow.
+        if (centre) {
+            engine::Camera& camera = GetEngine().MainCamera();
+            const engine::Vec3 at = centre->Position();
+            camera.position = {at.x, at.y};
+            camera.orthographicSize = 5.0f + 1.5f * static_cast<float>(startingHexes);
+        }
+    }
+    // The throne and the first queen join the new hive with the hive's inhabitants.
+    if (ResourceManager) {
+        const int wax = upgrades ? upgrades->HiveUpgrades.StartingResourcesWax.Level : 0;
+        ResourceManager->RawResources = BeeResources{10 + 10 * wax, 3, 0};
+    }
 }
 
 bool GameManager::IsStandIn(const HiveData* hive) const {
@@ -155,6 +184,9 @@ void BuildGameScene(engine::Scene& scene) {
     manager->SetName("GameManager");
     manager->LevelManager = scene.Create<LevelManager>();
     manager->ResourceManager = scene.Create<ResourceManager>();
+    manager->LevelManager->InsideHexMap = scene.Create<HexMapScript>();
+    manager->LevelManager->InsideHexMap->SetName("InsideHexMap");
+    scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);
 }

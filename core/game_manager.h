@@ -16,6 +16,7 @@ class GameManager;
 class SelectableSkin;
 class LevelManager;
 class ResourceManager;
+class HexMapScript;
 
 struct Game {
     // The manager of the hive scene that is open; stale while another scene is open.
@@ -69,6 +70,10 @@ public:
     void OnApplicationQuit() override;
 
     void ChangeStateTo(GameState newState);
+    // Fills a new hive: its start ring of cells and its starting resources. Only `upgrades` is
+    // used; the map is the scene's.
+    void InitializeHive(HiveData* hiveData, HexMapScript* insideHexMap,
+                        const UpgradeData* upgrades);
     // Behaves exactly as a pause notification.
     void TestLostFocus() { OnApplicationPause(true); }
     // Whether `hive` is the stand-in of a scene started without a picked hive (it has no

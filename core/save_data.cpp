@@ -81,8 +81,9 @@ void RunData::ResetSmokeTimer() {
 
 void RunData::AddSwarm(int count, bool resetTimer) {
     const UpgradeHelper* helper = UpgradeHelper::Instance;
-    const int bonus =
-        helper && helper->UpgradeData ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level : 0;
+    const int bonus = helper && helper->UpgradeData
+                          ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
+                          : 0;
     SwarmCount = std::min(SwarmCount + count, SwarmMax + bonus);
     if (resetTimer)
         ResetSmokeTimer();
