@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "map/hex_map_script.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -181,6 +182,44 @@ TEST_F(HiveFixture, NothingCostsNothingAndFreeSpendingIsStillAnnounced) {
     EXPECT_TRUE(resources->CanCreateDrone());
     resources->Population = 3;
     EXPECT_FALSE(resources->CanCreateDrone());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HiveFixture, CapacitiesOfABareHiveFollowTheHiveUpgrades) {
+    game::UpgradeData& upgrades = manager->SaveData()->CurrentRunData.UpgradeData;
+    upgrades = game::UpgradeData::Default();
+    resources->UpdateBuildingEffect();
+    EXPECT_EQ(resources->WaxMax, 20);
+    EXPECT_EQ(resources->BreadMax, 5);
+    EXPECT_EQ(resources->NectarMax, 20);
+    EXPECT_EQ(resources->PopulationMax, 3);
+    // The revealed cells (this stand-in hive opened with every upgrade at 5: a ring of 6).
+    EXPECT_EQ(resources->HoneyMax,
+              static_cast<int>(manager->LevelManager->InsideHexMap->ActiveHexes.size()));
+    EXPECT_EQ(resources->HoneyMax, 127);
+    EXPECT_EQ(resources->CoinMax, 1000);
+    EXPECT_EQ(resources->RoyalJellyMax, 10);
+    upgrades.HiveUpgrades.StartingResourcesWax.Level = 2;
+    upgrades.HiveUpgrades.StartingResourcesBeeBread.Level = 1;
+    upgrades.HiveUpgrades.StartingResourcesNectar.Level = 3;
+    resources->RawResources.BeesWax = 500;
+    resources->UpdateBuildingEffect();
+    EXPECT_EQ(resources->WaxMax, 60);
+    EXPECT_EQ(resources->BreadMax, 10);
+    EXPECT_EQ(resources->NectarMax, 80);
+    EXPECT_EQ(resources->RawResources.BeesWax, 500);  // recounting does not clamp
+}
+
+TEST_F(HiveFixture, PopulationIsAnnouncedOnlyWhenItChanges) {
+    int announced = 0;
+    auto sub = resources->PopulationChanged.Subscribe([&](int) { ++announced; });
+    resources->UpdatePopulation();
+    resources->UpdatePopulation();
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(resources->Population, 0);
 }
 
 }  // namespace
