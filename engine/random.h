@@ -29,12 +29,12 @@ private:
 
 // A lazily evaluated uniform permutation: for k = 0 … n−1 it draws r in [k, n), yields element r
 // and moves element k into slot r. Draws happen only as elements are taken, so a search that
-// stops early consumes only the numbers it needed.
-template <class T>
+// stops early consumes only the numbers it needed. The elements are kept in `Storage` (a vector,
+// or a std::array for a fixed handful that must not allocate).
+template <class T, class Storage = std::vector<T>>
 class LazyShuffle {
 public:
-    LazyShuffle(std::vector<T> items, Random& random)
-        : items_(std::move(items)), random_(&random) {}
+    LazyShuffle(Storage items, Random& random) : items_(std::move(items)), random_(&random) {}
 
     // The next element, or nullopt when all have been yielded.
     std::optional<T> Next() {
@@ -70,7 +70,7 @@ public:
     Iterator end() { return Iterator(); }
 
 private:
-    std::vector<T> items_;
+    Storage items_;
     Random* random_;
     int k_ = 0;
 };

@@ -226,8 +226,7 @@ void HexMapScript::PrepareSearch(HexTile& startHex) {
 void HexMapScript::QueueUnseenNeighbors(HexTile& t) {
     const auto links = t.GetNeighbors();
     // All six links are shuffled (six draws), missing ones dropped afterwards.
-    engine::LazyShuffle<HexTile*> shuffled(std::vector<HexTile*>(links.begin(), links.end()),
-                                           GetEngine().Rng());
+    engine::LazyShuffle<HexTile*, std::array<HexTile*, 6>> shuffled(links, GetEngine().Rng());
     for (HexTile* n : shuffled) {
         if (!n || n->searchMark_ == searchWalk_)
             continue;
