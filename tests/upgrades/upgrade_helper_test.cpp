@@ -2,6 +2,9 @@
 // fast-forward length, and the flower bonuses they follow.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "core/game_loader.h"
 #include "core/game_manager.h"
 #include "ui/tips.h"
@@ -41,6 +44,17 @@ TEST(UpgradeHelperTest, BonusesLowerPricesAndTimesInSinglePrecisionTruncated) {
     EXPECT_FLOAT_EQ(helper.GetBuildTime(30, "Bakery"), 30.0f);
     helper.Bonus.HexBuildTimeReductionPercent = 25;
     EXPECT_FLOAT_EQ(helper.GetHexBuildTime(8), 6.0f);
+}
+
+TEST(UpgradeHelperTest, HousePricesGrowSevenPercentPerHouse) {
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper helper(&upgrades);
+    // The construction price of the n-th house: the reduction of the truncated 1.07^n x 10.
+    std::vector<int> prices;
+    for (int n = 0; n < 6; ++n)
+        prices.push_back(helper.GetBuildCost(
+            static_cast<float>(static_cast<int>(std::pow(1.07, n) * 10.0)), "House"));
+    EXPECT_EQ(prices, (std::vector<int>{10, 10, 11, 12, 13, 14}));
 }
 
 struct ResourceUpgrade : game::UpgradeInfo {
