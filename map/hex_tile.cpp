@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "engine/engine.h"
+#include "hive/hive_script.h"
+#include "hive/permanent.h"
 #include "map/hex_map_script.h"
 
 namespace game {
@@ -26,8 +28,9 @@ void HexTile::SetToShowing() {
     CurrentState = HexState::Idle;
     CurrentZonedState = ZonedState::UnZoned;
     SetShown(true);
-    // The hive's own bookkeeping of revealed cells (HiveScript.HexRevealed) joins with the hive;
-    // on the comb it lands in this same list.
+    // On a comb the hive keeps the same list; the garden has no hive.
+    if (HiveScript* hive = GetScene().FindFirst<HiveScript>())
+        hive->HexRevealed(*this);
     if (game::Scaffold* s = Scaffold())
         s->Destroy();
     scaffold_ = nullptr;
@@ -76,9 +79,15 @@ void HexTile::EnableNeighborsForBuild() {
 void HexTile::ZonedBy(Permanent* permanent, bool instant) {
     CurrentZonedState = ZonedState::Zoned;
     ZonedPermanent = permanent;
-    // With Permanent (hive/) this also sets permanent.LivingHex to this cell and, if `instant`,
-    // moves it here at once; else sets its PushingTowardPosition here and UpdateSortOrder().
-    (void)instant;
+    if (!permanent)
+        return;
+    permanent->LivingHex = this;
+    if (instant) {
+        permanent->SetPosition(Position());
+    } else {
+        permanent->PushingTowardPosition = Position();
+        permanent->UpdateSortOrder();
+    }
 }
 
 void HexTile::UnZone() {
@@ -91,9 +100,10 @@ bool HexTile::Placable() const {
 }
 
 bool HexTile::Blocked() const {
-    // Every kind of permanent blocks flight.
-    return CurrentState != HexState::Idle ||
-           (CurrentZonedState == ZonedState::Zoned && ZonedPermanent != nullptr);
+    if (CurrentState != HexState::Idle)
+        return true;
+    Permanent* permanent = ZonedPermanent.Get();
+    return CurrentZonedState == ZonedState::Zoned && permanent && permanent->BlocksFlight();
 }
 
 // --- HiveHex ---

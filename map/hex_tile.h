@@ -15,7 +15,6 @@
 namespace game {
 
 class HexMapScript;
-// Placed things (hive/) join later; until then a cell only remembers which one stands on it.
 class Permanent;
 
 enum class HexState : int { Idle = 0, Invisible = 1, Scaffolding = 2 };
@@ -25,8 +24,8 @@ class HexTile : public engine::Object {
 public:
     HexState CurrentState = HexState::Invisible;
     ZonedState CurrentZonedState = ZonedState::UnZoned;
-    // The thing standing on the cell while zoned. Becomes a handle once Permanent exists.
-    Permanent* ZonedPermanent = nullptr;
+    // The thing standing on the cell while zoned; reads as none once it has left play.
+    engine::Handle<Permanent> ZonedPermanent;
     HexTile* Left = nullptr;
     HexTile* Right = nullptr;
     HexTile* UpRight = nullptr;
@@ -51,7 +50,8 @@ public:
     [[nodiscard]] game::Scaffold* Scaffold() const;
 
     // Reveals the cell: Idle, unzoned, overlay shown, its scaffold destroyed, listed once in the
-    // map's ActiveHexes. On a revealed cell only the zoned state is reset.
+    // map's ActiveHexes (and told to the scene's hive). On a revealed cell only the zoned state
+    // is reset.
     void SetToShowing();
     // Hides the cell: Invisible, unzoned, overlay hidden, routines stopped, out of ActiveHexes.
     // A scaffold standing on it is left alone.
@@ -61,7 +61,9 @@ public:
     void EnableForBuild();
     // EnableForBuild on every existing Invisible neighbour, in walking order.
     void EnableNeighborsForBuild();
-    // Puts `permanent` on the cell. It does not free the cell the permanent stood on before.
+    // Puts `permanent` on the cell and makes it the permanent's LivingHex: moved here at once
+    // when `instant`, else gliding here with its draw order recomputed. It does not free the
+    // cell the permanent stood on before.
     void ZonedBy(Permanent* permanent, bool instant);
     // Frees the cell; the permanent's own link to the cell is the caller's.
     void UnZone();

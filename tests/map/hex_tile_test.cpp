@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "map/hex_map_script.h"
+#include "tests/hive/placed_kinds.h"
 
 using namespace game;
 
@@ -34,14 +35,18 @@ protected:
     long Listed(const HexTile& hex) {
         return std::count(map->ActiveHexes.begin(), map->ActiveHexes.end(), &hex);
     }
-    // An opaque stand-in: cells only keep the pointer.
-    Permanent* SomePermanent() { return reinterpret_cast<Permanent*>(&permanentToken); }
+    // One thing to stand on the cells.
+    Permanent* SomePermanent() {
+        if (!permanent)
+            permanent = scene->Create<game::testing::TestStone>();
+        return permanent;
+    }
 
     engine::NullPlatform platform;
     engine::Engine engine{platform};
     engine::Scene* scene = nullptr;
     HexMapScript* map = nullptr;
-    int permanentToken = 0;
+    Permanent* permanent = nullptr;
 };
 
 TEST_F(HexTileTest, RevealIsListedOnceAndDestroysTheScaffold) {
