@@ -9,6 +9,7 @@
 #include "core/transition_panel.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "hive/hive_script.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "ui/tips.h"
@@ -186,6 +187,9 @@ void BuildGameScene(engine::Scene& scene) {
     manager->ResourceManager = scene.Create<ResourceManager>();
     manager->LevelManager->InsideHexMap = scene.Create<HexMapScript>();
     manager->LevelManager->InsideHexMap->SetName("InsideHexMap");
+    manager->InsideHive = scene.Create<HiveScript>();
+    manager->InsideHive->SetName("InsideHive");
+    manager->InsideHive->HiveHexMap = manager->LevelManager->InsideHexMap;
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);

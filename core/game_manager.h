@@ -17,6 +17,7 @@ class SelectableSkin;
 class LevelManager;
 class ResourceManager;
 class HexMapScript;
+class HiveScript;
 
 struct Game {
     // The manager of the hive scene that is open; stale while another scene is open.
@@ -53,6 +54,7 @@ struct SaveManager {
 class GameManager : public engine::Object {
 public:
     game::LevelManager* LevelManager = nullptr;
+    HiveScript* InsideHive = nullptr;
     game::ResourceManager* ResourceManager = nullptr;
     GameState CurrentGameState = GameState::MainGame;
     engine::Event<GameState, GameState> GameStateChanged;

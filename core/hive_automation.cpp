@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "hive/permanent.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "map/scaffold.h"
@@ -63,8 +64,15 @@ nlohmann::ordered_json DescribeHive() {
                                     {"j", cell->CoordJ},
                                     {"state", StateName(cell->CurrentState)},
                                     {"zoned", cell->CurrentZonedState == ZonedState::Zoned}};
-        // What stands on a cell joins here with the placed things.
-        c["thing"] = nullptr;
+        if (const Permanent* thing = cell->ZonedPermanent.Get()) {
+            c["thing"] = {
+                {"name", thing->PermanentName()},
+                {"level", thing->Level},
+                {"state", thing->BuildingState == BuildingState::Complete ? "Complete"
+                                                                          : "UnderConstruction"}};
+        } else {
+            c["thing"] = nullptr;
+        }
         cells.push_back(std::move(c));
         if (cell->Scaffold())
             scaffolds.push_back(
