@@ -10,6 +10,7 @@
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "map/hex_map_script.h"
+#include "tests/support/stand_in_hive.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -18,31 +19,15 @@ namespace {
 using game::CostType;
 using game::ResourceCost;
 
-class HiveFixture : public ::testing::Test {
+class HiveFixture : public testing_support::StandInHiveTest {
 protected:
     void SetUp() override {
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::TipHelper::DEBUG_SHOWTIPS = false;
-        game::CurrentHive::ActiveHive = nullptr;
-        engine.RegisterScene("GameScene", game::BuildGameScene);
-        engine.LoadScene("GameScene");
-        engine.RunFrames(2);
-        manager = game::Game::Manager;
-        ASSERT_NE(manager, nullptr);
+        StandInHiveTest::SetUp();
         resources = manager->ResourceManager;
         resources->WaxMax = 20;
         resources->BreadMax = 5;
         resources->NectarMax = 20;
     }
-    void TearDown() override {
-        game::TipHelper::DEBUG_SHOWTIPS = true;
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-    }
-    engine::NullPlatform platform;
-    engine::Engine engine{platform};
-    game::GameManager* manager = nullptr;
     game::ResourceManager* resources = nullptr;
 };
 

@@ -4,33 +4,19 @@
 #include "core/game_loader.h"
 #include "core/game_manager.h"
 #include "economy/level_manager.h"
+#include "tests/support/stand_in_hive.h"
 #include "ui/dialogs.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace {
 
-class HiveClockTest : public ::testing::Test {
+class HiveClockTest : public testing_support::StandInHiveTest {
 protected:
     void SetUp() override {
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::TipHelper::DEBUG_SHOWTIPS = false;
-        game::CurrentHive::ActiveHive = nullptr;
-        engine.RegisterScene("GameScene", game::BuildGameScene);
-        engine.LoadScene("GameScene");
-        engine.RunFrames(2);
-        levels = game::Game::Manager->LevelManager;
+        StandInHiveTest::SetUp();
+        levels = manager->LevelManager;
     }
-    void TearDown() override {
-        game::TipHelper::DEBUG_SHOWTIPS = true;
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-    }
-    // Runs real seconds at 60 frames a second.
-    void RunSeconds(double s) { engine.RunFrames(static_cast<int>(s * 60 + 0.5)); }
-    engine::NullPlatform platform;
-    engine::Engine engine{platform};
     game::LevelManager* levels = nullptr;
 };
 
