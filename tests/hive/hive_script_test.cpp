@@ -1,6 +1,7 @@
 // The hive object: the throne and houses it puts on the comb, the comb's list of revealed cells
 // and the honey count; and placed things on the comb of a real hive scene.
 #include <gtest/gtest.h>
+#include "tests/support/small_comb.h"
 
 #include <algorithm>
 
@@ -19,24 +20,15 @@ using game::testing::TestStone;
 
 namespace {
 
-class HiveScriptTest : public ::testing::Test {
+class HiveScriptTest : public testing_support::SmallCombTest {
 protected:
     void SetUp() override {
-        engine.RegisterScene("Hive", [](engine::Scene&) {});
-        engine.LoadScene("Hive");
-        engine.Frame();
-        scene = engine.ActiveScene();
-        HexMapSettings settings;
-        settings.MaxCols = 6;
-        settings.Rows = 6;
-        map = scene->Create<HexMapScript>(settings);
+        SmallCombTest::SetUp();
+        map = NewMap(6, 6);
         hive = scene->Create<HiveScript>();
         hive->HiveHexMap = map;
     }
 
-    engine::NullPlatform platform;
-    engine::Engine engine{platform};
-    engine::Scene* scene = nullptr;
     HexMapScript* map = nullptr;
     HiveScript* hive = nullptr;
 };

@@ -2,6 +2,7 @@
 // merge flight, the two requirement checks, connected groups, trashing, names, the hit test's
 // collider and the placeholder drawing.
 #include <gtest/gtest.h>
+#include "tests/support/small_comb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,19 +28,10 @@ float Distance(engine::Vec3 a, engine::Vec3 b) {
 }
 
 // A bare scene with a small comb whose cells are revealed one by one.
-class PlacedTest : public ::testing::Test {
+class PlacedTest : public testing_support::SmallCombTest {
 protected:
-    void SetUp() override {
-        engine.RegisterScene("Hive", [](engine::Scene&) {});
-        engine.LoadScene("Hive");
-        engine.Frame();
-        scene = engine.ActiveScene();
-    }
     void MakeMap(int cols, int rows) {
-        HexMapSettings settings;
-        settings.MaxCols = cols;
-        settings.Rows = rows;
-        map = scene->Create<HexMapScript>(settings);
+        map = NewMap(cols, rows);
         hive = scene->Create<HiveScript>();
         hive->HiveHexMap = map;
     }
@@ -74,9 +66,6 @@ protected:
         return hex.CurrentZonedState == ZonedState::Zoned && hex.ZonedPermanent.Get() == p;
     }
 
-    engine::NullPlatform platform;
-    engine::Engine engine{platform};
-    engine::Scene* scene = nullptr;
     HexMapScript* map = nullptr;
     HiveScript* hive = nullptr;
 };

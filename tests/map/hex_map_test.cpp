@@ -1,5 +1,6 @@
 // The hive's grid: building the field, neighbour links, reveals, walks and searches.
 #include <gtest/gtest.h>
+#include "tests/support/small_comb.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,20 +14,9 @@ using namespace game;
 
 namespace {
 
-class HexMapTest : public ::testing::Test {
+class HexMapTest : public testing_support::SmallCombTest {
 protected:
-    void SetUp() override {
-        engine.RegisterScene("GameScene", [](engine::Scene&) {});
-        engine.LoadScene("GameScene");
-        engine.Frame();
-        scene = engine.ActiveScene();
-    }
-    HexMapScript& MakeMap(int cols, int rows) {
-        HexMapSettings settings;
-        settings.MaxCols = cols;
-        settings.Rows = rows;
-        return *scene->Create<HexMapScript>(settings);
-    }
+    HexMapScript& MakeMap(int cols, int rows) { return *NewMap(cols, rows); }
     static HexTile& At(HexMapScript& map, int i, int j) {
         HexTile* hex = map.FindHex(i, j);
         if (!hex)
@@ -50,10 +40,6 @@ protected:
             n += s->IsDestroyed() ? 0 : 1;
         return n;
     }
-
-    engine::NullPlatform platform;
-    engine::Engine engine{platform};
-    engine::Scene* scene = nullptr;
 };
 
 bool Always(const HexTile&) {

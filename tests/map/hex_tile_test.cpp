@@ -1,5 +1,6 @@
 // One cell: reveal, hide, offering for building, zoning, the placement tests, and its picture.
 #include <gtest/gtest.h>
+#include "tests/support/small_comb.h"
 
 #include <algorithm>
 #include <map>
@@ -19,17 +20,11 @@ engine::Routine CountFrames(int* n) {
     }
 }
 
-class HexTileTest : public ::testing::Test {
+class HexTileTest : public testing_support::SmallCombTest {
 protected:
     void SetUp() override {
-        engine.RegisterScene("GameScene", [](engine::Scene&) {});
-        engine.LoadScene("GameScene");
-        engine.Frame();
-        scene = engine.ActiveScene();
-        HexMapSettings settings;
-        settings.MaxCols = 6;
-        settings.Rows = 5;
-        map = scene->Create<HexMapScript>(settings);
+        SmallCombTest::SetUp();
+        map = NewMap(6, 5);
     }
     HexTile& At(int i, int j) { return *map->FindHex(i, j); }
     long Listed(const HexTile& hex) {
@@ -42,9 +37,6 @@ protected:
         return permanent;
     }
 
-    engine::NullPlatform platform;
-    engine::Engine engine{platform};
-    engine::Scene* scene = nullptr;
     HexMapScript* map = nullptr;
     Permanent* permanent = nullptr;
 };
