@@ -11,16 +11,15 @@ namespace {
 
 constexpr engine::Color kTimerColor = engine::Color::Rgb(0xF6C343);
 
-engine::Routine DestroyLater(engine::Handle<engine::Object> target, double seconds) {
-    const engine::WaitRealSeconds wait{seconds};
-    co_await wait;
-    if (engine::Object* o = target.Get())
-        o->Destroy();
-}
-
-engine::Routine DestroyAfterScaled(engine::Handle<engine::Object> target, double seconds) {
-    const engine::WaitSeconds wait{seconds};
-    co_await wait;
+// Destroys `target` after `seconds` of real time, or of game time when `realTime` is false.
+engine::Routine DestroyLater(engine::Handle<engine::Object> target, double seconds, bool realTime) {
+    if (realTime) {
+        const engine::WaitRealSeconds wait{seconds};
+        co_await wait;
+    } else {
+        const engine::WaitSeconds wait{seconds};
+        co_await wait;
+    }
     if (engine::Object* o = target.Get())
         o->Destroy();
 }
@@ -109,7 +108,7 @@ void LevelManager::DoTextFloat(const std::string& message, engine::Vec3 pos, eng
 
 void LevelManager::DestroyAfterRealTime(engine::Object* object, float seconds) {
     if (object)
-        StartRoutine(DestroyLater(object->GetHandle(), seconds));
+        StartRoutine(DestroyLater(object->GetHandle(), seconds, true));
 }
 
 void LevelManager::Burst(engine::Vec3 position, int count, engine::Color from, engine::Color to,
@@ -122,7 +121,7 @@ void LevelManager::Burst(engine::Vec3 position, int count, engine::Color from, e
     s.speedMax = 2.2f;
     s.sizeStart = 0.25f;
     burst->Emit(count, position.XY(), s);
-    StartRoutine(DestroyAfterScaled(burst->GetHandle(), seconds));
+    StartRoutine(DestroyLater(burst->GetHandle(), seconds, false));
 }
 
 void LevelManager::DoFireWorks(engine::Vec3 p) {
