@@ -18,6 +18,7 @@ class LevelManager;
 class ResourceManager;
 class HexMapScript;
 class HiveScript;
+class MergeManager;
 
 struct Game {
     // The manager of the hive scene that is open; stale while another scene is open.
@@ -56,6 +57,7 @@ public:
     game::LevelManager* LevelManager = nullptr;
     HiveScript* InsideHive = nullptr;
     game::ResourceManager* ResourceManager = nullptr;
+    game::MergeManager* MergeManager = nullptr;
     GameState CurrentGameState = GameState::MainGame;
     engine::Event<GameState, GameState> GameStateChanged;
     SelectableSkin* CurrentSkin = nullptr;

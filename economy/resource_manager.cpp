@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
+#include "hive/interfaces.h"
 #include "map/hex_map_script.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -125,8 +126,11 @@ engine::PictureId ResourceManager::ImageFor(CostType type) const {
 }
 
 void ResourceManager::UpdatePopulation() {
-    // The supply of every bee, larva and egg of the hive; none stand in it yet.
-    Population = 0;
+    // The room used by every bee, larva and egg of the hive; trashed and merging ones report 0.
+    int32_t used = 0;
+    for (ISupply* s : GetScene().All<ISupply>())
+        used += s->GetSupplyCost();
+    Population = used;
     if (Population != previousPopulation) {
         previousPopulation = Population;
         PopulationChanged.Invoke(Population);
@@ -150,8 +154,12 @@ void ResourceManager::UpdateBuildingEffect() {
     WaxMax = 20 + 20 * hive.StartingResourcesWax.Level;
 }
 
-int32_t ResourceManager::HoneyCount() const { return 0; }
+int32_t ResourceManager::HoneyCount() const {
+    return 0;
+}
 
-int32_t ResourceManager::SwarmCount() const { return 0; }
+int32_t ResourceManager::SwarmCount() const {
+    return 0;
+}
 
 }  // namespace game

@@ -93,12 +93,16 @@ void Permanent::Update() {
 void Permanent::Draw(engine::DrawList& list, const engine::Camera& camera) {
     const engine::Vec2 centre = camera.WorldToScreen(Position().XY());
     const float ppu = camera.PixelsPerUnit();
-    const float radius = kDiscRadius * ppu;
+    // Things that grow with their progress are scaled; a thing at scale 0 is not drawn.
+    const float scale = LossyScale().x;
+    if (scale <= 0.0f)
+        return;
+    const float radius = kDiscRadius * ppu * scale;
     const engine::Rect box{centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius};
     if (!box.Overlaps({0.0f, 0.0f, camera.screenSize.x, camera.screenSize.y}))
         return;
     if (PermanentImage != engine::kNoPicture) {
-        list.Picture(PermanentImage, box, engine::Color::White());
+        list.Picture(PermanentImage, box, ImageColor);
         return;
     }
     const size_t shade = static_cast<size_t>(std::clamp(Level, 1, 6) - 1);
@@ -111,6 +115,10 @@ void Permanent::Draw(engine::DrawList& list, const engine::Camera& camera) {
         levelLabel_ = std::to_string(Level);
     }
     list.Text(levelLabel_, box, radius, engine::Color::Rgb(0x2A1E0C));
+}
+
+void Permanent::DisableCollider() {
+    GetEngine().Physics().SetEnabled(body_, false);
 }
 
 // --- shared operations ---

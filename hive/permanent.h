@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "hive/interfaces.h"
+#include "hive/templates.h"
 
 namespace game {
 
@@ -63,12 +64,16 @@ public:
     // Tint at level 1 and at level 6 (resource items).
     engine::Color StartColor = engine::Color::White();
     engine::Color MaxColor = engine::Color::White();
+    // The picture's tint (resource items shade by level).
+    engine::Color ImageColor = engine::Color::White();
     bool Trashed = false;
     // Distance below which a glide has arrived.
     float threshold = 0.001f;
 
     // --- the operations every kind shares, in the order kinds override them ---
     [[nodiscard]] virtual std::string PermanentName() const = 0;
+    // The kind text: the class name, the key of the save game and the merge manager's tables.
+    [[nodiscard]] virtual std::string_view KindText() const = 0;
     [[nodiscard]] std::string SelectedDescription() const override = 0;
     [[nodiscard]] ActionList Actions() override = 0;
     [[nodiscard]] game::BuildingState GetBuildingState() const override { return BuildingState; }
@@ -130,6 +135,8 @@ public:
     void OnDestroy() override;
     void Draw(engine::DrawList& list, const engine::Camera& camera) override;
 
+    // Taken by a merge: the hit test no longer finds it.
+    void DisableCollider();
     // The hit test's collider; valid while the thing is in play.
     [[nodiscard]] engine::ColliderId Collider() const { return collider_; }
 
@@ -147,6 +154,6 @@ private:
 };
 
 // Permanents of the scene, created on demand (saves and restores, the merge factory's plants).
-using PermanentTemplate = std::function<Permanent*(engine::Scene& scene)>;
+using PermanentTemplate = Template<Permanent>;
 
 }  // namespace game

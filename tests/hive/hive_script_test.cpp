@@ -74,7 +74,7 @@ TEST_F(HiveScriptTest, TheThroneStandsFinishedOnItsCellUnderTheContainer) {
     auto* container = scene->Create<engine::Object>();
     container->localPosition = {10.0f, 0.0f, 0.0f};
     hive->BuildingContainer = container;
-    hive->ThroneTemplate = [](engine::Scene& s) -> Permanent* {
+    hive->ThroneTemplate.Make = [](engine::Scene& s) -> Permanent* {
         auto* throne = s.Create<TestStone>();
         throne->SetBuildingState(BuildingState::UnderConstruction);
         return throne;
@@ -104,8 +104,8 @@ protected:
         comb = Game::Manager->LevelManager->InsideHexMap;
         hive = engine.ActiveScene()->Create<HiveScript>();
         hive->HiveHexMap = comb;
-        hive->ThroneTemplate = [](engine::Scene& s) -> Permanent* { return s.Create<TestStone>(); };
-        hive->HouseTemplate = [](engine::Scene& s) -> Permanent* { return s.Create<TestHouse>(); };
+        hive->ThroneTemplate = MakeTemplate<TestStone, Permanent>();
+        hive->HouseTemplate = MakeTemplate<TestHouse, Permanent>();
         centre = comb->FindHex(comb->Cols / 2, comb->Rows / 2);
     }
     void TearDown() override {

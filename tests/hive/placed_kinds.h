@@ -14,7 +14,9 @@ public:
     bool draggable = true;
     int clicks = 0;
 
+    static constexpr std::string_view kKind = KindName;
     [[nodiscard]] std::string PermanentName() const override { return KindName; }
+    [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return {}; }
     [[nodiscard]] ActionList Actions() override { return {}; }
     void Clicked() override { ++clicks; }
