@@ -95,9 +95,65 @@ void AddHiveCommands(ScriptRunner& runner) {
     }
 }
 
+// The hive's bees and actions: "tapbee KIND [N]" taps the N-th live bee of a kind (from 1, in
+// creation order) where it is now; "dragbee KIND N I J" presses on it, moves to cell (i, j) and
+// releases there; "action I J NAME" (or "action KIND NAME", the first thing of the kind) and
+// "beeaction KIND N NAME" press the named action of a thing or bee the way its HUD button does.
+void AddBeeCommands(ScriptRunner& runner) {
+    runner.AddCommand("tapbee", [&runner](const std::vector<std::string>& w, std::string& error) {
+        int n = 1;
+        if ((w.size() != 2 && w.size() != 3) || (w.size() == 3 && (!ParseInt(w[2], n) || n < 1))) {
+            error = "usage: tapbee KIND [N] (N from 1)";
+            return false;
+        }
+        const auto at = game::BeeScreenPoint(w[1], n, error);
+        return at &&
+               runner.Execute({"tap", fmt::format("{}", at->x), fmt::format("{}", at->y)}, error);
+    });
+    runner.AddCommand("dragbee", [&runner](const std::vector<std::string>& w, std::string& error) {
+        int n = 0, i = 0, j = 0;
+        if (w.size() != 5 || !ParseInt(w[2], n) || n < 1 || !ParseInt(w[3], i) ||
+            !ParseInt(w[4], j)) {
+            error = "usage: dragbee KIND N I J (N from 1)";
+            return false;
+        }
+        const auto from = game::BeeScreenPoint(w[1], n, error);
+        if (!from)
+            return false;
+        const auto to = game::CellScreenPoint(i, j, error);
+        if (!to)
+            return false;
+        return runner.Execute({"press", fmt::format("{}", from->x), fmt::format("{}", from->y)},
+                              error) &&
+               runner.Execute({"step", "2"}, error) &&
+               runner.Execute({"move", fmt::format("{}", to->x), fmt::format("{}", to->y)},
+                              error) &&
+               runner.Execute({"step", "2"}, error) && runner.Execute({"release"}, error);
+    });
+    runner.AddCommand("action", [](const std::vector<std::string>& w, std::string& error) {
+        int i = 0, j = 0;
+        if (w.size() == 3)
+            return game::RunKindAction(w[1], w[2], error);
+        if (w.size() != 4 || !ParseInt(w[1], i) || !ParseInt(w[2], j)) {
+            error = "usage: action I J NAME, or action KIND NAME (the first of that kind)";
+            return false;
+        }
+        return game::RunCellAction(i, j, w[3], error);
+    });
+    runner.AddCommand("beeaction", [](const std::vector<std::string>& w, std::string& error) {
+        int n = 0;
+        if (w.size() != 4 || !ParseInt(w[2], n) || n < 1) {
+            error = "usage: beeaction KIND N NAME (N from 1)";
+            return false;
+        }
+        return game::RunBeeAction(w[1], n, w[3], error);
+    });
+}
+
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
     AddHiveCommands(runner);
+    AddBeeCommands(runner);
     if (options.script == "-")
         return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);

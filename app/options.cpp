@@ -34,8 +34,11 @@ std::string Usage() {
            "  advance DURATION (90s, 2h30m, 7d)  pause  resume  quit\n"
            "  screenshot FILE  dump [FILE]  echo TEXT\n"
            "  expect POINTER VALUE (a JSON pointer into the dump)  expectcount POINTER N\n"
+           "  expectatleast POINTER N (a number, or a list's length)\n"
            "  expecttext TEXT  expectnotext TEXT\n"
            "  tapcell I J  presscell I J  movecell I J (the open hive's cells)\n"
+           "  tapbee KIND [N]  dragbee KIND N I J (the N-th live bee of a kind, from 1)\n"
+           "  action I J NAME  action KIND NAME  beeaction KIND N NAME (press an action)\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
 }
 

@@ -341,7 +341,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         }
         return true;
     }
-    if (cmd == "expect" || cmd == "expectcount" || cmd == "expecttext" || cmd == "expectnotext")
+    if (cmd == "expect" || cmd == "expectcount" || cmd == "expectatleast" || cmd == "expecttext" ||
+        cmd == "expectnotext")
         return Expect(w, error);
     for (const auto& [name, command] : commands_)
         if (name == cmd)
@@ -356,8 +357,8 @@ void ScriptRunner::AddCommand(std::string name, Command command) {
 
 bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error) {
     const nlohmann::ordered_json state = dumpState_();
-    if (w[0] == "expect" || w[0] == "expectcount") {
-        if (!WantArgs(w, 2, 2, "expect|expectcount POINTER VALUE", error))
+    if (w[0] == "expect" || w[0] == "expectcount" || w[0] == "expectatleast") {
+        if (!WantArgs(w, 2, 2, "expect|expectcount|expectatleast POINTER VALUE", error))
             return false;
         nlohmann::ordered_json::json_pointer pointer;
         try {
@@ -379,6 +380,26 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
         if (want.is_discarded())
             want = w[2];
         const auto& got = state.at(pointer);
+        if (w[0] == "expectatleast") {
+            // A number at least N, or a list or object of at least N entries.
+            if (!want.is_number()) {
+                error = fmt::format("expectatleast wants a number, not {}", w[2]);
+                return false;
+            }
+            const double least = want.get<double>();
+            const bool counted = got.is_array() || got.is_object();
+            if (!counted && !got.is_number()) {
+                error = fmt::format("{} is neither a number nor a list: {}", w[1], got.dump());
+                return false;
+            }
+            const double have = counted ? static_cast<double>(got.size()) : got.get<double>();
+            if (have < least) {
+                error = fmt::format("expected {} to be at least {}, but it is {}", w[1],
+                                    want.dump(), counted ? std::to_string(got.size()) : got.dump());
+                return false;
+            }
+            return true;
+        }
         if (w[0] == "expectcount") {
             if (!got.is_array() && !got.is_object()) {
                 error = fmt::format("{} is not a list: {}", w[1], got.dump());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ad_manager.h"
 #include "core/game_loader.h"
 #include "core/main_menu.h"
 #include "core/play_games_manager.h"
@@ -79,6 +80,8 @@ void Common::Awake() {
 
     playGamesManager = scene.Create<PlayGamesManager>();
     playGamesManager->SetParent(this);
+    AdManager = scene.Create<game::AdManager>();
+    AdManager->SetParent(this);
     // Before the boot below: it listens for the end of start-up.
     scene.Create<CommonUpgrades>()->SetParent(this);
 

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class AdManager;
+
 class YesNoConfirmCanvas;
 class RewardCanvas;
 class UIMessageScript;
@@ -46,6 +48,7 @@ public:
     engine::Canvas* ErrorCanvasObject = nullptr;
     engine::Text* ErrorText = nullptr;
     PlayGamesManager* playGamesManager = nullptr;
+    game::AdManager* AdManager = nullptr;
     game::RewardCanvas* RewardCanvas = nullptr;
     game::YesNoConfirmCanvas* YesNoConfirmCanvas = nullptr;
     UIMessageScript* MessageCanvas = nullptr;

@@ -5,13 +5,16 @@
 #include "core/common.h"
 #include "core/game_loader.h"
 #include "core/game_time.h"
+#include "core/hive_scene.h"
 #include "core/text_formats.h"
 #include "core/transition_panel.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "hive/bee_castes.h"
 #include "hive/hive_script.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "ui/selectable_skin.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -110,6 +113,7 @@ void GameManager::Start() {
     }
     if (ResourceManager)
         ResourceManager->UpdateBuildingEffect();
+    ApplySkin();
     StartRoutine(HiveStart(this));
 }
 
@@ -124,8 +128,9 @@ engine::Routine GameManager::HiveStart(GameManager* self) {
 void GameManager::InitializeHive(HiveData*, HexMapScript* insideHexMap,
                                  const UpgradeData* upgrades) {
     const int startingHexes = upgrades ? upgrades->HiveUpgrades.StartingHexes.Level : 0;
+    HexTile* centre = nullptr;
     if (insideHexMap) {
-        HexTile* centre = insideHexMap->EnableStartHexes(1 + startingHexes);
+        centre = insideHexMap->EnableStartHexes(1 + startingHexes);
         // Frame the comb: the start ring and its building sites, with room to grow.
         if (centre) {
             engine::Camera& camera = GetEngine().MainCamera();
@@ -134,11 +139,24 @@ void GameManager::InitializeHive(HiveData*, HexMapScript* insideHexMap,
             camera.orthographicSize = 5.0f + 1.5f * static_cast<float>(startingHexes);
         }
     }
-    // The throne and the first queen join the new hive with the hive's inhabitants.
+    if (centre && InsideHive) {
+        InsideHive->AddThrone(*centre);
+        InsideHive->AddBee<QueenBee>(1);
+    }
     if (ResourceManager) {
         const int wax = upgrades ? upgrades->HiveUpgrades.StartingResourcesWax.Level : 0;
         ResourceManager->RawResources = BeeResources{10 + 10 * wax, 3, 0};
     }
+}
+
+void GameManager::ApplySkin() {
+    if (!CurrentSkin)
+        return;
+    const engine::PictureId picture = GetEngine().Pictures().Find(CurrentSkin->SkinImage);
+    if (picture == engine::kNoPicture)
+        return;  // a skin without a picture of its own keeps the queen's
+    for (QueenBee* queen : GetScene().All<QueenBee>())
+        queen->BeeImage = picture;
 }
 
 bool GameManager::IsStandIn(const HiveData* hive) const {
@@ -190,6 +208,7 @@ void BuildGameScene(engine::Scene& scene) {
     manager->InsideHive = scene.Create<HiveScript>();
     manager->InsideHive->SetName("InsideHive");
     manager->InsideHive->HiveHexMap = manager->LevelManager->InsideHexMap;
+    SetUpHiveFactory(scene, *manager);
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);

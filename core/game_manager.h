@@ -78,6 +78,8 @@ public:
     // used; the map is the scene's.
     void InitializeHive(HiveData* hiveData, HexMapScript* insideHexMap,
                         const UpgradeData* upgrades);
+    // Puts the current skin's picture on every queen; a skin without one changes nothing.
+    void ApplySkin();
     // Behaves exactly as a pause notification.
     void TestLostFocus() { OnApplicationPause(true); }
     // Whether `hive` is the stand-in of a scene started without a picked hive (it has no

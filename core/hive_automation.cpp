@@ -1,10 +1,15 @@
 #include "core/hive_automation.h"
 
+#include <map>
+
 #include <fmt/format.h>
 
 #include "core/game_manager.h"
+#include "core/text_formats.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "hive/inside_bee.h"
+#include "hive/interfaces.h"
 #include "hive/permanent.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
@@ -33,7 +38,93 @@ const char* StateName(HexState s) {
     return "";
 }
 
+const char* BuildingStateName(BuildingState s) {
+    return s == BuildingState::Complete ? "Complete" : "UnderConstruction";
+}
+
+// The n-th live bee (from 1, in creation order) whose kind text is `kind`.
+InsideBee* FindBee(std::string_view kind, int n, std::string& error) {
+    if (!OpenMap()) {
+        error = "no hive is open";
+        return nullptr;
+    }
+    int seen = 0;
+    for (InsideBee* bee : Game::Manager->GetScene().All<InsideBee>())
+        if (bee->KindText() == kind && ++seen == n)
+            return bee;
+    error = fmt::format("the hive has {} live {} bee(s), not {}", seen, kind, n);
+    return nullptr;
+}
+
+bool RunNamedAction(ISelectable& thing, const std::string& label, const std::string& action,
+                    std::string& error) {
+    ActionList actions = thing.Actions();
+    for (auto& a : actions) {
+        if (a->ActionName() != action)
+            continue;
+        if (!a->CanUse()) {
+            error = fmt::format("{} cannot \"{}\" now", label, action);
+            return false;
+        }
+        if (!Game::Manager->ResourceManager ||
+            !SpendAndExecute(*a, *Game::Manager->ResourceManager)) {
+            error = fmt::format("\"{}\" of {} did not take effect", action, label);
+            return false;
+        }
+        return true;
+    }
+    std::string offered;
+    for (const auto& a : actions)
+        offered += (offered.empty() ? "" : ", ") + ("\"" + a->ActionName() + "\"");
+    error = fmt::format("{} offers no \"{}\" (it offers: {})", label, action,
+                        offered.empty() ? "nothing" : offered);
+    return false;
+}
+
 }  // namespace
+
+std::optional<engine::Vec2> BeeScreenPoint(std::string_view kind, int n, std::string& error) {
+    InsideBee* bee = FindBee(kind, n, error);
+    if (!bee)
+        return std::nullopt;
+    return bee->GetEngine().MainCamera().WorldToScreen(bee->Position().XY());
+}
+
+bool RunCellAction(int i, int j, const std::string& action, std::string& error) {
+    HexMapScript* map = OpenMap();
+    if (!map) {
+        error = "no hive is open";
+        return false;
+    }
+    HexTile* cell = map->FindHex(i, j);
+    Permanent* thing = cell ? cell->ZonedPermanent.Get() : nullptr;
+    if (!thing) {
+        error = fmt::format("nothing stands on cell ({}, {})", i, j);
+        return false;
+    }
+    return RunNamedAction(*thing, fmt::format("the {} on ({}, {})", thing->KindText(), i, j),
+                          action, error);
+}
+
+bool RunKindAction(std::string_view kind, const std::string& action, std::string& error) {
+    HexMapScript* map = OpenMap();
+    if (!map) {
+        error = "no hive is open";
+        return false;
+    }
+    for (HexTile* cell : map->AllHexes)
+        if (Permanent* thing = cell->ZonedPermanent.Get(); thing && thing->KindText() == kind)
+            return RunCellAction(cell->CoordI, cell->CoordJ, action, error);
+    error = fmt::format("no {} stands on the comb", kind);
+    return false;
+}
+
+bool RunBeeAction(std::string_view kind, int n, const std::string& action, std::string& error) {
+    InsideBee* bee = FindBee(kind, n, error);
+    if (!bee)
+        return false;
+    return RunNamedAction(*bee, fmt::format("{} {}", kind, n), action, error);
+}
 
 nlohmann::ordered_json DescribeHive() {
     GameManager* m = Game::Manager;
@@ -66,17 +157,24 @@ nlohmann::ordered_json DescribeHive() {
                                     {"zoned", cell->CurrentZonedState == ZonedState::Zoned}};
         if (const Permanent* thing = cell->ZonedPermanent.Get()) {
             c["thing"] = {
-                {"name", thing->PermanentName()},
-                {"level", thing->Level},
-                {"state", thing->BuildingState == BuildingState::Complete ? "Complete"
-                                                                          : "UnderConstruction"}};
+                {"kind", thing->KindText()},     {"name", thing->PermanentName()},
+                {"level", thing->Level},         {"state", BuildingStateName(thing->BuildingState)},
+                {"BuildTime", thing->BuildTime}, {"BuildTimeMax", thing->BuildTimeMax}};
+            if (const auto* supply = dynamic_cast<const ISupply*>(thing))
+                c["thing"]["supply"] = const_cast<ISupply*>(supply)->GetSupplyCost();
         } else {
             c["thing"] = nullptr;
         }
         cells.push_back(std::move(c));
-        if (cell->Scaffold())
-            scaffolds.push_back(
-                {{"i", cell->CoordI}, {"j", cell->CoordJ}, {"progress", 0.0}, {"bee", nullptr}});
+        if (const Scaffold* site = cell->Scaffold()) {
+            const InsideBee* bee = site->GetBuildingBee();
+            scaffolds.push_back({{"i", cell->CoordI},
+                                 {"j", cell->CoordJ},
+                                 {"progress", site->BuildTime},
+                                 {"max", site->BuildTimeMax},
+                                 {"bee", bee ? nlohmann::ordered_json(FormatIdentity(bee->ID))
+                                             : nlohmann::ordered_json(nullptr)}});
+        }
     }
     hive["cells"] = std::move(cells);
     hive["scaffolds"] = std::move(scaffolds);
@@ -84,6 +182,43 @@ nlohmann::ordered_json DescribeHive() {
     for (FastForward* t : m->GetScene().All<FastForward>())
         timers.push_back({{"TimeLeft", t->TimeLeft}});
     hive["fastForward"] = std::move(timers);
+    auto bees = nlohmann::ordered_json::array();
+    for (InsideBee* bee : m->GetScene().All<InsideBee>()) {
+        const engine::Vec3 at = bee->Position();
+        nlohmann::ordered_json b = {
+            {"type", bee->KindText()},
+            {"level", bee->Level},
+            {"id", FormatIdentity(bee->ID)},
+            {"state", bee->BeeState == BeeState::Ready ? "Ready" : "Occupied"},
+            {"sleep", bee->BeeSleepState == SleepSate::Awake ? "Awake" : "Sleeping"},
+            {"supply", bee->GetSupplyCost()},
+            {"x", at.x},
+            {"y", at.y},
+            {"building", nullptr}};
+        if (IBuildable* site = bee->Buildable.Get()) {
+            if (const auto* thing = dynamic_cast<const Permanent*>(site)) {
+                const HexTile* cell = thing->LivingHex.Get();
+                b["building"] = {{"kind", thing->KindText()},
+                                 {"i", cell ? cell->CoordI : -1},
+                                 {"j", cell ? cell->CoordJ : -1}};
+            } else if (const auto* scaffold = dynamic_cast<const Scaffold*>(site)) {
+                const HexTile* cell = scaffold->ParentHex.Get();
+                b["building"] = {{"kind", "Scaffold"},
+                                 {"i", cell ? cell->CoordI : -1},
+                                 {"j", cell ? cell->CoordJ : -1}};
+            }
+        }
+        bees.push_back(std::move(b));
+    }
+    hive["bees"] = std::move(bees);
+    // How many of each kind stand on the comb or fly over it, by kind text.
+    std::map<std::string, int> counts;
+    for (const HexTile* cell : map->AllHexes)
+        if (const Permanent* thing = cell->ZonedPermanent.Get())
+            ++counts[std::string(thing->KindText())];
+    for (const InsideBee* bee : m->GetScene().All<InsideBee>())
+        ++counts[std::string(bee->KindText())];
+    hive["counts"] = counts;
     return hive;
 }
 

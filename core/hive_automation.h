@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -17,5 +18,14 @@ namespace game {
 // The screen point (reference resolution) of the centre of cell (i, j) of the open hive, or
 // nullopt with `error` set.
 [[nodiscard]] std::optional<engine::Vec2> CellScreenPoint(int i, int j, std::string& error);
+// The screen point of the n-th live bee (from 1, in creation order) of kind text `kind`.
+[[nodiscard]] std::optional<engine::Vec2> BeeScreenPoint(std::string_view kind, int n,
+                                                         std::string& error);
+// Runs the action named `action` of the thing on cell (i, j), or of the n-th bee of `kind`, the
+// way the HUD's button does (usable, paid only on success). False with `error` otherwise.
+bool RunCellAction(int i, int j, const std::string& action, std::string& error);
+bool RunBeeAction(std::string_view kind, int n, const std::string& action, std::string& error);
+// The same for the first thing of kind text `kind` on the comb, in cell order.
+bool RunKindAction(std::string_view kind, const std::string& action, std::string& error);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
+#include "hive/building.h"
 #include "hive/interfaces.h"
 #include "map/hex_map_script.h"
 #include "upgrades/upgrade_helper.h"
@@ -141,10 +142,17 @@ void ResourceManager::UpdateBuildingEffect() {
     const game::SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
     const HiveUpgradeCategoryData hive =
         save ? save->CurrentRunData.UpgradeData.HiveUpgrades : HiveUpgradeCategoryData{};
-    // The powers of complete houses, bakeries, flowers and banks join these sums.
+    engine::Scene& scene = GetScene();
+    // Each power is 0 for a building that is unfinished, merging or trashed.
     PopulationMax = UpgradeHelper::GetStartingPopulation();
+    for (const House* house : scene.All<House>())
+        PopulationMax += house->HousePower();
     BreadMax = 5 + 5 * hive.StartingResourcesBeeBread.Level;
+    for (const Bakery* bakery : scene.All<Bakery>())
+        BreadMax += bakery->BakeryPower();
     NectarMax = 20 + 20 * hive.StartingResourcesNectar.Level;
+    for (const Flower* flower : scene.All<Flower>())
+        NectarMax += flower->FlowerPower();
     const LevelManager* levels = Levels();
     HoneyMax = levels && levels->InsideHexMap
                    ? static_cast<int32_t>(levels->InsideHexMap->ActiveHexes.size())
@@ -152,10 +160,15 @@ void ResourceManager::UpdateBuildingEffect() {
     CoinMax = 1000;
     RoyalJellyMax = 10;
     WaxMax = 20 + 20 * hive.StartingResourcesWax.Level;
+    for (const Bank* bank : scene.All<Bank>())
+        WaxMax += bank->BankPower();
 }
 
 int32_t ResourceManager::HoneyCount() const {
-    return 0;
+    int32_t honey = 0;
+    for (const HoneyJar* jar : GetScene().All<HoneyJar>())
+        honey += jar->HoneyJarPower();
+    return honey;
 }
 
 int32_t ResourceManager::SwarmCount() const {

@@ -152,7 +152,8 @@ void Engine::Frame() {
     LateUpdateAll();
     ReleaseDestroyed();
 
-    Render();
+    if (rendering_)
+        Render();
     audio_->Mix(platform_);
     input_.EndFrame();
 }

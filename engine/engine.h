@@ -103,6 +103,8 @@ public:
 
     // --- the frame loop ---
     void Frame();
+    // Whether frames produce drawing commands; off for simulation-only runs (benchmarks).
+    void SetRendering(bool on) { rendering_ = on; }
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i)
             Frame();
@@ -151,6 +153,7 @@ private:
     PictureLibrary pictures_;
     Camera camera_;
     DrawList drawList_;
+    bool rendering_ = true;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<AudioSystem> audio_;

@@ -12,6 +12,7 @@ void Object::SetActive(bool active) {
     if (active_ == active)
         return;
     active_ = active;
+    RefreshActiveInTree();
     if (!active && engine_) {
         // Like a switched-off machine: its timed steps end. Children's routines keep their owner
         // but are stopped as well, since they live in the same switched-off branch.
@@ -29,11 +30,15 @@ void Object::StopAllRoutinesInTree() {
             child->StopAllRoutinesInTree();
 }
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_.Get())
-        if (!o->active_)
-            return false;
-    return true;
+void Object::RefreshActiveInTree() {
+    const Object* parent = parent_.Get();
+    const bool now = active_ && (!parent || parent->activeInHierarchy_);
+    if (now == activeInHierarchy_)
+        return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (const auto& c : children_)
+        if (Object* child = c.Get())
+            child->RefreshActiveInTree();
 }
 
 void Object::Destroy() {
@@ -63,6 +68,7 @@ void Object::SetParent(Object* parent, bool keepWorldPosition) {
     parent_ = parent ? parent->GetHandle() : Handle<Object>();
     if (parent)
         parent->children_.push_back(handle_);
+    RefreshActiveInTree();
     if (keepWorldPosition)
         SetPosition(world);
 }

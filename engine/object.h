@@ -65,7 +65,8 @@ public:
     [[nodiscard]] bool ActiveSelf() const { return active_; }
     // Deactivating stops the object's routines; inactive objects are not updated or drawn.
     void SetActive(bool active);
-    [[nodiscard]] bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active; kept up to date by SetActive and SetParent.
+    [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Marks this object and its children; they leave play at the end of the frame.
     void Destroy();
     [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
@@ -111,6 +112,8 @@ private:
 
     void DestroyTree();
     void StopAllRoutinesInTree();
+    // Recomputes the cached ActiveInHierarchy of this object and, where it changed, below.
+    void RefreshActiveInTree();
 
     std::string name_;
     std::string tag_;
@@ -123,6 +126,7 @@ private:
     std::vector<Handle<Object>> children_;
     std::vector<Subscription> subscriptions_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool started_ = false;
     bool destroyed_ = false;
     bool onDestroyCalled_ = false;

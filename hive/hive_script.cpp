@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/game_manager.h"
 #include "engine/engine.h"
+#include "hive/building.h"
+#include "hive/inside_bee.h"
+#include "hive/merge_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 
@@ -16,8 +20,10 @@ Permanent* HiveScript::AddFinished(const PermanentTemplate& make, HexTile& first
         return nullptr;
     if (engine::Object* container = BuildingContainer.Get())
         building->SetParent(container);
-    // Stands in for the building's own ForceComplete until buildings exist.
-    building->SetBuildingState(BuildingState::Complete);
+    if (auto* b = dynamic_cast<Building*>(building))
+        b->ForceComplete();
+    else
+        building->SetBuildingState(BuildingState::Complete);
     first.ZonedBy(building, true);
     building->UpdateSortOrder();
     return building;
@@ -29,6 +35,36 @@ Permanent* HiveScript::AddThrone(HexTile& first) {
 
 Permanent* HiveScript::AddHouse(HexTile& first) {
     return AddFinished(HouseTemplate, first);
+}
+
+InsideBee* HiveScript::AddBeeOf(std::string_view kind, int level) {
+    MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    if (!merges)
+        return nullptr;
+    InsideBee* bee = merges->CreateBee(level, merges->BeeTemplateOf(kind), 1);
+    if (!bee)
+        return nullptr;
+    bee->GenerateID();
+    if (const HexMapScript* map = HiveHexMap.Get()) {
+        // Drawn over the cells in list order, so the same seed starts the bee on the same cell.
+        int idle = 0;
+        for (const HexTile* hex : map->AllHexes)
+            if (hex->CurrentState == HexState::Idle)
+                ++idle;
+        if (idle > 0) {
+            int pick = GetEngine().Rng().Range(0, idle);
+            for (const HexTile* hex : map->AllHexes) {
+                if (hex->CurrentState != HexState::Idle)
+                    continue;
+                if (pick-- == 0) {
+                    bee->SetPosition(hex->Position());
+                    break;
+                }
+            }
+        }
+    }
+    bee->SetActive(true);
+    return bee;
 }
 
 void HiveScript::HexRevealed(HexTile& hex) {

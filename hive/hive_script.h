@@ -2,6 +2,8 @@
 // keeps the comb's list of revealed cells. One per hive scene; the scene owns it.
 #pragma once
 
+#include <string_view>
+
 #include "engine/object.h"
 #include "hive/permanent.h"
 
@@ -9,13 +11,13 @@ namespace game {
 
 class HexMapScript;
 class HexTile;
+class InsideBee;
 
 class HiveScript : public engine::Object {
 public:
     // Makes an unplaced throne.
     PermanentTemplate ThroneTemplate;
-    // Makes an unplaced house. The merge manager's house template takes its place once the
-    // merge manager exists.
+    // Makes an unplaced house: the merge manager's house template.
     PermanentTemplate HouseTemplate;
     // Parent of buildings and houses; the scene root when unset.
     engine::Handle<engine::Object> BuildingContainer;
@@ -26,8 +28,14 @@ public:
     Permanent* AddThrone(HexTile& first);
     // A finished house on `first`, placed at once; null without a house template.
     Permanent* AddHouse(HexTile& first);
-    // AddBee<T>(level) joins with the bee castes: the merge manager makes a bee of the caste and
-    // level, which gets a new identity and starts on a random revealed cell.
+    // A bee of caste T and `level` using one population room, with a new identity, at a
+    // random revealed cell of the comb; null when the hive has no merge manager.
+    template <class T>
+    T* AddBee(int level) {
+        return dynamic_cast<T*>(AddBeeOf(T::kKind, level));
+    }
+    // AddBee by the caste's kind text.
+    InsideBee* AddBeeOf(std::string_view kind, int level);
 
     // Lists `hex` in the comb's ActiveHexes unless a cell with its coordinates is there already.
     void HexRevealed(HexTile& hex);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/build_building_action.h"
 #include "engine/draw.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -76,7 +77,7 @@ public:
     // What a caste's work produces (an item or a larva); an empty template: nothing.
     KindTable<Template<Permanent>> BeeProductTemplates;
     // The building factory of each building kind.
-    KindTable<BuildingTemplate> BuildActions;
+    KindTable<BuildBuildingAction> BuildActions;
     PictureTable WorkerBeeSprites, ForagerBeeSprites, BakerBeeSprites, NurseBeeSprites;
     PictureTable BeesWaxSprites, NectarSprites, BreadSprites;
     PictureTable HoneySprites, HouseSprites, BankSprites, NectarStorageSprites, BakerySprites;

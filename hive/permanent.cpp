@@ -43,7 +43,9 @@ void Permanent::Awake() {
     EnableWorldDrawing();
     engine::PhysicsWorld& physics = GetEngine().Physics();
     engine::BodyDef body;
-    body.type = engine::BodyType::Kinematic;
+    // Only the hit test finds it: a static body takes no part in the simulation step, and
+    // moving it with the thing just moves its place in the broad phase.
+    body.type = engine::BodyType::Static;
     body.gravityScale = 0.0f;
     body.userData = GetHandle().Raw();
     bodyAt_ = Position().XY();

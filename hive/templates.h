@@ -15,6 +15,9 @@ namespace game {
 template <class T>
 struct Template {
     std::string Kind;
+    // What the made thing calls itself (its PermanentName), for labels that name the kind
+    // without making one.
+    std::string Name;
     // Placed things: seconds of bee work to finish one (production or construction time).
     float BuildTimeMax = 0.0f;
     std::function<T*(engine::Scene&)> Make;
@@ -40,6 +43,8 @@ template <class K, class Base>
 Template<Base> MakeTemplate(float buildTimeMax = 0.0f, std::function<void(K&)> setup = {}) {
     Template<Base> t;
     t.Kind = std::string(K::kKind);
+    if constexpr (requires { K::kName; })
+        t.Name = std::string(K::kName);
     t.BuildTimeMax = buildTimeMax;
     t.Make = [setup = std::move(setup)](engine::Scene& scene) -> Base* {
         K* made = scene.template Create<K>();
@@ -48,6 +53,19 @@ Template<Base> MakeTemplate(float buildTimeMax = 0.0f, std::function<void(K&)> s
         return made;
     };
     return t;
+}
+
+// The same template seen as making a base class of what it makes (a house template as a
+// template of placed things).
+template <class Base, class T>
+Template<Base> TemplateAs(const Template<T>& t) {
+    Template<Base> as;
+    as.Kind = t.Kind;
+    as.Name = t.Name;
+    as.BuildTimeMax = t.BuildTimeMax;
+    if (t.Make)
+        as.Make = [make = t.Make](engine::Scene& scene) -> Base* { return make(scene); };
+    return as;
 }
 
 }  // namespace game

@@ -93,6 +93,9 @@ public:
 
     // --- the scene's values ---
     HexTemplate CellTemplate;  // a HiveHex when unset
+    // The building site of every cell that has no template of its own; a plain Scaffold when
+    // unset.
+    ScaffoldTemplate MakeScaffold;
     int MaxCols = kFieldSize;
     int Rows = kFieldSize;
     int Cols = kFieldSize;  // taken as MaxCols everywhere

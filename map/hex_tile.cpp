@@ -59,7 +59,11 @@ void HexTile::EnableForBuild() {
     CurrentState = HexState::Scaffolding;
     if (!Scaffold()) {
         engine::Scene& scene = GetScene();
-        game::Scaffold* s = MakeScaffold ? MakeScaffold(scene) : scene.Create<game::Scaffold>();
+        const HexMapScript* map = ParentMap.Get();
+        const ScaffoldTemplate* make = MakeScaffold               ? &MakeScaffold
+                                       : map && map->MakeScaffold ? &map->MakeScaffold
+                                                                  : nullptr;
+        game::Scaffold* s = make ? (*make)(scene) : scene.Create<game::Scaffold>();
         s->SetParent(Parent());
         s->SetPosition(Position());
         s->ParentHex = this;

@@ -19,6 +19,7 @@ void SelectableSkin::CreateDefaultSkins(engine::Scene& scene, engine::Object* co
     plain->Id = 0;
     plain->DisplayName = "Classic";
     plain->SkinImage = "Skins/Classic";
+    plain->SkinEggImage = "Hive/Egg";
 }
 
 }  // namespace game

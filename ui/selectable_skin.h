@@ -13,6 +13,8 @@ public:
     std::string DisplayName;
     // Resource path of the queen's picture with this skin.
     std::string SkinImage;
+    // Resource path of the egg picture with this skin; empty keeps the egg's own picture.
+    std::string SkinEggImage;
 
     // The single child of `container` whose Id is `id`, or nullptr.
     static SelectableSkin* FindById(engine::Object* container, int id);

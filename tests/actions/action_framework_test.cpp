@@ -204,7 +204,7 @@ TEST_F(HiveFixture, PopulationIsAnnouncedOnlyWhenItChanges) {
     resources->UpdatePopulation();
     resources->UpdatePopulation();
     EXPECT_EQ(announced, 0);
-    EXPECT_EQ(resources->Population, 0);
+    EXPECT_EQ(resources->Population, 1) << "the new hive's queen";
 }
 
 }  // namespace

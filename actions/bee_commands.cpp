@@ -1,0 +1,122 @@
+#include "actions/bee_commands.h"
+
+#include <utility>
+
+#include "core/common.h"
+#include "core/game_manager.h"
+#include "core/sound.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/scene.h"
+#include "hive/bee_castes.h"
+#include "hive/brood.h"
+#include "hive/merge_manager.h"
+#include "map/hex_tile.h"
+
+namespace game {
+
+namespace {
+
+// The scene whose bees the queen's commands reach: the queen's own, else the open hive's.
+engine::Scene* HiveScene(const engine::Handle<engine::Object>& queen) {
+    if (engine::Object* q = queen.Get())
+        return &q->GetScene();
+    return Game::Manager ? &Game::Manager->GetScene() : nullptr;
+}
+
+bool AnyBee(engine::Scene* scene, SleepSate state) {
+    if (!scene)
+        return false;
+    for (const InsideBee* bee : scene->All<InsideBee>())
+        if (bee->BeeSleepState == state)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// --- HatchAction ---
+
+HatchAction::HatchAction(LarvaeScript* larva, Template<InsideBee> beeTemplate)
+    : larvae(larva), BeeTemplate(std::move(beeTemplate)) {
+}
+
+bool HatchAction::DoAction() {
+    LarvaeScript* larva = larvae.Get();
+    MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    if (!larva || larva->Hatched || larva->FlaggedForDestroy || !merges || !BeeTemplate)
+        return false;
+    // Clearing the HUD's selection (InputManager.InvokeDeselect) joins with the input layer.
+    InsideBee* bee = merges->CreateBee(1, BeeTemplate, larva->GetSupplyCost());
+    if (!bee)
+        return false;
+    larva->Hatched = true;
+    if (ResourceManager* resources = Game::Manager->ResourceManager)
+        resources->UpdatePopulation();
+    bee->SetPosition(larva->Position());
+    if (HexTile* cell = larva->LivingHex.Get())
+        cell->UnZone();
+    larva->FlaggedForDestroy = true;
+    if (Common* common = Common::Instance(); common && common->GameAudioManager)
+        common->GameAudioManager->Play("HatchLarvae");
+    bee->GenerateID();
+    if (LevelManager* levels = Game::Manager->LevelManager)
+        levels->InvokeBeeHatched(bee);
+    larva->Destroy();
+    return true;
+}
+
+// --- SleepAllAction ---
+
+SleepAllAction::SleepAllAction(QueenBee* queen) : queen_(queen) {
+}
+
+QueenBee* SleepAllAction::Queen() const {
+    return dynamic_cast<QueenBee*>(queen_.Get());
+}
+
+std::vector<ActionRequirement> SleepAllAction::Requirements() {
+    return {ResourceCost::Free().HaveEnoughResourceRequiremnt()};
+}
+
+bool SleepAllAction::CanUse() {
+    return AnyBee(HiveScene(queen_), SleepSate::Awake) && CostedAction::CanUse();
+}
+
+bool SleepAllAction::DoAction() {
+    engine::Scene* scene = HiveScene(queen_);
+    if (!scene)
+        return true;
+    for (InsideBee* bee : scene->All<InsideBee>())
+        if (bee->BeeState == BeeState::Ready)
+            bee->SetSleep(true);
+    return true;
+}
+
+// --- WakeAllAction ---
+
+WakeAllAction::WakeAllAction(QueenBee* queen) : queen_(queen) {
+}
+
+QueenBee* WakeAllAction::Queen() const {
+    return dynamic_cast<QueenBee*>(queen_.Get());
+}
+
+std::vector<ActionRequirement> WakeAllAction::Requirements() {
+    return {ResourceCost::Free().HaveEnoughResourceRequiremnt()};
+}
+
+bool WakeAllAction::CanUse() {
+    return AnyBee(HiveScene(queen_), SleepSate::Sleeping) && CostedAction::CanUse();
+}
+
+bool WakeAllAction::DoAction() {
+    engine::Scene* scene = HiveScene(queen_);
+    if (!scene)
+        return true;
+    for (InsideBee* bee : scene->All<InsideBee>())
+        bee->SetSleep(false);
+    return true;
+}
+
+}  // namespace game

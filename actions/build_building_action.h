@@ -1,0 +1,38 @@
+// BuildBuildingAction: the factory of one building kind. The merge manager keeps one per kind
+// and makes every building through it (construction, merges, the rebuild of a saved hive). It is
+// also an action in its own right, though no selectable thing offers it.
+#pragma once
+
+#include <string>
+
+#include "actions/action_framework.h"
+#include "engine/object.h"
+#include "hive/templates.h"
+
+namespace game {
+
+class Building;
+class HexTile;
+
+class BuildBuildingAction : public CostedAction {
+public:
+    BuildBuildingAction(Template<Building> building, engine::Handle<engine::Object> container)
+        : template_(std::move(building)), buildingContainer_(container) {}
+
+    // A building of `level` on `cell`, or on a random free revealed cell when `cell` is null;
+    // null when there is no free cell. Its construction state is the caller's business.
+    Building* DoActionLevel(int level, HexTile* cell) const;
+
+    [[nodiscard]] std::string ActionName() const override;
+    [[nodiscard]] ResourceCost ActionCost() override { return {CostType::Wax, 10}; }
+    bool DoAction() override;
+    [[nodiscard]] std::vector<ActionRequirement> Requirements() override;
+
+    [[nodiscard]] const Template<Building>& BuildingTemplate() const { return template_; }
+
+private:
+    Template<Building> template_;
+    engine::Handle<engine::Object> buildingContainer_;
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "actions/hive_commands.h"
+
+#include <fmt/format.h>
+
+#include "core/ad_manager.h"
+#include "core/common.h"
+#include "core/game_manager.h"
+#include "core/sound.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/engine.h"
+#include "hive/permanent.h"
+#include "map/hex_tile.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kFloatYellow{1.0f, 0.92f, 0.0f, 1.0f};
+constexpr float kFloatSeconds = 3.0f;
+
+LevelManager* Levels() {
+    return Game::Manager ? Game::Manager->LevelManager : nullptr;
+}
+
+void PlaySound(const char* name) {
+    if (Common* common = Common::Instance(); common && common->GameAudioManager)
+        common->GameAudioManager->Play(name);
+}
+
+std::string_view DisplayName(CostType type) {
+    const auto* info = EnumHelper::GetAttributeOfType<CostTypeInformationAttribute>(type);
+    return info ? info->ResourceName : std::string_view{};
+}
+
+// One more timer: the hive runs twice as fast for each running one.
+bool StartFastForward() {
+    LevelManager* levels = Levels();
+    if (!levels)
+        return false;
+    PlaySound("FastForward");
+    levels->FastForward();
+    return true;
+}
+
+}  // namespace
+
+// --- CollectAction ---
+
+CollectAction::CollectAction(Permanent* collected, ResourceCost yield)
+    : permanent(collected), resources(yield) {
+}
+
+std::string CollectAction::ActionName() const {
+    return fmt::format("Collect {0} {1}", resources.Amount, CostTypeName(resources.CostType));
+}
+
+bool CollectAction::DoAction() {
+    // The input layer's deselect joins here, so the HUD lets go of the thing first.
+    Permanent* thing = permanent.Get();
+    ResourceManager* stock = Game::Manager ? Game::Manager->ResourceManager : nullptr;
+    if (!thing || thing->IsDestroyed() || !stock)
+        return false;
+    LevelManager* levels = Levels();
+    const std::string_view name = DisplayName(resources.CostType);
+    HexTile* cell = thing->LivingHex.Get();
+    const engine::Vec3 at = cell ? cell->Position() : thing->Position();
+    if (stock->ResourceIsFull(resources.CostType)) {
+        if (levels)
+            levels->DoTextFloat(fmt::format("{} Full", name), at, kFloatYellow, kFloatSeconds);
+        return false;
+    }
+    if (levels) {
+        levels->DoResourceCollectParticles(thing->Position());
+        levels->DoTextFloat(fmt::format("+{0} {1}", resources.Amount, name), at, kFloatYellow,
+                            kFloatSeconds);
+    }
+    stock->CollectResource(resources.CostType, resources.Amount);
+    if (cell)
+        cell->UnZone();
+    thing->FlaggedForDestroy = true;
+    thing->Destroy();
+    return true;
+}
+
+// --- fast forward ---
+
+ActionRequirement FastForwardRoomRequirement() {
+    int timers = 0;
+    if (Game::Manager) {
+        for (const FastForward* timer : Game::Manager->GetScene().All<FastForward>())
+            if (!timer->IsDestroyed())
+                ++timers;
+    }
+    return {timers < kMaxFastForwardTimers, "Less than 3 Active"};
+}
+
+bool FastForwardAction::DoAction() {
+    return StartFastForward();
+}
+
+std::vector<ActionRequirement> FastForwardAction::Requirements() {
+    return {FastForwardRoomRequirement(), ActionCost().HaveEnoughResourceRequiremnt()};
+}
+
+bool FastForwardAdAction::DoAction() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads)
+        return true;
+    // The action may be gone by the time the advert has run; the flash goes with the reward.
+    ads->ShowRewardedVideo([post = postAction_] {
+        if (StartFastForward() && post)
+            post();
+    });
+    return true;
+}
+
+std::vector<ActionRequirement> FastForwardAdAction::Requirements() {
+    const AdManager* ads = AdManager::Instance();
+    return {FastForwardRoomRequirement(), {ads && ads->AdReady(), "Rewarded Ads Ready"}};
+}
+
+}  // namespace game

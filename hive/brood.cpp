@@ -1,0 +1,138 @@
+#include "hive/brood.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "actions/bee_commands.h"
+#include "core/game_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/engine.h"
+#include "hive/bee_castes.h"
+#include "hive/merge_manager.h"
+#include "map/hex_tile.h"
+
+namespace game {
+
+namespace {
+
+MergeManager* Merges() {
+    return Game::Manager ? Game::Manager->MergeManager : nullptr;
+}
+
+// The larva's hatch action with the caste template the merge manager holds under `member`.
+ActionList HatchInto(LarvaeScript* larva, BeeTemplate MergeManager::*member) {
+    ActionList actions;
+    if (MergeManager* merges = Merges())
+        actions.push_back(std::make_unique<HatchAction>(larva, merges->*member));
+    return actions;
+}
+
+// Frees the larva's cell for whatever comes next.
+void FreeCell(LarvaeScript& larva) {
+    if (HexTile* cell = larva.LivingHex.Get()) {
+        cell->CurrentState = HexState::Idle;
+        cell->UnZone();
+    }
+}
+
+// The own hatch of the queen larvae: a level-1 bee of `beeTemplate` where the larva stood.
+void HatchQueen(LarvaeScript& larva, const BeeTemplate& beeTemplate) {
+    larva.IsMerging = true;
+    FreeCell(larva);
+    if (MergeManager* merges = Merges(); merges && beeTemplate) {
+        if (InsideBee* bee = merges->CreateBee(1, beeTemplate, 1)) {
+            bee->SetPosition(larva.Position());
+            bee->GenerateID();
+        }
+    }
+    larva.Destroy();
+}
+
+}  // namespace
+
+// --- Egg ---
+
+void Egg::Update() {
+    Permanent::Update();
+    if (IsMerging)
+        return;
+    GestationTime += GetEngine().Time().DeltaTime();
+    const float grown =
+        GestationTimeMax > 0.0f ? std::clamp(GestationTime / GestationTimeMax, 0.0f, 1.0f) : 1.0f;
+    const float scale = kStartScale + (1.0f - kStartScale) * grown;
+    localScale = {scale, scale};
+    if (GestationTime < GestationTimeMax)
+        return;
+    IsMerging = true;
+    MergeManager* merges = Merges();
+    if (HexTile* cell = LivingHex.Get(); cell && merges)
+        merges->PlantLarvaeBee(1, merges->WorkerLarvaTemplate, *cell);
+    Destroy();
+}
+
+// --- LarvaeScript ---
+
+void LarvaeScript::DoubleClicked() {
+    ResourceManager* resources = Game::Manager ? Game::Manager->ResourceManager : nullptr;
+    if (!resources)
+        return;
+    ActionList actions = Actions();
+    for (auto& action : actions) {
+        if (auto* hatch = dynamic_cast<HatchAction*>(action.get())) {
+            SpendAndExecute(*hatch, *resources);
+            return;
+        }
+    }
+}
+
+void LarvaeScript::Trash() {
+    IsMerging = true;
+    Permanent::Trash();
+}
+
+void LarvaeScript::Hatch() {
+    IsMerging = true;
+    FreeCell(*this);
+    if (PostHatchAction)
+        PostHatchAction();
+    Destroy();
+}
+
+// --- the larva kinds ---
+
+ActionList WorkerBeeLarvae::Actions() {
+    // EvolveLarvae into ConstructionBeeLarvae joins ahead of the hatch.
+    return HatchInto(this, &MergeManager::WorkerTemplate);
+}
+
+ActionList ConstructionBeeLarvae::Actions() {
+    // EvolveLarvae into BakerBeeLarvae joins ahead of the hatch.
+    return HatchInto(this, &MergeManager::ForagerTemplate);
+}
+
+ActionList BakerBeeLarvae::Actions() {
+    // EvolveLarvae into NurseryBeeLarvae joins ahead of the hatch.
+    return HatchInto(this, &MergeManager::BakerTemplate);
+}
+
+ActionList NurseryBeeLarvae::Actions() {
+    // EvolveLarvae into QueenLarvae joins ahead of the hatch.
+    return HatchInto(this, &MergeManager::NurseTemplate);
+}
+
+ActionList GardenerBeeLarvae::Actions() {
+    // EvolveLarvae into NurseryBeeLarvae joins ahead of the hatch.
+    return HatchInto(this, &MergeManager::GardenerTemplate);
+}
+
+void HarvestQueenLarvae::Hatch() {
+    MergeManager* merges = Merges();
+    HatchQueen(*this, merges ? merges->HarvestQueenTemplate : BeeTemplate{});
+}
+
+void MilitaryQueenLarvae::Hatch() {
+    MergeManager* merges = Merges();
+    HatchQueen(*this, merges ? merges->MilitaryQueenTemplate : BeeTemplate{});
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+#include "hive/building.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "actions/hive_commands.h"
+#include "core/common.h"
+#include "core/game_manager.h"
+#include "core/sound.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/engine.h"
+#include "map/hex_tile.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kFloatYellow{1.0f, 0.92f, 0.0f, 1.0f};
+constexpr float kFloatSeconds = 3.0f;
+
+// Bank and flower capacities by level; every level above the table keeps its last value.
+constexpr std::array<int, 9> kStoragePowers = {0, 5, 20, 75, 250, 800, 2500, 10000, 50000};
+constexpr std::array<int, 6> kHoneyPowers = {1, 1, 3, 12, 45, 150};
+
+LevelManager* Levels() {
+    return Game::Manager ? Game::Manager->LevelManager : nullptr;
+}
+
+ResourceManager* Resources() {
+    return Game::Manager ? Game::Manager->ResourceManager : nullptr;
+}
+
+void PlaySound(const char* name) {
+    if (Common* common = Common::Instance(); common && common->GameAudioManager)
+        common->GameAudioManager->Play(name);
+}
+
+// A table value by level: the first entry below the table, the last above it.
+template <size_t N>
+int TableValue(const std::array<int, N>& table, int level) {
+    if (level < 0)
+        return table.front();
+    if (static_cast<size_t>(level) >= N)
+        return table.back();
+    return table[static_cast<size_t>(level)];
+}
+
+// base^(level-1) in double precision, truncated; levels far beyond any merge keep the largest
+// amount that fits.
+int PowerOf(double base, int level) {
+    const double power = std::pow(base, static_cast<double>(level - 1));
+    return static_cast<int>(std::min(power, static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
+// --- Building ---
+
+void Building::StartConstruction(InsideBee* bee) {
+    BuildingBee = bee;
+    PlaySound("BuildStart");
+}
+
+void Building::FinishConstruction() {
+    BuildingBee = nullptr;
+    // The last growth frame may have fallen just short of full size.
+    localScale = {1.0f, 1.0f};
+    if (LevelManager* levels = Levels()) {
+        levels->DoTextFloat("Complete", Position(), kFloatYellow, kFloatSeconds);
+        levels->DoBuildComplete(Position());
+    }
+    PlaySound("BuildEnd");
+}
+
+void Building::Update() {
+    Permanent::Update();
+    if (BuildingState != BuildingState::UnderConstruction)
+        return;
+    const float progress = BuildTimeMax > 0.0f ? BuildTime / BuildTimeMax : 1.0f;
+    localScale = {progress, progress};
+    if (BuildTime >= BuildTimeMax) {
+        if (LevelManager* levels = Levels())
+            levels->DoFireWorks(Position());
+        BuildingState = BuildingState::Complete;
+        if (ResourceManager* resources = Resources())
+            resources->UpdatePopulation();
+    }
+}
+
+void Building::ForceComplete() {
+    BuildingState = BuildingState::Complete;
+    BuildTime = BuildTimeMax;
+    localScale = {1.0f, 1.0f};
+}
+
+bool Building::ConstructingTick(float tick) {
+    BuildTime += tick;
+    return BuildTime > BuildTimeMax;
+}
+
+// --- the kinds ---
+
+ActionList House::AdditionalActions() {
+    // The merge (while the hive's population merge level allows this level) joins here.
+    return {};
+}
+
+int House::HousePower() const {
+    return Counts() ? PowerOf(4.0, Level) : 0;
+}
+
+ActionList Bank::AdditionalActions() {
+    // The merge (while the wax storage upgrade allows this level) joins here.
+    return {};
+}
+
+int Bank::BankPower() const {
+    return Counts() ? CalculateBankPower(Level) : 0;
+}
+
+int Bank::CalculateBankPower(int level) {
+    return TableValue(kStoragePowers, level);
+}
+
+ActionList Bakery::AdditionalActions() {
+    // The merge (while the bee-bread storage upgrade allows this level) joins here.
+    return {};
+}
+
+int Bakery::BakeryPower() const {
+    return Counts() ? PowerOf(10.0, Level) : 0;
+}
+
+ActionList Flower::AdditionalActions() {
+    // The merge (while the nectar storage upgrade allows this level) joins here.
+    return {};
+}
+
+int Flower::FlowerPower() const {
+    return Counts() ? CalculateFlowerPower(Level) : 0;
+}
+
+int Flower::CalculateFlowerPower(int level) {
+    return TableValue(kStoragePowers, level);
+}
+
+ActionList HoneyJar::AdditionalActions() {
+    // The merge (while the honey merge upgrade allows this level) joins here.
+    return {};
+}
+
+int HoneyJar::HoneyJarPower() const {
+    const bool counts = BuildingState == BuildingState::Complete && !Trashed;
+    return counts ? CalculateHoneyPower(Level) : 0;
+}
+
+int HoneyJar::CalculateHoneyPower(int level) {
+    return TableValue(kHoneyPowers, level);
+}
+
+ActionList Crystal::AdditionalActions() {
+    ActionList actions;
+    actions.push_back(std::make_unique<CollectAction>(this, ResourceCost{CostType::Premium, 1}));
+    return actions;
+}
+
+ActionList Throne::AdditionalActions() {
+    ActionList actions;
+    actions.push_back(std::make_unique<FastForwardAdAction>());
+    actions.push_back(std::make_unique<FastForwardAction>());
+    actions.push_back(std::make_unique<AddWaxAction>());
+    return actions;
+}
+
+bool Throne::AddWaxAction::DoAction() {
+    ResourceManager* resources = Resources();
+    if (!resources)
+        return false;
+    resources->RawResources.BeesWax = resources->WaxMax;
+    return true;
+}
+
+std::vector<ActionRequirement> Throne::AddWaxAction::Requirements() {
+    return {ActionCost().HaveEnoughResourceRequiremnt()};
+}
+
+engine::PictureId Throne::AddWaxAction::ActionSprite() const {
+    const ResourceManager* resources = Resources();
+    return resources ? resources->WaxSprite : engine::kNoPicture;
+}
+
+// --- Tree ---
+
+void Tree::Start() {
+    StartRoutine(Grow(this));
+}
+
+engine::Routine Tree::Grow(Tree* self) {
+    while (self->BuildingState == BuildingState::UnderConstruction) {
+        self->ConstructingTick(1.0f);
+        co_await engine::WaitSeconds{kGrowInterval};
+    }
+    self->CountLakes();
+}
+
+void Tree::CountLakes() {
+    AdjacentLakes = 0;
+    const HexTile* home = LivingHex.Get();
+    if (!home)
+        return;
+    for (const HexTile* n : home->GetNeighbors()) {
+        if (!n || n->CurrentZonedState != ZonedState::Zoned)
+            continue;
+        const Permanent* on = n->ZonedPermanent.Get();
+        if (on && on->KindText() == "Lake")
+            ++AdjacentLakes;
+    }
+}
+
+void Tree::UnGrabbed() {
+    Permanent::UnGrabbed();
+    CountLakes();
+}
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#include "hive/hive_item.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "actions/hive_commands.h"
+#include "core/game_manager.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/engine.h"
+
+namespace game {
+
+namespace {
+
+// Yields by level 0..9; any other level yields -1.
+constexpr std::array<int, 10> kWaxYields = {0, 1, 4, 15, 50, 175, 550, 2000, 7500, 25000};
+constexpr std::array<int, 10> kNectarYields = {0, 1, 4, 20, 75, 250, 800, 2500, 8000, 25000};
+
+int Yield(const std::array<int, 10>& table, int level) {
+    if (level < 0 || static_cast<size_t>(level) >= table.size())
+        return -1;
+    return table[static_cast<size_t>(level)];
+}
+
+// The level from which an item shows its deepest tint.
+constexpr float kTintLevels = 5.0f;
+
+}  // namespace
+
+// --- HiveItem ---
+
+ActionList HiveItem::Actions() {
+    ActionList actions;
+    if (!Collectable())
+        return actions;
+    // The merge with two touching alike items (while the merge upgrade allows this level)
+    // joins ahead of the collect.
+    actions.push_back(std::make_unique<CollectAction>(this, CollectResource(Level)));
+    return actions;
+}
+
+void HiveItem::DoubleClicked() {
+    // An item in production cannot be touched, so it cannot be collected either.
+    if (!CanGrab() || !Game::Manager || !Game::Manager->ResourceManager)
+        return;
+    ActionList actions = Actions();
+    for (auto& action : actions) {
+        if (auto* collect = dynamic_cast<CollectAction*>(action.get())) {
+            SpendAndExecute(*collect, *Game::Manager->ResourceManager);
+            return;
+        }
+    }
+}
+
+engine::Object* HiveItem::Object() {
+    return IsDestroyed() ? nullptr : this;
+}
+
+void HiveItem::Update() {
+    Permanent::Update();
+    if (BuildingState != BuildingState::UnderConstruction)
+        return;
+    UpdateSize();
+    if (BuildTime >= BuildTimeMax) {
+        if (Game::Manager && Game::Manager->LevelManager)
+            Game::Manager->LevelManager->DoFireWorks(Position());
+        BuildingState = BuildingState::Complete;
+        if (Game::Manager && Game::Manager->ResourceManager)
+            Game::Manager->ResourceManager->UpdatePopulation();
+    }
+}
+
+void HiveItem::SetLevel(int level) {
+    Level = level;
+    const float t = std::clamp(static_cast<float>(level - 1) / kTintLevels, 0.0f, 1.0f);
+    ImageColor = engine::Color::Lerp(StartColor, MaxColor, t);
+}
+
+void HiveItem::UpdateSize() {
+    // An item without production time is finished from the start.
+    const float progress = BuildTimeMax > 0.0f ? BuildTime / BuildTimeMax : 1.0f;
+    const float size = progress * (1.0f + 0.1f * static_cast<float>(Level));
+    localScale = {size, size};
+}
+
+void HiveItem::ForceComplete() {
+    BuildingState = BuildingState::Complete;
+    BuildTime = BuildTimeMax;
+    UpdateSize();
+}
+
+// --- the kinds ---
+// The item pictures are full colour and the tint multiplies them, so it only warms them a
+// little toward the top levels.
+
+HiveBeesWax::HiveBeesWax() {
+    StartColor = engine::Color::Rgb(0xFFFFFF);
+    MaxColor = engine::Color::Rgb(0xFFE2A0);
+    ImageColor = StartColor;
+}
+
+ResourceCost HiveBeesWax::CollectResource(int level) const {
+    return {CostType::Wax, WaxPower(level)};
+}
+
+int HiveBeesWax::WaxPower(int level) {
+    return Yield(kWaxYields, level);
+}
+
+HiveNectar::HiveNectar() {
+    StartColor = engine::Color::Rgb(0xFFFFFF);
+    MaxColor = engine::Color::Rgb(0xD6C6FF);
+    ImageColor = StartColor;
+}
+
+ResourceCost HiveNectar::CollectResource(int level) const {
+    return {CostType::Nectar, NectarPower(level)};
+}
+
+int HiveNectar::NectarPower(int level) {
+    return Yield(kNectarYields, level);
+}
+
+HiveBeeBread::HiveBeeBread() {
+    StartColor = engine::Color::Rgb(0xFFFFFF);
+    MaxColor = engine::Color::Rgb(0xFFCF9E);
+    ImageColor = StartColor;
+}
+
+ResourceCost HiveBeeBread::CollectResource(int level) const {
+    const double amount = std::pow(10.0, static_cast<double>(level - 1));
+    // Levels far beyond any merge would not fit the amount; they keep the largest one.
+    const double largest = static_cast<double>(std::numeric_limits<int32_t>::max());
+    return {CostType::Bread, static_cast<int32_t>(std::min(amount, largest))};
+}
+
+HiveCoin::HiveCoin() {
+    StartColor = engine::Color::Rgb(0xF3E9B5);
+    MaxColor = engine::Color::Rgb(0xD19A12);
+    ImageColor = StartColor;
+}
+
+ResourceCost HiveCoin::CollectResource(int /*level*/) const {
+    return {CostType::NoType, 0};
+}
+
+}  // namespace game

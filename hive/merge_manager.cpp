@@ -1,0 +1,380 @@
+#include "hive/merge_manager.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "actions/build_building_action.h"
+#include "core/game_manager.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/engine.h"
+#include "hive/bee_castes.h"
+#include "hive/brood.h"
+#include "hive/building.h"
+#include "hive/hive_item.h"
+#include "hive/inside_bee.h"
+#include "map/hex_tile.h"
+#include "ui/selectable_skin.h"
+
+namespace game {
+
+namespace {
+
+ResourceManager* Resources() {
+    return Game::Manager ? Game::Manager->ResourceManager : nullptr;
+}
+
+void RecountPopulation() {
+    if (ResourceManager* r = Resources())
+        r->UpdatePopulation();
+}
+
+// Speed at which `from` reaches `to` in exactly `seconds`.
+float FlightSpeed(engine::Vec3 from, engine::Vec3 to, float seconds) {
+    return (to - from).Length() / seconds;
+}
+
+template <class T>
+const T& Lookup(const KindTable<T>& table, std::string_view kind, const char* what) {
+    const T* found = table.Find(kind);
+    // Every kind that play can produce has an entry; a miss is a fault in the scene's tables.
+    assert(found && "kind missing from the merge manager's tables");
+    if (!found) {
+        static const T none{};
+        (void)what;
+        return none;
+    }
+    return *found;
+}
+
+}  // namespace
+
+void MergeManager::Start() {
+    if (!tablesBuilt_)
+        BuildTables();
+}
+
+void MergeManager::BuildTables() {
+    BeeTemplates.Clear();
+    BeeTemplates.Add("WorkerBee", WorkerTemplate);
+    BeeTemplates.Add("ConstructionBee", ForagerTemplate);
+    BeeTemplates.Add("BakerBee", BakerTemplate);
+    BeeTemplates.Add("GardenerBee", GardenerTemplate);
+    BeeTemplates.Add("NurseryBee", NurseTemplate);
+    BeeTemplates.Add("QueenBee", QueenTemplate);
+    BeeTemplates.Add("HarvestQueen", HarvestQueenTemplate);
+    BeeTemplates.Add("MilitaryQueen", MilitaryQueenTemplate);
+
+    LarvaTemplates.Clear();
+    LarvaTemplates.Add("WorkerBeeLarvae", WorkerLarvaTemplate);
+    LarvaTemplates.Add("ConstructionBeeLarvae", ForagerLarvaTemplate);
+    LarvaTemplates.Add("BakerBeeLarvae", BakerLarvaTemplate);
+    LarvaTemplates.Add("GardenerBeeLarvae", GardenerLarvaTemplate);
+    LarvaTemplates.Add("NurseryBeeLarvae", NurseLarvaTemplate);
+    LarvaTemplates.Add("QueenLarvae", QueenLarvaTemplate);
+
+    BuildActions.Clear();
+    auto factory = [this](const char* kind, const BuildingTemplate& t) {
+        BuildActions.Add(kind, BuildBuildingAction(t, BuildingContainer));
+    };
+    factory("Throne", ThroneTemplate);
+    factory("House", HouseTemplate);
+    factory("Crystal", CrystalTemplate);
+    factory("HoneyJar", HoneyJarTemplate);
+    factory("Bank", BankTemplate);
+    factory("Bakery", BakeryTemplate);
+    factory("Flower", FlowerTemplate);
+    factory("HiveSwarm", SwarmTemplate);
+
+    ItemTemplates.Clear();
+    ItemTemplates.Add("HiveCoin", CoinTemplate);
+    ItemTemplates.Add("HiveBeesWax", WaxTemplate);
+    ItemTemplates.Add("HiveBeeBread", BreadTemplate);
+    ItemTemplates.Add("HiveNectar", NectarTemplate);
+
+    // What each caste's work yields; the nurse has an entry that yields nothing.
+    BeeProductTemplates.Clear();
+    BeeProductTemplates.Add("WorkerBee", TemplateAs<Permanent>(WaxTemplate));
+    BeeProductTemplates.Add("ConstructionBee", TemplateAs<Permanent>(NectarTemplate));
+    BeeProductTemplates.Add("BakerBee", TemplateAs<Permanent>(BreadTemplate));
+    BeeProductTemplates.Add("NurseryBee", Template<Permanent>{});
+    BeeProductTemplates.Add("QueenBee", TemplateAs<Permanent>(WorkerLarvaTemplate));
+    tablesBuilt_ = true;
+}
+
+const BeeTemplate& MergeManager::BeeTemplateOf(std::string_view kind) const {
+    return Lookup(BeeTemplates, kind, "bee");
+}
+
+// --- the factory ---
+
+InsideBee* MergeManager::CreateBee(int level, const BeeTemplate& beeTemplate, int supply) {
+    InsideBee* bee = beeTemplate(GetScene());
+    if (!bee)
+        return nullptr;
+    if (engine::Object* container = QueenContainer.Get())
+        bee->SetParent(container);
+    bee->SupplyCost = supply;
+    bee->Level = level;
+    bee->BeeImage = GetBeeSprite(*bee, level - 1);
+    RecountPopulation();
+    return bee;
+}
+
+engine::PictureId MergeManager::GetSprite(int index, const PictureTable& table) {
+    if (table.empty())
+        return engine::kNoPicture;
+    const int last = static_cast<int>(table.size()) - 1;
+    return table[static_cast<size_t>(std::clamp(index, 0, last))];
+}
+
+engine::PictureId MergeManager::GetBeeSprite(const InsideBee& bee, int index) const {
+    if (dynamic_cast<const WorkerBee*>(&bee))
+        return GetSprite(index, WorkerBeeSprites);
+    if (dynamic_cast<const ConstructionBee*>(&bee))
+        return GetSprite(index, ForagerBeeSprites);
+    if (dynamic_cast<const BakerBee*>(&bee))
+        return GetSprite(index, BakerBeeSprites);
+    if (dynamic_cast<const NurseryBee*>(&bee))
+        return GetSprite(index, NurseBeeSprites);
+    return bee.BeeImage;
+}
+
+LarvaeScript* MergeManager::PlantLarvaeBee(int supply, const LarvaTemplate& larvaTemplate,
+                                           HexTile& cell) {
+    LarvaeScript* larva = larvaTemplate(GetScene());
+    if (!larva)
+        return nullptr;
+    larva->SetParent(&cell);
+    cell.ZonedBy(larva, true);
+    larva->supply = supply;
+    RecountPopulation();
+    larva->UpdateSortOrder();
+    return larva;
+}
+
+Egg* MergeManager::PlantEgg(HexTile& cell) {
+    Egg* egg = EggTemplate(GetScene());
+    if (!egg)
+        return nullptr;
+    egg->SetParent(&cell);
+    cell.ZonedBy(egg, true);
+    egg->supply = 1;
+    RecountPopulation();
+    egg->UpdateSortOrder();
+    ApplyEggSkin(*egg);
+    return egg;
+}
+
+void MergeManager::ApplyEggSkin(Egg& egg) {
+    const GameManager* manager = Game::Manager;
+    const SelectableSkin* skin = manager ? manager->CurrentSkin : nullptr;
+    if (!skin || skin->SkinEggImage.empty())
+        return;  // no skin loaded: the egg keeps its template picture
+    const engine::PictureId picture = GetEngine().Pictures().Find(skin->SkinEggImage);
+    if (picture != engine::kNoPicture)
+        egg.PermanentImage = picture;
+}
+
+HiveItem* MergeManager::PlantItem(HexTile& cell, const ItemTemplate& itemTemplate, int level) {
+    HiveItem* item = itemTemplate(GetScene());
+    if (!item)
+        return nullptr;
+    item->SetParent(&cell);
+    item->SetLevel(level);
+    cell.ZonedBy(item, true);
+    const engine::PictureId picture = GetItemSprite(*item);
+    if (picture != engine::kNoPicture)
+        item->PermanentImage = picture;
+    item->UpdateSortOrder();
+    return item;
+}
+
+engine::PictureId MergeManager::GetItemSprite(const Permanent& thing) const {
+    const PictureTable* table = nullptr;
+    if (dynamic_cast<const HiveBeesWax*>(&thing))
+        table = &BeesWaxSprites;
+    else if (dynamic_cast<const HiveNectar*>(&thing))
+        table = &NectarSprites;
+    else if (dynamic_cast<const HiveBeeBread*>(&thing))
+        table = &BreadSprites;
+    else if (dynamic_cast<const House*>(&thing))
+        table = &HouseSprites;
+    else if (dynamic_cast<const Bank*>(&thing))
+        table = &BankSprites;
+    else if (dynamic_cast<const HoneyJar*>(&thing))
+        table = &HoneySprites;
+    else if (dynamic_cast<const Flower*>(&thing))
+        table = &NectarStorageSprites;
+    else if (dynamic_cast<const Bakery*>(&thing))
+        table = &BakerySprites;
+    if (!table || table->empty())
+        return thing.PermanentImage;
+    return GetSprite(thing.Level - 1, *table);
+}
+
+Building* MergeManager::CreateBuilding(std::string_view kind, int level, HexTile& cell) {
+    const BuildBuildingAction* factory = BuildActions.Find(kind);
+    assert(factory && "building kind without a factory");
+    if (!factory)
+        return nullptr;
+    return factory->DoActionLevel(level, &cell);
+}
+
+// --- the merges ---
+
+void MergeManager::MoveCameraTo(engine::Vec3 point) {
+    engine::Camera& camera = GetEngine().MainCamera();
+    camera.position = {point.x, point.y};
+}
+
+void MergeManager::Merge(std::vector<InsideBee*> bees, std::function<void(engine::Vec3)> done,
+                         engine::Vec3 mergePoint) {
+    StartRoutine(BeeMergeRoutine(this, std::move(bees), std::move(done), mergePoint));
+}
+
+engine::Routine MergeManager::BeeMergeRoutine(MergeManager* self, std::vector<InsideBee*> bees,
+                                              std::function<void(engine::Vec3)> done,
+                                              engine::Vec3 mergePoint) {
+    std::vector<engine::Handle<InsideBee>> flying;
+    flying.reserve(bees.size());
+    for (InsideBee* bee : bees) {
+        if (HiveHex* heading = bee->movingToward.Get())
+            heading->CurrentState = HexState::Idle;
+        bee->DisableCollider();
+        bee->movingTowardPosition = mergePoint;
+        bee->IsMerging = true;
+        bee->moveSpeed = FlightSpeed(bee->Position(), mergePoint, self->mergeTime);
+        flying.emplace_back(bee);
+    }
+    self->MoveCameraTo(mergePoint);
+    engine::WaitSeconds flight{static_cast<double>(self->mergeTime + self->mergeTimeDelay)};
+    co_await flight;
+    for (const auto& bee : flying)
+        if (InsideBee* b = bee.Get())
+            b->Destroy();
+    if (done)
+        done(mergePoint);
+    if (Game::Manager && Game::Manager->LevelManager)
+        Game::Manager->LevelManager->DoFireWorks(mergePoint);
+}
+
+void MergeManager::MergeBuildings(std::vector<Permanent*> things, PlacedMergeDone done,
+                                  engine::Vec3 mergePoint) {
+    StartRoutine(MergeBuildingRoutine(this, std::move(things), std::move(done), mergePoint));
+}
+
+engine::Routine MergeManager::MergeBuildingRoutine(MergeManager* self,
+                                                   std::vector<Permanent*> things,
+                                                   PlacedMergeDone done, engine::Vec3 mergePoint) {
+    std::vector<engine::Handle<Permanent>> flying;
+    flying.reserve(things.size());
+    for (Permanent* thing : things) {
+        if (HexTile* cell = thing->LivingHex.Get()) {
+            // The cell is free at once, so the merge's results can land on it.
+            cell->CurrentState = HexState::Idle;
+            cell->UnZone();
+        }
+        thing->DisableCollider();
+        thing->MovingTowardPosition = mergePoint;
+        thing->IsMerging = true;
+        thing->MoveSpeed = FlightSpeed(thing->Position(), mergePoint, self->mergeTime);
+        flying.emplace_back(thing);
+    }
+    const auto [up, same] = MergeCalc(static_cast<int>(things.size()));
+    self->MoveCameraTo(mergePoint);
+    engine::WaitSeconds flight{static_cast<double>(self->mergeTime + self->mergeTimeDelay)};
+    co_await flight;
+    for (const auto& thing : flying)
+        if (Permanent* p = thing.Get())
+            p->Destroy();
+    if (done)
+        done(mergePoint, up, same);
+}
+
+std::pair<int, int> MergeManager::MergeCalc(int x) {
+    if (x < 3)
+        return {0, 0};
+    if (x == 3)
+        return {1, 0};
+    if (x == 4)
+        return {1, 1};
+    auto fifths = [](int n) { return static_cast<int>(static_cast<double>(n) / 2.5); };
+    switch (x % 5) {
+        case 0:
+            return {fifths(x), 0};
+        case 1:
+            return {fifths(x - 1), 0};
+        case 2:
+            return {fifths(x - 2), 1};
+        case 3:
+            return {fifths(x - 3) + 1, 0};
+        default:
+            return {fifths(x - 4) + 1, 0};
+    }
+}
+
+// --- larva evolution ---
+
+int MergeManager::CountEvolvePartners(const LarvaeScript& me, KindTest isOld) const {
+    int count = 0;
+    for (const LarvaeScript* larva : GetScene().All<LarvaeScript>())
+        if (larva != &me && !larva->IsMerging && isOld(*larva))
+            ++count;
+    return count;
+}
+
+void MergeManager::StartEvolve(LarvaeScript& me, KindTest isOld, std::string_view newKind) {
+    StartRoutine(EvolveRoutine(this, &me, isOld, std::string(newKind)));
+}
+
+void MergeManager::SetEggToMerge(engine::Vec3 mergePoint, LarvaeScript& larva) {
+    if (HexTile* cell = larva.LivingHex.Get()) {
+        cell->CurrentState = HexState::Idle;
+        cell->CurrentZonedState = ZonedState::UnZoned;
+        cell->ZonedPermanent = nullptr;
+    }
+    larva.DisableCollider();
+    larva.MovingTowardPosition = mergePoint;
+    larva.IsMerging = true;
+    larva.MoveSpeed = FlightSpeed(larva.Position(), mergePoint, mergeTime);
+}
+
+engine::Routine MergeManager::EvolveRoutine(MergeManager* self, engine::Handle<LarvaeScript> me,
+                                            KindTest isOld, std::string newKind) {
+    LarvaeScript* mine = me.Get();
+    if (!mine)
+        co_return;
+    std::vector<engine::Handle<LarvaeScript>> group;
+    for (LarvaeScript* larva : self->GetScene().All<LarvaeScript>()) {
+        if (larva != mine && !larva->IsMerging && isOld(*larva))
+            group.emplace_back(larva);
+        if (group.size() == 2)
+            break;
+    }
+    if (group.size() < 2)
+        co_return;  // the partners went away since the action was offered
+    group.emplace_back(me);
+    int total = 0;
+    for (const auto& larva : group)
+        total += larva->GetSupplyCost();
+    const engine::Vec3 point = mine->Position();
+    for (const auto& larva : group)
+        self->SetEggToMerge(point, *larva);
+    engine::WaitSeconds flight{static_cast<double>(self->mergeTime)};
+    co_await flight;
+    mine = me.Get();
+    HexTile* cell = mine ? mine->LivingHex.Get() : nullptr;
+    if (cell) {
+        const LarvaTemplate& next = Lookup(self->LarvaTemplates, newKind, "larva");
+        if (LarvaeScript* evolved = self->PlantLarvaeBee(total, next, *cell)) {
+            // Selecting the new larva joins with the input layer.
+            (void)evolved;
+        }
+    }
+    for (const auto& larva : group)
+        if (LarvaeScript* l = larva.Get())
+            l->Destroy();
+}
+
+}  // namespace game

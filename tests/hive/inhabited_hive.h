@@ -1,0 +1,115 @@
+// A live hive scene with an empty comb (the start ring revealed, nothing standing on it, no bees)
+// and a merge manager whose templates make the game's own castes, brood and items. The fixture
+// of the bee, brood and bee-command tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "hive/bee_castes.h"
+#include "hive/brood.h"
+#include "hive/hive_item.h"
+#include "hive/merge_manager.h"
+#include "map/hex_map_script.h"
+#include "map/hex_tile.h"
+#include "tests/hive/placed_kinds.h"
+#include "tests/support/stand_in_hive.h"
+
+namespace testing_support {
+
+class InhabitedHiveTest : public StandInHiveTest {
+protected:
+    void SetUp() override {
+        StandInHiveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        scene = &manager->GetScene();
+        // Whatever the scene builder put into the new hive (throne, first queen) leaves, so each
+        // test starts from an empty comb.
+        for (game::InsideBee* bee : scene->All<game::InsideBee>().ToVector())
+            bee->Destroy();
+        for (game::Permanent* p : scene->All<game::Permanent>().ToVector()) {
+            if (game::HexTile* cell = p->LivingHex.Get())
+                cell->UnZone();
+            p->Destroy();
+        }
+        merges = manager->MergeManager;
+        if (!merges) {
+            merges = scene->Create<game::MergeManager>();
+            manager->MergeManager = merges;
+        }
+        UseGameTemplates(*merges);
+        resources = manager->ResourceManager;
+        levels = manager->LevelManager;
+        map = levels->InsideHexMap;
+        ASSERT_NE(map, nullptr);
+        engine.RunFrames(1);
+        resources->UpdatePopulation();
+    }
+
+    static void UseGameTemplates(game::MergeManager& m) {
+        using namespace game;
+        m.QueenTemplate = MakeTemplate<QueenBee, InsideBee>();
+        m.WorkerTemplate = MakeTemplate<WorkerBee, InsideBee>();
+        m.ForagerTemplate = MakeTemplate<ConstructionBee, InsideBee>();
+        m.BakerTemplate = MakeTemplate<BakerBee, InsideBee>();
+        m.NurseTemplate = MakeTemplate<NurseryBee, InsideBee>();
+        m.GardenerTemplate = MakeTemplate<GardenerBee, InsideBee>();
+        m.HarvestQueenTemplate = MakeTemplate<HarvestQueen, InsideBee>();
+        m.MilitaryQueenTemplate = MakeTemplate<MilitaryQueen, InsideBee>();
+        m.EggTemplate = MakeTemplate<Egg, Egg>();
+        m.WorkerLarvaTemplate = MakeTemplate<WorkerBeeLarvae, LarvaeScript>();
+        m.ForagerLarvaTemplate = MakeTemplate<ConstructionBeeLarvae, LarvaeScript>();
+        m.BakerLarvaTemplate = MakeTemplate<BakerBeeLarvae, LarvaeScript>();
+        m.NurseLarvaTemplate = MakeTemplate<NurseryBeeLarvae, LarvaeScript>();
+        m.GardenerLarvaTemplate = MakeTemplate<GardenerBeeLarvae, LarvaeScript>();
+        m.QueenLarvaTemplate = MakeTemplate<QueenLarvae, LarvaeScript>();
+        m.HarvestQueenLarvaTemplate = MakeTemplate<HarvestQueenLarvae, LarvaeScript>();
+        m.MilitaryQueenLarvaTemplate = MakeTemplate<MilitaryQueenLarvae, LarvaeScript>();
+        m.WaxTemplate = MakeTemplate<HiveBeesWax, HiveItem>(HiveBeesWax::kProductionTime);
+        m.NectarTemplate = MakeTemplate<HiveNectar, HiveItem>(HiveNectar::kProductionTime);
+        m.BreadTemplate = MakeTemplate<HiveBeeBread, HiveItem>(HiveBeeBread::kProductionTime);
+        m.BuildTables();
+    }
+
+    // The centre of the start ring and the cells around it.
+    game::HiveHex* Centre() const { return Cell(map->Cols / 2, map->Rows / 2); }
+    game::HiveHex* Cell(int i, int j) const {
+        return dynamic_cast<game::HiveHex*>(map->FindHex(i, j));
+    }
+    game::HiveHex* Neighbor(const game::HexTile& cell, int k) const {
+        return dynamic_cast<game::HiveHex*>(cell.GetNeighbors()[static_cast<size_t>(k)]);
+    }
+
+    // A bee of caste T made the game's way, hovering over `at`.
+    template <class T>
+    T* NewBee(game::HexTile& at, int level = 1, int supply = 1) {
+        auto* bee = dynamic_cast<T*>(merges->CreateBee(level, merges->GetBeeTemplate<T>(), supply));
+        EXPECT_NE(bee, nullptr);
+        if (bee)
+            bee->SetPosition(at.Position());
+        return bee;
+    }
+
+    // An obstacle standing on `cell`.
+    game::testing::TestStone* PutStone(game::HexTile& cell) {
+        auto* stone = scene->Create<game::testing::TestStone>();
+        cell.ZonedBy(stone, true);
+        return stone;
+    }
+
+    template <class T>
+    T* NewLarva(game::HexTile& cell, int supply = 1) {
+        const game::LarvaTemplate larva = game::MakeTemplate<T, game::LarvaeScript>();
+        return dynamic_cast<T*>(merges->PlantLarvaeBee(supply, larva, cell));
+    }
+
+    engine::Scene* scene = nullptr;
+    game::MergeManager* merges = nullptr;
+    game::ResourceManager* resources = nullptr;
+    game::LevelManager* levels = nullptr;
+    game::HexMapScript* map = nullptr;
+};
+
+}  // namespace testing_support
