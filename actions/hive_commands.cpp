@@ -5,6 +5,7 @@
 #include "core/ad_manager.h"
 #include "core/common.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
@@ -19,15 +20,6 @@ namespace {
 constexpr engine::Color kFloatYellow{1.0f, 0.92f, 0.0f, 1.0f};
 constexpr float kFloatSeconds = 3.0f;
 
-LevelManager* Levels() {
-    return Game::Manager ? Game::Manager->LevelManager : nullptr;
-}
-
-void PlaySound(const char* name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
-}
-
 std::string_view DisplayName(CostType type) {
     const auto* info = EnumHelper::GetAttributeOfType<CostTypeInformationAttribute>(type);
     return info ? info->ResourceName : std::string_view{};
@@ -35,10 +27,10 @@ std::string_view DisplayName(CostType type) {
 
 // One more timer: the hive runs twice as fast for each running one.
 bool StartFastForward() {
-    LevelManager* levels = Levels();
+    LevelManager* levels = HiveLevels();
     if (!levels)
         return false;
-    PlaySound("FastForward");
+    PlayHiveSound("FastForward");
     levels->FastForward();
     return true;
 }
@@ -58,10 +50,10 @@ std::string CollectAction::ActionName() const {
 bool CollectAction::DoAction() {
     // The input layer's deselect joins here, so the HUD lets go of the thing first.
     Permanent* thing = permanent.Get();
-    ResourceManager* stock = Game::Manager ? Game::Manager->ResourceManager : nullptr;
+    ResourceManager* stock = HiveResources();
     if (!thing || thing->IsDestroyed() || !stock)
         return false;
-    LevelManager* levels = Levels();
+    LevelManager* levels = HiveLevels();
     const std::string_view name = DisplayName(resources.CostType);
     HexTile* cell = thing->LivingHex.Get();
     const engine::Vec3 at = cell ? cell->Position() : thing->Position();

@@ -6,6 +6,7 @@
 #include "core/common.h"
 #include "core/game_loader.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
 #include "hive/building.h"
@@ -15,16 +16,7 @@
 
 namespace game {
 
-namespace {
-LevelManager* Levels() {
-    return Game::Manager ? Game::Manager->LevelManager : nullptr;
-}
-
-void PlayCollectSound(const char* name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
-}
-}  // namespace
+namespace {}  // namespace
 
 bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
     switch (cost.CostType) {
@@ -61,7 +53,7 @@ void ResourceManager::Spend(const ResourceCost& cost) {
         case CostType::NoType:
             break;
     }
-    if (LevelManager* levels = Levels())
+    if (LevelManager* levels = HiveLevels())
         levels->InvokeResourceSpent(cost.CostType, cost.Amount);
 }
 
@@ -73,15 +65,15 @@ void ResourceManager::CollectResource(CostType type, int32_t amount) {
     switch (type) {
         case CostType::Wax:
             add(RawResources.BeesWax, WaxMax);
-            PlayCollectSound("ItemCollectWax");
+            PlayHiveSound("ItemCollectWax");
             break;
         case CostType::Bread:
             add(RawResources.BeeBread, BreadMax);
-            PlayCollectSound("ItemCollectBread");
+            PlayHiveSound("ItemCollectBread");
             break;
         case CostType::Nectar:
             add(RawResources.Nectar, NectarMax);
-            PlayCollectSound("ItemCollectNectar");
+            PlayHiveSound("ItemCollectNectar");
             break;
         case CostType::Premium:
             if (Game::Manager && Game::Manager->SaveData())
@@ -90,7 +82,7 @@ void ResourceManager::CollectResource(CostType type, int32_t amount) {
         case CostType::NoType:
             break;
     }
-    if (LevelManager* levels = Levels())
+    if (LevelManager* levels = HiveLevels())
         levels->InvokeResourceCollected(type, amount);
 }
 
@@ -153,7 +145,7 @@ void ResourceManager::UpdateBuildingEffect() {
     NectarMax = 20 + 20 * hive.StartingResourcesNectar.Level;
     for (const Flower* flower : scene.All<Flower>())
         NectarMax += flower->FlowerPower();
-    const LevelManager* levels = Levels();
+    const LevelManager* levels = HiveLevels();
     HoneyMax = levels && levels->InsideHexMap
                    ? static_cast<int32_t>(levels->InsideHexMap->ActiveHexes.size())
                    : 0;

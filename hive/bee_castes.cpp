@@ -6,6 +6,7 @@
 #include "actions/bee_commands.h"
 #include "core/common.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/resource_manager.h"
 #include "hive/brood.h"
@@ -16,10 +17,6 @@
 namespace game {
 
 namespace {
-
-MergeManager* Merges() {
-    return Game::Manager ? Game::Manager->MergeManager : nullptr;
-}
 
 bool HoldsThing(const HexTile& cell) {
     return cell.CurrentZonedState == ZonedState::Zoned;
@@ -51,8 +48,8 @@ bool QueenBee::Interact(HiveHex& cell) {
         FullNess += FullNessPerEat;
         return true;
     }
-    const ResourceManager* resources = Game::Manager ? Game::Manager->ResourceManager : nullptr;
-    MergeManager* merges = Merges();
+    const ResourceManager* resources = HiveResources();
+    MergeManager* merges = HiveMerges();
     if (!resources || !merges || resources->Population + 1 > resources->PopulationMax ||
         HoldsThing(cell))
         return false;
@@ -70,7 +67,7 @@ bool ProducerBee::Interact(HiveHex& cell) {
     cell.CurrentState = HexState::Idle;
     if (HoldsThing(cell))
         return false;
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     const Template<HiveItem>* product = ProductTemplate();
     if (!merges || !product || !*product)
         return false;
@@ -91,7 +88,7 @@ ActionList WorkerBee::Actions() {
 }
 
 const Template<HiveItem>* WorkerBee::ProductTemplate() const {
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     return merges ? &merges->WaxTemplate : nullptr;
 }
 
@@ -101,7 +98,7 @@ ActionList ConstructionBee::Actions() {
 }
 
 const Template<HiveItem>* ConstructionBee::ProductTemplate() const {
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     return merges ? &merges->NectarTemplate : nullptr;
 }
 
@@ -111,7 +108,7 @@ ActionList BakerBee::Actions() {
 }
 
 const Template<HiveItem>* BakerBee::ProductTemplate() const {
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     return merges ? &merges->BreadTemplate : nullptr;
 }
 
@@ -169,7 +166,7 @@ bool MilitaryQueen::Interact(HiveHex& cell) {
         Eat();
         return true;
     }
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     if (!HoldsThing(cell) && merges && merges->MilitaryQueenLarvaTemplate) {
         if (LarvaeScript* larva = merges->MilitaryQueenLarvaTemplate(GetScene())) {
             larva->SetParent(&cell);

@@ -5,6 +5,7 @@
 
 #include "actions/bee_commands.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
@@ -15,14 +16,10 @@ namespace game {
 
 namespace {
 
-MergeManager* Merges() {
-    return Game::Manager ? Game::Manager->MergeManager : nullptr;
-}
-
 // The larva's hatch action with the caste template the merge manager holds under `member`.
 ActionList HatchInto(LarvaeScript* larva, BeeTemplate MergeManager::*member) {
     ActionList actions;
-    if (MergeManager* merges = Merges())
+    if (MergeManager* merges = HiveMerges())
         actions.push_back(std::make_unique<HatchAction>(larva, merges->*member));
     return actions;
 }
@@ -39,7 +36,7 @@ void FreeCell(LarvaeScript& larva) {
 void HatchQueen(LarvaeScript& larva, const BeeTemplate& beeTemplate) {
     larva.IsMerging = true;
     FreeCell(larva);
-    if (MergeManager* merges = Merges(); merges && beeTemplate) {
+    if (MergeManager* merges = HiveMerges(); merges && beeTemplate) {
         if (InsideBee* bee = merges->CreateBee(1, beeTemplate, 1)) {
             bee->SetPosition(larva.Position());
             bee->GenerateID();
@@ -64,7 +61,7 @@ void Egg::Update() {
     if (GestationTime < GestationTimeMax)
         return;
     IsMerging = true;
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     if (HexTile* cell = LivingHex.Get(); cell && merges)
         merges->PlantLarvaeBee(1, merges->WorkerLarvaTemplate, *cell);
     Destroy();
@@ -73,7 +70,7 @@ void Egg::Update() {
 // --- LarvaeScript ---
 
 void LarvaeScript::DoubleClicked() {
-    ResourceManager* resources = Game::Manager ? Game::Manager->ResourceManager : nullptr;
+    ResourceManager* resources = HiveResources();
     if (!resources)
         return;
     ActionList actions = Actions();
@@ -126,12 +123,12 @@ ActionList GardenerBeeLarvae::Actions() {
 }
 
 void HarvestQueenLarvae::Hatch() {
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     HatchQueen(*this, merges ? merges->HarvestQueenTemplate : BeeTemplate{});
 }
 
 void MilitaryQueenLarvae::Hatch() {
-    MergeManager* merges = Merges();
+    MergeManager* merges = HiveMerges();
     HatchQueen(*this, merges ? merges->MilitaryQueenTemplate : BeeTemplate{});
 }
 

@@ -9,6 +9,7 @@
 #include "actions/hive_commands.h"
 #include "core/common.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
@@ -25,19 +26,6 @@ constexpr float kFloatSeconds = 3.0f;
 // Bank and flower capacities by level; every level above the table keeps its last value.
 constexpr std::array<int, 9> kStoragePowers = {0, 5, 20, 75, 250, 800, 2500, 10000, 50000};
 constexpr std::array<int, 6> kHoneyPowers = {1, 1, 3, 12, 45, 150};
-
-LevelManager* Levels() {
-    return Game::Manager ? Game::Manager->LevelManager : nullptr;
-}
-
-ResourceManager* Resources() {
-    return Game::Manager ? Game::Manager->ResourceManager : nullptr;
-}
-
-void PlaySound(const char* name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
-}
 
 // A table value by level: the first entry below the table, the last above it.
 template <size_t N>
@@ -62,18 +50,18 @@ int PowerOf(double base, int level) {
 
 void Building::StartConstruction(InsideBee* bee) {
     BuildingBee = bee;
-    PlaySound("BuildStart");
+    PlayHiveSound("BuildStart");
 }
 
 void Building::FinishConstruction() {
     BuildingBee = nullptr;
     // The last growth frame may have fallen just short of full size.
     localScale = {1.0f, 1.0f};
-    if (LevelManager* levels = Levels()) {
+    if (LevelManager* levels = HiveLevels()) {
         levels->DoTextFloat("Complete", Position(), kFloatYellow, kFloatSeconds);
         levels->DoBuildComplete(Position());
     }
-    PlaySound("BuildEnd");
+    PlayHiveSound("BuildEnd");
 }
 
 void Building::Update() {
@@ -83,10 +71,10 @@ void Building::Update() {
     const float progress = BuildTimeMax > 0.0f ? BuildTime / BuildTimeMax : 1.0f;
     localScale = {progress, progress};
     if (BuildTime >= BuildTimeMax) {
-        if (LevelManager* levels = Levels())
+        if (LevelManager* levels = HiveLevels())
             levels->DoFireWorks(Position());
         BuildingState = BuildingState::Complete;
-        if (ResourceManager* resources = Resources())
+        if (ResourceManager* resources = HiveResources())
             resources->UpdatePopulation();
     }
 }
@@ -177,7 +165,7 @@ ActionList Throne::AdditionalActions() {
 }
 
 bool Throne::AddWaxAction::DoAction() {
-    ResourceManager* resources = Resources();
+    ResourceManager* resources = HiveResources();
     if (!resources)
         return false;
     resources->RawResources.BeesWax = resources->WaxMax;
@@ -189,7 +177,7 @@ std::vector<ActionRequirement> Throne::AddWaxAction::Requirements() {
 }
 
 engine::PictureId Throne::AddWaxAction::ActionSprite() const {
-    const ResourceManager* resources = Resources();
+    const ResourceManager* resources = HiveResources();
     return resources ? resources->WaxSprite : engine::kNoPicture;
 }
 

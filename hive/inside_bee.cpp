@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
@@ -21,19 +22,6 @@ namespace {
 
 // A new, dropped or woken bee looks at this many cells nearest to it.
 constexpr int kNearestCandidates = 3;
-
-LevelManager* Levels() {
-    return Game::Manager ? Game::Manager->LevelManager : nullptr;
-}
-
-ResourceManager* Resources() {
-    return Game::Manager ? Game::Manager->ResourceManager : nullptr;
-}
-
-void PlaySound(const char* name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
-}
 
 // Moves `from` toward `to` in the plane by at most `maxStep`, keeping its depth.
 engine::Vec3 StepToward(engine::Vec3 from, engine::Vec2 to, float maxStep) {
@@ -65,22 +53,7 @@ void InsideBee::Awake() {
     GrabImageCanvas = this;
     EnableWorldDrawing();
     UpdateSortOrder();
-    engine::PhysicsWorld& physics = GetEngine().Physics();
-    engine::BodyDef body;
-    // Found only by the hit test: a static body skips the simulation step.
-    body.type = engine::BodyType::Static;
-    body.gravityScale = 0.0f;
-    body.userData = GetHandle().Raw();
-    bodyAt_ = Position().XY();
-    body.position = bodyAt_;
-    body_ = physics.CreateBody(body);
-    engine::ColliderDef collider;
-    collider.shape = engine::ColliderDef::Shape::Circle;
-    collider.radius = kColliderRadius;
-    collider.isTrigger = true;
-    collider.userData = GetHandle().Raw();
-    collider.tag = kColliderTag;
-    collider_ = physics.AddCollider(body_, collider);
+    hitTest_.Create(*this, kColliderRadius, kColliderTag);
 }
 
 void InsideBee::Start() {
@@ -90,24 +63,18 @@ void InsideBee::Start() {
 
 void InsideBee::LateUpdate() {
     // The collider follows flights, merges and the finger.
-    const engine::Vec2 at = Position().XY();
-    if (at != bodyAt_) {
-        bodyAt_ = at;
-        GetEngine().Physics().SetTransform(body_, at, 0.0f);
-    }
+    hitTest_.Follow(*this);
 }
 
 void InsideBee::OnDestroy() {
     // A merge destroys bees at work; the site must not keep naming a bee that is gone.
     if (IBuildable* site = Buildable.Get(); site && site->GetBuildingBee() == this)
         site->SetBuildingBee(nullptr);
-    GetEngine().Physics().DestroyBody(body_);
-    body_ = {};
-    collider_ = {};
+    hitTest_.Destroy(*this);
 }
 
 void InsideBee::DisableCollider() {
-    GetEngine().Physics().SetEnabled(body_, false);
+    hitTest_.Disable(*this);
 }
 
 void InsideBee::Update() {
@@ -130,7 +97,7 @@ void InsideBee::Update() {
         if (engine::Vec2::Distance(Position().XY(), target) < MinDistance) {
             if (!Buildable && cell->CurrentState == HexState::Idle) {
                 Interact(*cell);
-                if (LevelManager* levels = Levels())
+                if (LevelManager* levels = HiveLevels())
                     levels->InvokeObjectiveTick();
             }
             lastInteracted = static_cast<HexTile*>(cell);
@@ -163,7 +130,7 @@ void InsideBee::Update() {
 // --- choosing the next cell ---
 
 HexMapScript* InsideBee::HiveMap() const {
-    if (LevelManager* levels = Levels(); levels && levels->InsideHexMap)
+    if (LevelManager* levels = HiveLevels(); levels && levels->InsideHexMap)
         return levels->InsideHexMap;
     return GetScene().FindFirst<HexMapScript>();
 }
@@ -244,7 +211,7 @@ void InsideBee::Build(IBuildable* site, bool urgent) {
     Buildable = nullptr;
     if (!site)
         return;
-    PlaySound("BuildBeeStart");
+    PlayHiveSound("BuildBeeStart");
     site->StartConstruction(this);
     site->SetBuildingState(BuildingState::UnderConstruction);
     if (urgent)
@@ -262,9 +229,9 @@ void InsideBee::FinishBuild() {
         return;
     site->FinishConstruction();
     site->SetBuildingState(BuildingState::Complete);
-    if (ResourceManager* resources = Resources())
+    if (ResourceManager* resources = HiveResources())
         resources->UpdateBuildingEffect();
-    if (LevelManager* levels = Levels())
+    if (LevelManager* levels = HiveLevels())
         levels->InvokeBuildingComplete(site);
 }
 
@@ -285,7 +252,7 @@ void InsideBee::Touched() {
 }
 
 void InsideBee::SetSleep(bool sleep) {
-    LevelManager* levels = Levels();
+    LevelManager* levels = HiveLevels();
     if (sleep && BeeSleepState == SleepSate::Awake) {
         if (levels)
             SleepParticles = levels->AddSleepParticles(this);
@@ -294,9 +261,9 @@ void InsideBee::SetSleep(bool sleep) {
         BeeSleepState = SleepSate::Sleeping;
         if (levels)
             levels->DoTextFloat("Sleep", Position(), kSleepGrey, kSleepTextSeconds);
-        PlaySound("BeeSleep");
+        PlayHiveSound("BeeSleep");
     } else if (!sleep && BeeSleepState == SleepSate::Sleeping) {
-        PlaySound("BeeAwake");
+        PlayHiveSound("BeeAwake");
         if (engine::Object* particles = SleepParticles.Get())
             particles->Destroy();
         SleepParticles = nullptr;
@@ -323,7 +290,7 @@ void InsideBee::Trash() {
     }
     Buildable = nullptr;
     Trashed = true;
-    if (ResourceManager* resources = Resources())
+    if (ResourceManager* resources = HiveResources())
         resources->UpdatePopulation();
     // Clearing the HUD's selection joins with the input layer (its item-selected event with no
     // item).

@@ -13,6 +13,7 @@
 #include "engine/draw.h"
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "hive/hit_test_body.h"
 #include "hive/interfaces.h"
 
 namespace game {
@@ -200,7 +201,7 @@ public:
     // Taken by a merge: the hit test no longer finds it.
     void DisableCollider();
     // The hit test's collider; valid while the bee is in play.
-    [[nodiscard]] engine::ColliderId Collider() const { return collider_; }
+    [[nodiscard]] engine::ColliderId Collider() const { return hitTest_.Collider(); }
 
 protected:
     // The hive's comb: the level manager's map, else the scene's only map.
@@ -214,9 +215,7 @@ private:
     void DrawPlaceholder(engine::DrawList& list, engine::Vec2 centre, float radius);
 
     bool working_ = false;
-    engine::BodyId body_;
-    engine::ColliderId collider_;
-    engine::Vec2 bodyAt_;
+    HitTestBody hitTest_;
     // The placeholder's level label; kept so the draw command's text stays alive.
     std::string levelLabel_;
     int labelledLevel_ = 0;

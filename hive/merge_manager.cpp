@@ -5,6 +5,7 @@
 
 #include "actions/build_building_action.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
@@ -20,12 +21,8 @@ namespace game {
 
 namespace {
 
-ResourceManager* Resources() {
-    return Game::Manager ? Game::Manager->ResourceManager : nullptr;
-}
-
 void RecountPopulation() {
-    if (ResourceManager* r = Resources())
+    if (ResourceManager* r = HiveResources())
         r->UpdatePopulation();
 }
 

@@ -41,38 +41,16 @@ bool IsFreeCell(const HexTile& hex) {
 void Permanent::Awake() {
     GrabImageCanvas = this;
     EnableWorldDrawing();
-    engine::PhysicsWorld& physics = GetEngine().Physics();
-    engine::BodyDef body;
-    // Only the hit test finds it: a static body takes no part in the simulation step, and
-    // moving it with the thing just moves its place in the broad phase.
-    body.type = engine::BodyType::Static;
-    body.gravityScale = 0.0f;
-    body.userData = GetHandle().Raw();
-    bodyAt_ = Position().XY();
-    body.position = bodyAt_;
-    body_ = physics.CreateBody(body);
-    engine::ColliderDef collider;
-    collider.shape = engine::ColliderDef::Shape::Circle;
-    collider.radius = kColliderRadius;
-    collider.isTrigger = true;
-    collider.userData = GetHandle().Raw();
-    collider.tag = kColliderTag;
-    collider_ = physics.AddCollider(body_, collider);
+    hitTest_.Create(*this, kColliderRadius, kColliderTag);
 }
 
 void Permanent::LateUpdate() {
     // The collider follows glides, merge flights and the finger.
-    const engine::Vec2 at = Position().XY();
-    if (at != bodyAt_) {
-        bodyAt_ = at;
-        GetEngine().Physics().SetTransform(body_, at, 0.0f);
-    }
+    hitTest_.Follow(*this);
 }
 
 void Permanent::OnDestroy() {
-    GetEngine().Physics().DestroyBody(body_);
-    body_ = {};
-    collider_ = {};
+    hitTest_.Destroy(*this);
 }
 
 void Permanent::Update() {
@@ -120,7 +98,7 @@ void Permanent::Draw(engine::DrawList& list, const engine::Camera& camera) {
 }
 
 void Permanent::DisableCollider() {
-    GetEngine().Physics().SetEnabled(body_, false);
+    hitTest_.Disable(*this);
 }
 
 // --- shared operations ---

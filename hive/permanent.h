@@ -14,6 +14,7 @@
 #include "actions/action_framework.h"
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "hive/hit_test_body.h"
 #include "hive/interfaces.h"
 #include "hive/templates.h"
 
@@ -138,16 +139,14 @@ public:
     // Taken by a merge: the hit test no longer finds it.
     void DisableCollider();
     // The hit test's collider; valid while the thing is in play.
-    [[nodiscard]] engine::ColliderId Collider() const { return collider_; }
+    [[nodiscard]] engine::ColliderId Collider() const { return hitTest_.Collider(); }
 
 protected:
     // Set by the resource items' base class, whose trash button is quicker.
     bool resourceItemKind_ = false;
 
 private:
-    engine::BodyId body_;
-    engine::ColliderId collider_;
-    engine::Vec2 bodyAt_;
+    HitTestBody hitTest_;
     // The placeholder's level label; kept so the draw command's text stays alive.
     std::string levelLabel_;
     int labelledLevel_ = 0;

@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
 #include "engine/engine.h"
@@ -20,11 +21,6 @@ constexpr float kFillAlpha = 0.75f;
 constexpr float kFillShare = 0.8f;
 constexpr engine::Color kFloatYellow{1.0f, 0.92f, 0.0f, 1.0f};
 constexpr float kFloatSeconds = 3.0f;
-
-void PlaySound(const char* name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
-}
 
 engine::Picture FillHex() {
     engine::Picture p;
@@ -59,7 +55,7 @@ bool Scaffold::BuildTick(float tick) {
 
 void Scaffold::StartConstruction(InsideBee* bee) {
     BuildingBee = bee;
-    PlaySound("BuildStart");
+    PlayHiveSound("BuildStart");
 }
 
 void Scaffold::FinishConstruction() {
@@ -70,11 +66,11 @@ void Scaffold::FinishConstruction() {
         hex->SetToShowing();
         hex->EnableNeighborsForBuild();
     }
-    if (LevelManager* levels = Game::Manager ? Game::Manager->LevelManager : nullptr) {
+    if (LevelManager* levels = HiveLevels()) {
         levels->DoTextFloat("Expand", at, kFloatYellow, kFloatSeconds);
         levels->DoBuildComplete(at);
     }
-    PlaySound("BuildEnd");
+    PlayHiveSound("BuildEnd");
 }
 
 void Scaffold::Draw(engine::DrawList& list, const engine::Camera& camera) {

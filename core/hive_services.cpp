@@ -1,0 +1,26 @@
+#include "core/hive_services.h"
+
+#include "core/common.h"
+#include "core/game_manager.h"
+#include "core/sound.h"
+
+namespace game {
+
+LevelManager* HiveLevels() {
+    return Game::Manager ? Game::Manager->LevelManager : nullptr;
+}
+
+ResourceManager* HiveResources() {
+    return Game::Manager ? Game::Manager->ResourceManager : nullptr;
+}
+
+MergeManager* HiveMerges() {
+    return Game::Manager ? Game::Manager->MergeManager : nullptr;
+}
+
+void PlayHiveSound(const char* name) {
+    if (Common* common = Common::Instance(); common && common->GameAudioManager)
+        common->GameAudioManager->Play(name);
+}
+
+}  // namespace game
