@@ -140,6 +140,24 @@ void AddBeeCommands(ScriptRunner& runner) {
         }
         return game::RunCellAction(i, j, w[3], error);
     });
+    runner.AddCommand("place", [](const std::vector<std::string>& w, std::string& error) {
+        int i = 0, j = 0, level = 1;
+        if ((w.size() != 4 && w.size() != 5) || !ParseInt(w[2], i) || !ParseInt(w[3], j) ||
+            (w.size() == 5 && (!ParseInt(w[4], level) || level < 1))) {
+            error = "usage: place KIND I J [LEVEL] (an item, building or larva kind)";
+            return false;
+        }
+        return game::PlaceThing(w[1], i, j, level, error);
+    });
+    runner.AddCommand("addbee", [](const std::vector<std::string>& w, std::string& error) {
+        int level = 1;
+        if ((w.size() != 2 && w.size() != 3) ||
+            (w.size() == 3 && (!ParseInt(w[2], level) || level < 1))) {
+            error = "usage: addbee KIND [LEVEL]";
+            return false;
+        }
+        return game::AddBeeOf(w[1], level, error);
+    });
     runner.AddCommand("beeaction", [](const std::vector<std::string>& w, std::string& error) {
         int n = 0;
         if (w.size() != 4 || !ParseInt(w[2], n) || n < 1) {

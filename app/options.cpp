@@ -39,6 +39,7 @@ std::string Usage() {
            "  tapcell I J  presscell I J  movecell I J (the open hive's cells)\n"
            "  tapbee KIND [N]  dragbee KIND N I J (the N-th live bee of a kind, from 1)\n"
            "  action I J NAME  action KIND NAME  beeaction KIND N NAME (press an action)\n"
+           "  place KIND I J [LEVEL]  addbee KIND [LEVEL] (put finished things and bees in)\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
 }
 

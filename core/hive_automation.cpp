@@ -8,8 +8,13 @@
 #include "core/text_formats.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "hive/brood.h"
+#include "hive/building.h"
+#include "hive/hive_item.h"
+#include "hive/hive_script.h"
 #include "hive/inside_bee.h"
 #include "hive/interfaces.h"
+#include "hive/merge_manager.h"
 #include "hive/permanent.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
@@ -124,6 +129,55 @@ bool RunBeeAction(std::string_view kind, int n, const std::string& action, std::
     if (!bee)
         return false;
     return RunNamedAction(*bee, fmt::format("{} {}", kind, n), action, error);
+}
+
+bool PlaceThing(std::string_view kind, int i, int j, int level, std::string& error) {
+    HexMapScript* map = OpenMap();
+    MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    if (!map || !merges) {
+        error = "no hive is open";
+        return false;
+    }
+    HexTile* cell = map->FindHex(i, j);
+    if (!cell || !cell->Placable()) {
+        error = fmt::format("cell ({}, {}) is not a free revealed cell", i, j);
+        return false;
+    }
+    if (const ItemTemplate* item = merges->ItemTemplates.Find(kind)) {
+        if (HiveItem* made = merges->PlantItem(*cell, *item, level))
+            made->ForceComplete();
+    } else if (merges->BuildActions.Find(kind)) {
+        if (Building* made = merges->CreateBuilding(kind, level, *cell))
+            made->ForceComplete();
+    } else if (const LarvaTemplate* larva = merges->LarvaTemplates.Find(kind)) {
+        merges->PlantLarvaeBee(1, *larva, *cell);
+    } else {
+        error = fmt::format("{} is not a kind of item, building or larva", kind);
+        return false;
+    }
+    if (ResourceManager* r = Game::Manager->ResourceManager) {
+        r->UpdateBuildingEffect();
+        r->UpdatePopulation();
+    }
+    return true;
+}
+
+bool AddBeeOf(std::string_view kind, int level, std::string& error) {
+    HiveScript* hive = Game::Manager ? Game::Manager->InsideHive : nullptr;
+    MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    if (!hive || !merges || !OpenMap()) {
+        error = "no hive is open";
+        return false;
+    }
+    if (!merges->BeeTemplates.Find(kind)) {
+        error = fmt::format("{} is not a bee caste", kind);
+        return false;
+    }
+    if (!hive->AddBeeOf(kind, level)) {
+        error = "the comb has no free cell for a bee to start on";
+        return false;
+    }
+    return true;
 }
 
 nlohmann::ordered_json DescribeHive() {

@@ -25,6 +25,11 @@ namespace game {
 // way the HUD's button does (usable, paid only on success). False with `error` otherwise.
 bool RunCellAction(int i, int j, const std::string& action, std::string& error);
 bool RunBeeAction(std::string_view kind, int n, const std::string& action, std::string& error);
+// Puts a finished item or building of kind text `kind` and `level`, or a larva, on the free
+// cell (i, j); false with `error` for an unknown kind or a cell that is not free.
+bool PlaceThing(std::string_view kind, int i, int j, int level, std::string& error);
+// Adds a bee of caste `kind` and `level` on a random revealed cell, as a new hive adds its queen.
+bool AddBeeOf(std::string_view kind, int level, std::string& error);
 // The same for the first thing of kind text `kind` on the comb, in cell order.
 bool RunKindAction(std::string_view kind, const std::string& action, std::string& error);
 

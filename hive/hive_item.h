@@ -12,7 +12,11 @@ namespace game {
 
 class HiveItem : public Permanent {
 public:
-    HiveItem() { resourceItemKind_ = true; }
+    HiveItem() {
+        resourceItemKind_ = true;
+        // Items grow by a tenth per level: drawn smaller, so that the top levels still fit a cell.
+        drawRadius_ = 0.27f;
+    }
 
     // What collecting an item of `level` yields.
     [[nodiscard]] virtual ResourceCost CollectResource(int level) const = 0;

@@ -349,6 +349,7 @@ void InsideBee::Draw(engine::DrawList& list, const engine::Camera& camera) {
         return;
     if (BeeImage != engine::kNoPicture) {
         list.Picture(BeeImage, box, ImageColor);
+        badge_.Draw(list, box, Level, 0.1f * camera.PixelsPerUnit());
         return;
     }
     DrawPlaceholder(list, centre, radius);

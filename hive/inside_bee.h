@@ -15,6 +15,7 @@
 #include "engine/physics.h"
 #include "hive/hit_test_body.h"
 #include "hive/interfaces.h"
+#include "hive/level_badge.h"
 
 namespace game {
 
@@ -216,6 +217,7 @@ private:
 
     bool working_ = false;
     HitTestBody hitTest_;
+    LevelBadge badge_;
     // The placeholder's level label; kept so the draw command's text stays alive.
     std::string levelLabel_;
     int labelledLevel_ = 0;

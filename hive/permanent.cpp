@@ -21,7 +21,6 @@ namespace {
 // Placeholder discs: one colour per level, the last one for every higher level.
 constexpr std::array<uint32_t, 6> kLevelColours = {0xE8E2D0, 0x7FB069, 0x4F8FC0,
                                                    0x9A6FC4, 0xD9534F, 0xF0A830};
-constexpr float kDiscRadius = 0.36f;  // world units; a cell is one unit across
 
 engine::Vec3 StepToward(engine::Vec3 from, engine::Vec3 to, float maxStep, float distance) {
     if (distance <= 0.0f)
@@ -77,12 +76,13 @@ void Permanent::Draw(engine::DrawList& list, const engine::Camera& camera) {
     const float scale = LossyScale().x;
     if (scale <= 0.0f)
         return;
-    const float radius = kDiscRadius * ppu * scale;
+    const float radius = drawRadius_ * ppu * scale;
     const engine::Rect box{centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius};
     if (!box.Overlaps({0.0f, 0.0f, camera.screenSize.x, camera.screenSize.y}))
         return;
     if (PermanentImage != engine::kNoPicture) {
         list.Picture(PermanentImage, box, ImageColor);
+        badge_.Draw(list, box, Level, kBadgeRadius * ppu);
         return;
     }
     const size_t shade = static_cast<size_t>(std::clamp(Level, 1, 6) - 1);

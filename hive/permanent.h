@@ -16,6 +16,7 @@
 #include "engine/physics.h"
 #include "hive/hit_test_body.h"
 #include "hive/interfaces.h"
+#include "hive/level_badge.h"
 #include "hive/templates.h"
 
 namespace game {
@@ -33,6 +34,8 @@ public:
     // How far a pushed neighbour may be sent: cells examined by the search.
     static constexpr int kPushSearchBudget = 50;
     static constexpr int kConnectedSearchBudget = 500;
+    // Drawn size of the level badge, world units.
+    static constexpr float kBadgeRadius = 0.1f;
     // Radius of the trigger collider the hit test finds the thing by.
     static constexpr float kColliderRadius = 0.45f;
     static constexpr const char* kColliderTag = "Clickable";
@@ -144,9 +147,12 @@ public:
 protected:
     // Set by the resource items' base class, whose trash button is quicker.
     bool resourceItemKind_ = false;
+    // Half the drawn picture's width at scale 1, world units (a cell is one unit across).
+    float drawRadius_ = 0.36f;
 
 private:
     HitTestBody hitTest_;
+    LevelBadge badge_;
     // The placeholder's level label; kept so the draw command's text stays alive.
     std::string levelLabel_;
     int labelledLevel_ = 0;
