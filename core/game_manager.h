@@ -19,6 +19,8 @@ class ResourceManager;
 class HexMapScript;
 class HiveScript;
 class MergeManager;
+class InputManager;
+class SharedUI;
 
 struct Game {
     // The manager of the hive scene that is open; stale while another scene is open.
@@ -58,6 +60,9 @@ public:
     HiveScript* InsideHive = nullptr;
     game::ResourceManager* ResourceManager = nullptr;
     game::MergeManager* MergeManager = nullptr;
+    // The hive's pointer input and its HUD; null until the scene has them.
+    InputManager* Input = nullptr;
+    game::SharedUI* SharedUI = nullptr;
     GameState CurrentGameState = GameState::MainGame;
     engine::Event<GameState, GameState> GameStateChanged;
     SelectableSkin* CurrentSkin = nullptr;

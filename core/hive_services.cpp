@@ -18,6 +18,14 @@ MergeManager* HiveMerges() {
     return Game::Manager ? Game::Manager->MergeManager : nullptr;
 }
 
+InputManager* HiveInput() {
+    return Game::Manager ? Game::Manager->Input : nullptr;
+}
+
+SharedUI* HiveHud() {
+    return Game::Manager ? Game::Manager->SharedUI : nullptr;
+}
+
 void PlayHiveSound(const char* name) {
     if (Common* common = Common::Instance(); common && common->GameAudioManager)
         common->GameAudioManager->Play(name);

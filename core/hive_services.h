@@ -7,10 +7,14 @@ namespace game {
 class LevelManager;
 class MergeManager;
 class ResourceManager;
+class InputManager;
+class SharedUI;
 
 [[nodiscard]] LevelManager* HiveLevels();
 [[nodiscard]] ResourceManager* HiveResources();
 [[nodiscard]] MergeManager* HiveMerges();
+[[nodiscard]] InputManager* HiveInput();
+[[nodiscard]] SharedUI* HiveHud();
 // Plays one of the hive's sound effects by name; silent without the audio service.
 void PlayHiveSound(const char* name);
 
