@@ -168,10 +168,78 @@ void AddBeeCommands(ScriptRunner& runner) {
     });
 }
 
+// Gestures on the comb through the real input routine: "doubletapcell I J" taps a cell twice in
+// quick succession; "dragcell I J I2 J2" presses on cell (i, j), holds past a click, moves to
+// cell (i2, j2) in steps and releases there; "tapthing KIND [N]" and "doubletapthing KIND [N]"
+// tap the N-th live placed thing of a kind (from 1, in creation order) where it stands.
+void AddGestureCommands(ScriptRunner& runner) {
+    auto at = [](const engine::Vec2& p) {
+        return std::pair{fmt::format("{}", p.x), fmt::format("{}", p.y)};
+    };
+    runner.AddCommand(
+        "doubletapcell", [&runner, at](const std::vector<std::string>& w, std::string& error) {
+            int i = 0, j = 0;
+            if (w.size() != 3 || !ParseInt(w[1], i) || !ParseInt(w[2], j)) {
+                error = "usage: doubletapcell I J";
+                return false;
+            }
+            const auto p = game::CellScreenPoint(i, j, error);
+            if (!p)
+                return false;
+            const auto [x, y] = at(*p);
+            return runner.Execute({"tap", x, y}, error) && runner.Execute({"tap", x, y}, error);
+        });
+    runner.AddCommand(
+        "dragcell", [&runner, at](const std::vector<std::string>& w, std::string& error) {
+            int i = 0, j = 0, i2 = 0, j2 = 0;
+            if (w.size() != 5 || !ParseInt(w[1], i) || !ParseInt(w[2], j) || !ParseInt(w[3], i2) ||
+                !ParseInt(w[4], j2)) {
+                error = "usage: dragcell I J I2 J2";
+                return false;
+            }
+            const auto from = game::CellScreenPoint(i, j, error);
+            if (!from)
+                return false;
+            const auto to = game::CellScreenPoint(i2, j2, error);
+            if (!to)
+                return false;
+            const auto [fx, fy] = at(*from);
+            if (!runner.Execute({"press", fx, fy}, error) || !runner.Execute({"step", "30"}, error))
+                return false;
+            constexpr int kSteps = 8;
+            for (int k = 1; k <= kSteps; ++k) {
+                const float t = static_cast<float>(k) / kSteps;
+                const auto [mx, my] = at(*from + (*to - *from) * t);
+                if (!runner.Execute({"move", mx, my}, error))
+                    return false;
+            }
+            return runner.Execute({"release"}, error);
+        });
+    for (const char* name : {"tapthing", "doubletapthing"}) {
+        const bool twice = std::string_view(name) == "doubletapthing";
+        runner.AddCommand(name, [&runner, at, name, twice](const std::vector<std::string>& w,
+                                                           std::string& error) {
+            int n = 1;
+            if ((w.size() != 2 && w.size() != 3) ||
+                (w.size() == 3 && (!ParseInt(w[2], n) || n < 1))) {
+                error = fmt::format("usage: {} KIND [N] (N from 1)", name);
+                return false;
+            }
+            const auto p = game::ThingScreenPoint(w[1], n, error);
+            if (!p)
+                return false;
+            const auto [x, y] = at(*p);
+            return runner.Execute({"tap", x, y}, error) &&
+                   (!twice || runner.Execute({"tap", x, y}, error));
+        });
+    }
+}
+
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
     AddHiveCommands(runner);
     AddBeeCommands(runner);
+    AddGestureCommands(runner);
     if (options.script == "-")
         return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);

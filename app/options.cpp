@@ -37,7 +37,8 @@ std::string Usage() {
            "  expectatleast POINTER N (a number, or a list's length)\n"
            "  expecttext TEXT  expectnotext TEXT\n"
            "  tapcell I J  presscell I J  movecell I J (the open hive's cells)\n"
-           "  tapbee KIND [N]  dragbee KIND N I J (the N-th live bee of a kind, from 1)\n"
+           "  doubletapcell I J  dragcell I J I2 J2  tapthing KIND [N]  doubletapthing KIND [N]\n"
+           "  tapbee KIND [N]  dragbee KIND N I J (the N-th live bee or thing of a kind, from 1)\n"
            "  action I J NAME  action KIND NAME  beeaction KIND N NAME (press an action)\n"
            "  place KIND I J [LEVEL]  addbee KIND [LEVEL] (put finished things and bees in)\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";

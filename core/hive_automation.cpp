@@ -88,6 +88,21 @@ bool RunNamedAction(ISelectable& thing, const std::string& label, const std::str
 
 }  // namespace
 
+std::optional<engine::Vec2> ThingScreenPoint(std::string_view kind, int n, std::string& error) {
+    if (!OpenMap()) {
+        error = "no hive is open";
+        return std::nullopt;
+    }
+    int seen = 0;
+    for (Permanent* thing : Game::Manager->GetScene().All<Permanent>()) {
+        if (thing->IsDestroyed() || thing->KindText() != kind || ++seen != n)
+            continue;
+        return thing->GetEngine().MainCamera().WorldToScreen(thing->Position().XY());
+    }
+    error = fmt::format("the hive has {} live {} thing(s), not {}", seen, kind, n);
+    return std::nullopt;
+}
+
 std::optional<engine::Vec2> BeeScreenPoint(std::string_view kind, int n, std::string& error) {
     InsideBee* bee = FindBee(kind, n, error);
     if (!bee)

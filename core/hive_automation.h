@@ -18,6 +18,9 @@ namespace game {
 // The screen point (reference resolution) of the centre of cell (i, j) of the open hive, or
 // nullopt with `error` set.
 [[nodiscard]] std::optional<engine::Vec2> CellScreenPoint(int i, int j, std::string& error);
+// The screen point of the n-th live placed thing (from 1, in creation order) of kind `kind`.
+[[nodiscard]] std::optional<engine::Vec2> ThingScreenPoint(std::string_view kind, int n,
+                                                           std::string& error);
 // The screen point of the n-th live bee (from 1, in creation order) of kind text `kind`.
 [[nodiscard]] std::optional<engine::Vec2> BeeScreenPoint(std::string_view kind, int n,
                                                          std::string& error);
