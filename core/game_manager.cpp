@@ -12,9 +12,11 @@
 #include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/hive_script.h"
+#include "hive/input_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "ui/selectable_skin.h"
+#include "ui/shared_ui.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -114,6 +116,8 @@ void GameManager::Start() {
     if (ResourceManager)
         ResourceManager->UpdateBuildingEffect();
     ApplySkin();
+    if (SharedUI)
+        SharedUI->Setup();
     StartRoutine(HiveStart(this));
 }
 
@@ -210,6 +214,8 @@ void BuildGameScene(engine::Scene& scene) {
     manager->InsideHive->HiveHexMap = manager->LevelManager->InsideHexMap;
     SetUpHiveFactory(scene, *manager);
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
+    AddHiveInput(scene, *manager);
+    CreateSharedUI(scene, *manager);
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);
 }

@@ -18,6 +18,16 @@ namespace game {
 
 namespace {}  // namespace
 
+namespace {
+// Crystals live in the save game: the open hive's (an in-memory one when the hive scene runs on
+// its own), else the stored one.
+game::SaveData* CurrentSave() {
+    if (Game::Manager && Game::Manager->SaveData())
+        return Game::Manager->SaveData();
+    return GameLoader::GameSaveData.get();
+}
+}  // namespace
+
 bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
     switch (cost.CostType) {
         case CostType::Wax:
@@ -27,8 +37,9 @@ bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
         case CostType::Nectar:
             return RawResources.Nectar >= cost.Amount;
         case CostType::Premium:
-            return !GameLoader::GameSaveData ||
-                   GameLoader::GameSaveData->PremiumCurrency >= cost.Amount;
+            if (const game::SaveData* save = CurrentSave())
+                return save->PremiumCurrency >= cost.Amount;
+            return true;
         case CostType::NoType:
             return true;
     }
@@ -47,8 +58,8 @@ void ResourceManager::Spend(const ResourceCost& cost) {
             RawResources.Nectar -= cost.Amount;
             break;
         case CostType::Premium:
-            if (GameLoader::GameSaveData)
-                GameLoader::GameSaveData->PremiumCurrency -= cost.Amount;
+            if (game::SaveData* save = CurrentSave())
+                save->PremiumCurrency -= cost.Amount;
             break;
         case CostType::NoType:
             break;
@@ -76,8 +87,8 @@ void ResourceManager::CollectResource(CostType type, int32_t amount) {
             PlayHiveSound("ItemCollectNectar");
             break;
         case CostType::Premium:
-            if (Game::Manager && Game::Manager->SaveData())
-                Game::Manager->SaveData()->PremiumCurrency += amount;
+            if (game::SaveData* save = CurrentSave())
+                save->PremiumCurrency += amount;
             break;
         case CostType::NoType:
             break;

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "actions/bee_commands.h"
+#include "actions/construction_actions.h"
+#include "actions/merge_actions.h"
 #include "core/common.h"
 #include "core/game_manager.h"
 #include "core/hive_services.h"
@@ -20,6 +22,16 @@ namespace {
 
 bool HoldsThing(const HexTile& cell) {
     return cell.CurrentZonedState == ZonedState::Zoned;
+}
+
+void AddBuild(ActionList& actions, InsideBee* bee, std::string_view kind) {
+    if (auto build = BuildPermanentAction::ForKind(bee, kind))
+        actions.push_back(std::move(build));
+}
+
+// The run's worker-bee trait `trait` lets bees of `level` and below level up.
+Prerequisite BeeTraitAtLeast(UpgradeTraitData WorkerBeeUpgradeCategoryData::*trait, int level) {
+    return TraitAtLeast(&UpgradeData::WorkerBeeUpgrades, trait, level);
 }
 
 }  // namespace
@@ -83,8 +95,12 @@ std::string WorkerBee::SelectedName() const {
 }
 
 ActionList WorkerBee::Actions() {
-    // BuildHexAction, BuildPermanentAction (House) and LevelUpAction join here, in that order.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<BuildHexAction>(this));
+    AddBuild(actions, this, "House");
+    actions.push_back(std::make_unique<LevelUpAction<WorkerBee>>(
+        this, BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::WorkerMaxMergeLevel, Level)));
+    return actions;
 }
 
 const Template<HiveItem>* WorkerBee::ProductTemplate() const {
@@ -93,8 +109,15 @@ const Template<HiveItem>* WorkerBee::ProductTemplate() const {
 }
 
 ActionList ConstructionBee::Actions() {
-    // BuildPermanentAction (Bank, HoneyJar) and LevelUpAction join here, in that order.
-    return {};
+    ActionList actions;
+    AddBuild(actions, this, "Bank");
+    AddBuild(actions, this, "HoneyJar");
+    engine::Scene* scene = &GetScene();
+    Prerequisite trait =
+        BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::ConstructionMaxMergeLevel, Level);
+    actions.push_back(std::make_unique<LevelUpAction<ConstructionBee>>(
+        this, [scene, trait] { return CountBees<ConstructionBee>(*scene, true) >= 3 && trait(); }));
+    return actions;
 }
 
 const Template<HiveItem>* ConstructionBee::ProductTemplate() const {
@@ -103,8 +126,15 @@ const Template<HiveItem>* ConstructionBee::ProductTemplate() const {
 }
 
 ActionList BakerBee::Actions() {
-    // BuildPermanentAction (Flower, Bakery) and LevelUpAction join here, in that order.
-    return {};
+    ActionList actions;
+    AddBuild(actions, this, "Flower");
+    AddBuild(actions, this, "Bakery");
+    engine::Scene* scene = &GetScene();
+    Prerequisite trait = BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::BakerMaxMergeLevel, Level);
+    // Bakers in any state count here, busy ones too.
+    actions.push_back(std::make_unique<LevelUpAction<BakerBee>>(
+        this, [scene, trait] { return CountBees<BakerBee>(*scene, false) >= 3 && trait(); }));
+    return actions;
 }
 
 const Template<HiveItem>* BakerBee::ProductTemplate() const {
@@ -115,13 +145,21 @@ const Template<HiveItem>* BakerBee::ProductTemplate() const {
 // --- nursery and gardener ---
 
 ActionList NurseryBee::Actions() {
-    // BuildPermanentAction (Crystal) and LevelUpAction join here, in that order.
-    return {};
+    ActionList actions;
+    AddBuild(actions, this, "Crystal");
+    engine::Scene* scene = &GetScene();
+    actions.push_back(std::make_unique<LevelUpAction<NurseryBee>>(
+        this, [scene] { return CountBees<NurseryBee>(*scene, true) > 2; }));
+    return actions;
 }
 
 ActionList GardenerBee::Actions() {
-    // LevelUpAction joins here.
-    return {};
+    ActionList actions;
+    engine::Scene* scene = &GetScene();
+    // Counts the baker bees, as the game always has: gardeners level up alongside the bakers.
+    actions.push_back(std::make_unique<LevelUpAction<GardenerBee>>(
+        this, [scene] { return CountBees<BakerBee>(*scene, true) > 2; }));
+    return actions;
 }
 
 bool GardenerBee::Interact(HiveHex& cell) {
@@ -144,8 +182,10 @@ void MealQueen::Eat() {
 }
 
 ActionList HarvestQueen::Actions() {
-    // LevelUpAction joins here.
-    return {};
+    ActionList actions;
+    // No research gates the queens' level-up: the line reads fulfilled.
+    actions.push_back(std::make_unique<LevelUpAction<HarvestQueen>>(this, [] { return true; }));
+    return actions;
 }
 
 bool HarvestQueen::Interact(HiveHex&) {
@@ -157,8 +197,9 @@ bool HarvestQueen::Interact(HiveHex&) {
 }
 
 ActionList MilitaryQueen::Actions() {
-    // LevelUpAction joins here.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<LevelUpAction<MilitaryQueen>>(this, [] { return true; }));
+    return actions;
 }
 
 bool MilitaryQueen::Interact(HiveHex& cell) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "actions/bee_commands.h"
+#include "actions/merge_actions.h"
 #include "core/game_manager.h"
 #include "core/hive_services.h"
 #include "economy/resource_manager.h"
@@ -11,6 +12,7 @@
 #include "hive/bee_castes.h"
 #include "hive/merge_manager.h"
 #include "map/hex_tile.h"
+#include "ui/shared_ui.h"
 
 namespace game {
 
@@ -21,6 +23,17 @@ ActionList HatchInto(LarvaeScript* larva, BeeTemplate MergeManager::*member) {
     ActionList actions;
     if (MergeManager* merges = HiveMerges())
         actions.push_back(std::make_unique<HatchAction>(larva, merges->*member));
+    return actions;
+}
+
+// The evolution into the next kind, then the hatch into the caste the merge manager holds under
+// `member`.
+template <class Told, class Tnew>
+ActionList EvolveThenHatch(Told* larva, BeeTemplate MergeManager::*member) {
+    ActionList actions;
+    actions.push_back(std::make_unique<EvolveLarvae<Told, Tnew>>(larva));
+    for (auto& hatch : HatchInto(larva, member))
+        actions.push_back(std::move(hatch));
     return actions;
 }
 
@@ -76,7 +89,12 @@ void LarvaeScript::DoubleClicked() {
     ActionList actions = Actions();
     for (auto& action : actions) {
         if (auto* hatch = dynamic_cast<HatchAction*>(action.get())) {
-            SpendAndExecute(*hatch, *resources);
+            // Through the HUD, as if its button had been pressed, so the buttons follow.
+            if (SharedUI* hud = HiveHud()) {
+                hud->SpendAndExecute(*hatch);
+            } else {
+                SpendAndExecute(*hatch, *resources);
+            }
             return;
         }
     }
@@ -98,28 +116,26 @@ void LarvaeScript::Hatch() {
 // --- the larva kinds ---
 
 ActionList WorkerBeeLarvae::Actions() {
-    // EvolveLarvae into ConstructionBeeLarvae joins ahead of the hatch.
-    return HatchInto(this, &MergeManager::WorkerTemplate);
+    return EvolveThenHatch<WorkerBeeLarvae, ConstructionBeeLarvae>(this,
+                                                                   &MergeManager::WorkerTemplate);
 }
 
 ActionList ConstructionBeeLarvae::Actions() {
-    // EvolveLarvae into BakerBeeLarvae joins ahead of the hatch.
-    return HatchInto(this, &MergeManager::ForagerTemplate);
+    return EvolveThenHatch<ConstructionBeeLarvae, BakerBeeLarvae>(this,
+                                                                  &MergeManager::ForagerTemplate);
 }
 
 ActionList BakerBeeLarvae::Actions() {
-    // EvolveLarvae into NurseryBeeLarvae joins ahead of the hatch.
-    return HatchInto(this, &MergeManager::BakerTemplate);
+    return EvolveThenHatch<BakerBeeLarvae, NurseryBeeLarvae>(this, &MergeManager::BakerTemplate);
 }
 
 ActionList NurseryBeeLarvae::Actions() {
-    // EvolveLarvae into QueenLarvae joins ahead of the hatch.
-    return HatchInto(this, &MergeManager::NurseTemplate);
+    return EvolveThenHatch<NurseryBeeLarvae, QueenLarvae>(this, &MergeManager::NurseTemplate);
 }
 
 ActionList GardenerBeeLarvae::Actions() {
-    // EvolveLarvae into NurseryBeeLarvae joins ahead of the hatch.
-    return HatchInto(this, &MergeManager::GardenerTemplate);
+    return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(this,
+                                                                &MergeManager::GardenerTemplate);
 }
 
 void HarvestQueenLarvae::Hatch() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "actions/hive_commands.h"
+#include "actions/merge_actions.h"
 #include "core/common.h"
 #include "core/game_manager.h"
 #include "core/hive_services.h"
@@ -93,8 +94,11 @@ bool Building::ConstructingTick(float tick) {
 // --- the kinds ---
 
 ActionList House::AdditionalActions() {
-    // The merge (while the hive's population merge level allows this level) joins here.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<MergePermanentAction>(
+        this, TraitAtLeast(&UpgradeData::HiveUpgrades,
+                           &HiveUpgradeCategoryData::PopulationMergeLevel, Level)));
+    return actions;
 }
 
 int House::HousePower() const {
@@ -102,8 +106,11 @@ int House::HousePower() const {
 }
 
 ActionList Bank::AdditionalActions() {
-    // The merge (while the wax storage upgrade allows this level) joins here.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<MergePermanentAction>(
+        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
+                           &ResourceUpgradeCategoryData::WaxStorageLevelMax, Level)));
+    return actions;
 }
 
 int Bank::BankPower() const {
@@ -115,8 +122,11 @@ int Bank::CalculateBankPower(int level) {
 }
 
 ActionList Bakery::AdditionalActions() {
-    // The merge (while the bee-bread storage upgrade allows this level) joins here.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<MergePermanentAction>(
+        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
+                           &ResourceUpgradeCategoryData::BeeBreadStorageLevelMax, Level)));
+    return actions;
 }
 
 int Bakery::BakeryPower() const {
@@ -124,8 +134,11 @@ int Bakery::BakeryPower() const {
 }
 
 ActionList Flower::AdditionalActions() {
-    // The merge (while the nectar storage upgrade allows this level) joins here.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<MergePermanentAction>(
+        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
+                           &ResourceUpgradeCategoryData::NectarStorageLevelMax, Level)));
+    return actions;
 }
 
 int Flower::FlowerPower() const {
@@ -137,8 +150,11 @@ int Flower::CalculateFlowerPower(int level) {
 }
 
 ActionList HoneyJar::AdditionalActions() {
-    // The merge (while the honey merge upgrade allows this level) joins here.
-    return {};
+    ActionList actions;
+    actions.push_back(std::make_unique<MergePermanentAction>(
+        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
+                           &ResourceUpgradeCategoryData::HoneyMergeLevelMax, Level)));
+    return actions;
 }
 
 int HoneyJar::HoneyJarPower() const {

@@ -8,10 +8,13 @@
 #include <memory>
 
 #include "actions/hive_commands.h"
+#include "actions/merge_actions.h"
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "ui/shared_ui.h"
 
 namespace game {
 
@@ -27,6 +30,27 @@ int Yield(const std::array<int, 10>& table, int level) {
     return table[static_cast<size_t>(level)];
 }
 
+// The merge of an item with two touching alike ones, while the kind's merge research allows its
+// level; none for a kind that does not merge.
+std::unique_ptr<MergeItemAction> MergeOf(HiveItem& item) {
+    using Resources = ResourceUpgradeCategoryData;
+    UpgradeTraitData Resources::*trait = nullptr;
+    if (dynamic_cast<HiveBeesWax*>(&item))
+        trait = &Resources::WaxMergeLevelMax;
+    else if (dynamic_cast<HiveBeeBread*>(&item))
+        trait = &Resources::BeeBreadMergeLevelMax;
+    else if (dynamic_cast<HiveNectar*>(&item))
+        trait = &Resources::NectarMergeLevelMax;
+    else
+        return nullptr;
+    const MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    const ItemTemplate* itemTemplate =
+        merges ? merges->ItemTemplates.Find(item.KindText()) : nullptr;
+    return std::make_unique<MergeItemAction>(
+        &item, itemTemplate ? *itemTemplate : ItemTemplate{},
+        TraitAtLeast(&UpgradeData::ResourceUpgrades, trait, item.Level));
+}
+
 // The level from which an item shows its deepest tint.
 constexpr float kTintLevels = 5.0f;
 
@@ -38,8 +62,8 @@ ActionList HiveItem::Actions() {
     ActionList actions;
     if (!Collectable())
         return actions;
-    // The merge with two touching alike items (while the merge upgrade allows this level)
-    // joins ahead of the collect.
+    if (auto merge = MergeOf(*this))
+        actions.push_back(std::move(merge));
     actions.push_back(std::make_unique<CollectAction>(this, CollectResource(Level)));
     return actions;
 }
@@ -51,7 +75,12 @@ void HiveItem::DoubleClicked() {
     ActionList actions = Actions();
     for (auto& action : actions) {
         if (auto* collect = dynamic_cast<CollectAction*>(action.get())) {
-            SpendAndExecute(*collect, *Game::Manager->ResourceManager);
+            // Through the HUD, as if its button had been pressed, so the buttons follow.
+            if (SharedUI* hud = HiveHud()) {
+                hud->SpendAndExecute(*collect);
+            } else {
+                SpendAndExecute(*collect, *Game::Manager->ResourceManager);
+            }
             return;
         }
     }

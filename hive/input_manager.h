@@ -5,23 +5,32 @@
 // HUD listens to. One per hive scene; reached through Game::Manager->Input.
 #pragma once
 
+#include <vector>
+
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/object.h"
+#include "engine/physics.h"
 #include "hive/interfaces.h"
 
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 
 namespace game {
 
+class GameManager;
+class HexMapScript;
+class HexTile;
 class PinchZoom;
 
 // A reference to a grabbable thing that reads as null once the thing's object has left play.
 class GrabbableRef {
 public:
     GrabbableRef() = default;
-    GrabbableRef(IGrabbable* thing);  // NOLINT(google-explicit-constructor): stands in for a pointer
+    GrabbableRef(
+        IGrabbable* thing);  // NOLINT(google-explicit-constructor): stands in for a pointer
     [[nodiscard]] IGrabbable* Get() const { return object_.Get() ? thing_ : nullptr; }
     IGrabbable* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -52,6 +61,8 @@ public:
     engine::Event<IGrabbable*> OnItemSelected;
     // The last grabbed thing, whenever a grab ends.
     engine::Event<IGrabbable*> OnItemUnSelected;
+    // The back key asked to leave the hive; raised just before the HUD is told.
+    engine::Event<> OnBackKey;
 
     void InvokeSelect(IGrabbable* item);
     void InvokeDeselect();
@@ -60,11 +71,38 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void Grab(IGrabbable* item);
     void Ungrab();
     void ClickOnGrabbable();
     void DoubleClick();
+
+private:
+    // Real seconds since start, as the timing fields hold them.
+    [[nodiscard]] float UnscaledNow() const;
+    [[nodiscard]] engine::Vec2 PointerWorld();
+    // Fills hits_ with the objects under the pointer, less the click-through ones.
+    void HitTest(engine::Vec2 world);
+    [[nodiscard]] bool ButtonHasFocus();
+    // Moves the held thing to the pointer and keeps its drop target up to date.
+    void Drag(IGrabbable& item, engine::Vec2 world);
+    // The comb's map, for the cells under a dragged bee.
+    [[nodiscard]] HexMapScript* HiveMap() const;
+
+    struct Hit {
+        engine::Object* object;
+        std::string_view tag;
+    };
+    std::vector<engine::ColliderHit> colliders_;
+    std::vector<Hit> hits_;
 };
+
+// The cell whose hexagon holds the world point, or null when the point is off the field.
+[[nodiscard]] HexTile* CellAt(const HexMapScript& map, engine::Vec2 world);
+
+// Creates the hive scene's input manager and camera controller (bounded by the level manager's
+// comb) and makes it manager.Input. A scene that has one already keeps it.
+InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager);
 
 }  // namespace game

@@ -47,19 +47,18 @@ TEST_F(HiveFixture, RequirementLinesSayWhetherThePriceCanBePaid) {
         {{CostType::Wax, 13}, false, "Have at least 13 Wax"},
         {{CostType::Bread, 3}, false, "Have at least 3 Bread"},
         {{CostType::Nectar, 1}, false, "Have at least 1 Nectar"},
-        // No save game is loaded in a hive started on its own: crystals are then never short.
-        {{CostType::Premium, 1}, true, "Have at least 1 Premium"},
+        // Crystals come from the open hive's save game.
+        {{CostType::Premium, 1}, false, "Have at least 1 Premium"},
     };
     for (const Case& c : cases) {
         const game::ActionRequirement r = c.cost.HaveEnoughResourceRequiremnt();
         EXPECT_EQ(r.Fulfilled, c.fulfilled) << c.message;
         EXPECT_EQ(r.Message, c.message);
     }
-    game::GameLoader::GameSaveData = std::make_unique<game::SaveData>();
-    game::GameLoader::GameSaveData->PremiumCurrency = 0;
+    manager->SaveData()->PremiumCurrency = 1;
     const game::ActionRequirement crystals =
         ResourceCost{CostType::Premium, 1}.HaveEnoughResourceRequiremnt();
-    EXPECT_FALSE(crystals.Fulfilled);
+    EXPECT_TRUE(crystals.Fulfilled);
     EXPECT_EQ(crystals.Message, "Have at least 1 Premium");
 }
 

@@ -117,15 +117,15 @@ TEST_F(HiveCommandsTest, FastForwardCostsACrystalAndStopsAtThreeTimers) {
     FastForwardAction forward;
     FastForwardAdAction advert;
     EXPECT_EQ(forward.ActionText(), "Fast Time");
-    // Crystals are spent from the loaded save game.
-    GameLoader::GameSaveData = std::make_unique<SaveData>();
-    GameLoader::GameSaveData->PremiumCurrency = 5;
+    // Crystals are spent from the open hive's save game.
+    SaveData& save = *manager->SaveData();
+    save.PremiumCurrency = 5;
     for (int n = 1; n <= 3; ++n) {
         ASSERT_TRUE(forward.CanUse());
         ASSERT_TRUE(SpendAndExecute(forward, Resources()));
         EXPECT_EQ(Timers(), n);
     }
-    EXPECT_EQ(GameLoader::GameSaveData->PremiumCurrency, 2);
+    EXPECT_EQ(save.PremiumCurrency, 2);
     EXPECT_EQ(engine.Time().TimeScale(), 8.0f);
     for (ISelectedAction* action : std::vector<ISelectedAction*>{&forward, &advert}) {
         SCOPED_TRACE(action->ActionName());

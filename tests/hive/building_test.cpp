@@ -175,14 +175,15 @@ TEST_F(BuildingTest, TheThroneOffersFastForwardsThenAddWax) {
     for (const auto& action : throne->Actions())
         names.push_back(action->ActionName());
     EXPECT_EQ(names, (std::vector<std::string>{"Fast Forward with Ad", "Fast Forward", "Add Wax"}));
-    EXPECT_TRUE(Place<House>(1)->Actions().empty());
+    ActionList house = Place<House>(1)->Actions();
+    ASSERT_EQ(house.size(), 1u);
+    EXPECT_EQ(house[0]->ActionName(), "Merge");
 }
 
 TEST_F(BuildingTest, AddWaxFillsToCapacityEvenWhenFullForOneCrystal) {
     Resources().UpdateBuildingEffect();
-    // Crystals are spent from the loaded save game.
-    GameLoader::GameSaveData = std::make_unique<SaveData>();
-    SaveData& save = *GameLoader::GameSaveData;
+    // Crystals are spent from the open hive's save game.
+    SaveData& save = *manager->SaveData();
     save.PremiumCurrency = 2;
     for (int32_t before : {0, Resources().WaxMax}) {
         SCOPED_TRACE(before);

@@ -130,8 +130,9 @@ TEST_F(HiveItemTest, AnItemInProductionGrowsEachFrameAndCompletesOnItsOwn) {
 TEST_F(HiveItemTest, ItemsOfferCollectAndTrashQuickly) {
     auto* wax = Plant<HiveBeesWax>(3, BuildingState::Complete);
     ActionList actions = wax->Actions();
-    ASSERT_EQ(actions.size(), 1u);
-    EXPECT_EQ(actions[0]->ActionName(), "Collect 15 Wax");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->ActionName(), "Merge");
+    EXPECT_EQ(actions[1]->ActionName(), "Collect 15 Wax");
     EXPECT_FLOAT_EQ(wax->TrashTime(), 0.5f);
     EXPECT_TRUE(Plant<HiveCoin>(1, BuildingState::Complete)->Actions().empty());
 }

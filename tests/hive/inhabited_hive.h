@@ -25,6 +25,8 @@ protected:
         if (HasFatalFailure())
             return;
         scene = &manager->GetScene();
+        // The scene's curtain opens before anything on screen can be pressed.
+        RunSeconds(1.0);
         // Whatever the scene builder put into the new hive (throne, first queen) leaves, so each
         // test starts from an empty comb.
         for (game::InsideBee* bee : scene->All<game::InsideBee>().ToVector())

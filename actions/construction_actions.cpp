@@ -1,0 +1,235 @@
+#include "actions/construction_actions.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+#include "core/game_manager.h"
+#include "core/hive_services.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "hive/building.h"
+#include "hive/inside_bee.h"
+#include "hive/merge_manager.h"
+#include "map/hex_map_script.h"
+#include "map/hex_tile.h"
+#include "map/scaffold.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+namespace {
+
+// The upgrade helper of the run; without one, the numbers without any bonus.
+const UpgradeHelper& Helper() {
+    static const UpgradeHelper none{nullptr};
+    return UpgradeHelper::Instance ? *UpgradeHelper::Instance : none;
+}
+
+HexMapScript* HiveMap() {
+    LevelManager* levels = HiveLevels();
+    return levels ? levels->InsideHexMap : nullptr;
+}
+
+HexTile* NearestCell(const InsideBee& bee, HexMapScript& map) {
+    const engine::Vec3 at = bee.Position();
+    return map.NearestHex({at.x, at.y});
+}
+
+bool HasFreeScaffold(const HexTile& cell) {
+    if (cell.CurrentState != HexState::Scaffolding)
+        return false;
+    const Scaffold* scaffold = cell.Scaffold();
+    return scaffold && !scaffold->BuildingBee;
+}
+
+bool IsBuildSite(const HexTile& cell) {
+    return !cell.ZonedPermanent.Get() && cell.CurrentState == HexState::Idle;
+}
+
+Scaffold* ScaffoldOn(HexTile& cell) {
+    if (Scaffold* own = cell.Scaffold())
+        return own;
+    for (Scaffold* scaffold : cell.GetScene().All<Scaffold>())
+        if (!scaffold->IsDestroyed() && scaffold->ParentHex.Get() == &cell)
+            return scaffold;
+    return nullptr;
+}
+
+// The helper's reductions work in single precision, which holds 32-bit prices only up to here.
+constexpr double kLargestReducibleBase = 2147483520.0;
+
+struct BuiltKind {
+    std::string_view kind;
+    CostType resource;
+    std::string_view property;
+    // The price for counter value n.
+    int32_t (*price)(int n);
+};
+
+constexpr BuiltKind kBuiltKinds[] = {
+    {"House", CostType::Wax, "HousePurchased",
+     [](int n) { return GrowingBuildPrice("House", 10.0, n); }},
+    {"Bank", CostType::Wax, "BankPurchased",
+     [](int n) { return GrowingBuildPrice("Bank", 10.0, n); }},
+    {"HoneyJar", CostType::Nectar, "HoneyJarPurchased",
+     [](int n) { return GrowingBuildPrice("HoneyJar", 10.0, n); }},
+    {"Flower", CostType::Nectar, "FlowerPurchased",
+     [](int n) { return GrowingBuildPrice("Flower", 15.0, n); }},
+    {"Bakery", CostType::Wax, "BakeryPurchased",
+     [](int n) { return GrowingBuildPrice("Bakery", 10.0, n); }},
+    {"Crystal", CostType::Nectar, "CrystalsCreated", &CrystalPrice},
+};
+
+}  // namespace
+
+int32_t ClampedPrice(double price) {
+    constexpr double kTop = static_cast<double>(std::numeric_limits<int32_t>::max());
+    constexpr double kBottom = static_cast<double>(std::numeric_limits<int32_t>::min());
+    if (!(price < kTop))  // also a price that is not a number
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::trunc(std::max(price, kBottom)));
+}
+
+int32_t GrowingBuildPrice(std::string_view kind, double base, int n) {
+    const double raw = std::trunc(std::pow(1.07, static_cast<double>(n)) * base);
+    const double reducible =
+        std::min(static_cast<double>(ClampedPrice(raw)), kLargestReducibleBase);
+    return Helper().GetBuildCost(static_cast<float>(reducible), kind);
+}
+
+int32_t CrystalPrice(int n) {
+    return ClampedPrice(std::pow(10.0, static_cast<double>(n)) * 10.0);
+}
+
+// --- BuildHexAction ---
+
+BuildHexAction::BuildHexAction(InsideBee* bee) : workerBee(bee) {
+}
+
+ResourceCost BuildHexAction::ActionCost() {
+    return {CostType::Wax, Helper().GetBuildHexCost()};
+}
+
+std::vector<ActionRequirement> BuildHexAction::Requirements() {
+    std::vector<ActionRequirement> lines;
+    InsideBee* bee = workerBee.Get();
+    lines.push_back(bee ? bee->AvailibleToBuild() : ActionRequirement{false, "Bee is Ready"});
+    lines.push_back(ActionCost().HaveEnoughResourceRequiremnt());
+    HexMapScript* map = HiveMap();
+    const int revealed = map ? static_cast<int>(map->ActiveHexes.size()) : 0;
+    const int largest = Helper().GetMaxHex();
+    lines.push_back({revealed <= largest, "Does not Exceed Maximum Hex per Hive (" +
+                                              std::to_string(revealed) + "/" +
+                                              std::to_string(largest) + ")"});
+    return lines;
+}
+
+bool BuildHexAction::DoAction() {
+    InsideBee* bee = workerBee.Get();
+    HexMapScript* map = HiveMap();
+    if (!bee || !map)
+        return false;
+    HexTile* start = NearestCell(*bee, *map);
+    if (!start)
+        return false;
+    HexTile* cell = map->BreadthFirstSearch(&HasFreeScaffold, *start, kScaffoldSearchBudget, 1);
+    if (!cell)
+        return false;
+    Scaffold* scaffold = ScaffoldOn(*cell);
+    if (!scaffold)
+        return false;
+    scaffold->BuildTimeMax = Helper().GetHexBuildTime(scaffold->BuildTimeMax);
+    bee->Build(scaffold, true);
+    // Counted when the work starts: an abandoned site does not give it back.
+    if (GameManager* manager = Game::Manager; manager && manager->ActiveHive())
+        ++manager->ActiveHive()->PurchasesMade.HexCreated;
+    return true;
+}
+
+// --- BuildPermanentAction ---
+
+BuildPermanentAction::BuildPermanentAction(InsideBee* bee, std::string buildingType,
+                                           game::CostType resourceType, PriceFunction costFunction,
+                                           std::string property)
+    : buildBee(bee),
+      BuildingType(std::move(buildingType)),
+      ResourceType(resourceType),
+      CostFunction(std::move(costFunction)),
+      property_(std::move(property)) {
+}
+
+std::unique_ptr<BuildPermanentAction> BuildPermanentAction::ForKind(InsideBee* bee,
+                                                                    std::string_view kind) {
+    for (const BuiltKind& k : kBuiltKinds)
+        if (k.kind == kind)
+            return std::make_unique<BuildPermanentAction>(bee, std::string(k.kind), k.resource,
+                                                          k.price, std::string(k.property));
+    return nullptr;
+}
+
+Purchases* BuildPermanentAction::Target() const {
+    GameManager* manager = Game::Manager;
+    HiveData* hive = manager ? manager->ActiveHive() : nullptr;
+    return hive ? &hive->PurchasesMade : nullptr;
+}
+
+int* BuildPermanentAction::Counter() const {
+    Purchases* target = Target();
+    if (!target)
+        return nullptr;
+    int* found = nullptr;
+    Purchases::Visit(*target, [&](std::string_view name, auto& field) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, int>)
+            if (name == property_)
+                found = &field;
+    });
+    return found;
+}
+
+ResourceCost BuildPermanentAction::ActionCost() {
+    const int* counter = Counter();
+    const int32_t amount = CostFunction ? CostFunction(counter ? *counter : 0) : 0;
+    return {ResourceType, amount};
+}
+
+std::vector<ActionRequirement> BuildPermanentAction::Requirements() {
+    InsideBee* bee = buildBee.Get();
+    return {bee ? bee->AvailibleToBuild() : ActionRequirement{false, "Bee is Ready"},
+            ActionCost().HaveEnoughResourceRequiremnt()};
+}
+
+bool BuildPermanentAction::DoAction() {
+    if (!DoActionLevel(1, nullptr))
+        return false;
+    if (int* counter = Counter())
+        ++*counter;
+    if (ResourceManager* resources = HiveResources())
+        resources->UpdateBuildingEffect();
+    return true;
+}
+
+bool BuildPermanentAction::DoActionLevel(int level, HexTile* cell) {
+    InsideBee* bee = buildBee.Get();
+    MergeManager* merges = HiveMerges();
+    if (!bee || !merges || bee->BeeState != BeeState::Ready)
+        return false;
+    if (!cell) {
+        HexMapScript* map = HiveMap();
+        HexTile* start = map ? NearestCell(*bee, *map) : nullptr;
+        if (!start)
+            return false;
+        cell = map->BreadthFirstSearch(&IsBuildSite, *start, kBuildSiteSearchBudget, 1);
+        if (!cell)
+            return false;
+    }
+    Building* building = merges->CreateBuilding(BuildingType, level, *cell);
+    if (!building)
+        return false;
+    building->BuildTimeMax = Helper().GetBuildTime(building->BuildTimeMax, BuildingType);
+    bee->Build(building, true);
+    return true;
+}
+
+}  // namespace game

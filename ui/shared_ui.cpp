@@ -1,0 +1,816 @@
+#include "ui/shared_ui.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "actions/merge_actions.h"
+#include "core/common.h"
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "core/hive_services.h"
+#include "core/main_menu.h"
+#include "core/transition_panel.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "hive/bee_castes.h"
+#include "hive/brood.h"
+#include "hive/building.h"
+#include "hive/hive_item.h"
+#include "hive/input_manager.h"
+#include "hive/inside_bee.h"
+#include "hive/permanent.h"
+#include "map/hex_map_script.h"
+#include "map/hex_tile.h"
+#include "ui/dialogs.h"
+#include "ui/tips.h"
+
+namespace game {
+
+namespace {
+
+// Layout, in the 1080 x 1920 reference: the resource bar across the top and the selection panel
+// across the bottom leave the middle of the screen, where the comb is, free.
+constexpr float kLabelWidth = 340.0f;
+constexpr float kLabelHeight = 120.0f;
+constexpr float kLabelSpacing = 14.0f;
+constexpr float kTopBarHeight = 286.0f;
+constexpr engine::Rect kSelectionPanelRect{0, 1290, 1080, 630};
+constexpr int kButtonsPerRow = 3;
+constexpr float kActionButtonWidth = 336.0f;
+constexpr float kActionButtonHeight = 170.0f;
+constexpr float kActionButtonSpacing = 16.0f;
+// Confirmed actions wait this long (real time) after the prompt closes before they run.
+constexpr double kPromptSettleSeconds = 0.2;
+
+constexpr engine::Color kBarColor = engine::Color::Rgb(0x2B2118, 0.94f);
+constexpr engine::Color kFrameColor = engine::Color::Rgb(0x3A2C1E);
+constexpr engine::Color kTrashColor = engine::Color::Rgb(0xB5533C);
+constexpr engine::Color kTrackColor = engine::Color::Rgb(0x5A4632);
+
+template <class T>
+T* AddWidget(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
+    auto* w = scene.Create<T>();
+    w->SetParent(parent);
+    w->SetRect(rect);
+    return w;
+}
+
+engine::Panel* AddPanel(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
+                        engine::Color color, bool catchesPointer = false) {
+    auto* p = AddWidget<engine::Panel>(scene, parent, rect);
+    p->color = color;
+    p->raycastTarget = catchesPointer;
+    return p;
+}
+
+engine::Text* AddText(engine::Scene& scene, engine::Widget* parent, std::string text,
+                      engine::Rect rect, float size, engine::Color color, bool bold = true) {
+    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
+    t->bold = bold;
+    return t;
+}
+
+engine::Button* AddButton(engine::Scene& scene, engine::Widget* parent, std::string label,
+                          engine::Rect rect, engine::Color color, engine::Color ink) {
+    auto* b = engine::Button::Create(scene, parent, std::move(label), rect);
+    b->color = color;
+    if (auto* text = b->FindInChildren<engine::Text>()) {
+        text->fontSize = 44.0f;
+        text->bold = true;
+        text->color = ink;
+    }
+    return b;
+}
+
+// A widget leaves at the end of the frame; hidden now, it takes no room in the layout its
+// successors are placed in this frame.
+void Discard(engine::Object& widget) {
+    widget.SetActive(false);
+    widget.Destroy();
+}
+
+HexMapScript* HiveMap(engine::Scene& scene) {
+    if (LevelManager* levels = HiveLevels(); levels && levels->InsideHexMap)
+        return levels->InsideHexMap;
+    return scene.FindFirst<HexMapScript>();
+}
+
+// The picture the HUD shows for a thing, and its tint; none for a thing without one.
+engine::PictureId PictureOf(IGrabbable& item, engine::Color& tint) {
+    if (auto* placed = dynamic_cast<Permanent*>(&item)) {
+        tint = placed->ImageColor;
+        return placed->PermanentImage;
+    }
+    if (auto* bee = dynamic_cast<InsideBee*>(&item)) {
+        tint = bee->ImageColor;
+        return bee->BeeImage;
+    }
+    return engine::kNoPicture;
+}
+
+// The thing whose connected group a merge action would take; null for any other action.
+const Permanent* MergeSubject(ISelectedAction& action) {
+    if (auto* merge = dynamic_cast<MergePermanentAction*>(&action))
+        return merge->MergedBuilding();
+    if (auto* merge = dynamic_cast<MergeItemAction*>(&action))
+        return merge->Item();
+    return nullptr;
+}
+
+// The reward flash of the scene, else the shared one.
+RewardCanvas* FindRewardCanvas(engine::Engine& engine) {
+    if (engine::Scene* active = engine.ActiveScene())
+        if (RewardCanvas* own = active->FindFirst<RewardCanvas>())
+            return own;
+    if (Common* common = Common::Instance(); common && common->RewardCanvas)
+        return common->RewardCanvas;
+    return engine.FindFirst<RewardCanvas>();
+}
+
+YesNoConfirmCanvas* FindPrompt(engine::Engine& engine) {
+    if (Common* common = Common::Instance(); common && common->YesNoConfirmCanvas)
+        return common->YesNoConfirmCanvas;
+    return engine.FindFirst<YesNoConfirmCanvas>();
+}
+
+}  // namespace
+
+// --- SelectionMarker ---
+
+void SelectionMarker::Awake() {
+    EnableWorldDrawing();
+}
+
+void SelectionMarker::Draw(engine::DrawList& list, const engine::Camera& camera) {
+    constexpr int kSegments = 36;
+    const engine::Vec2 centre = camera.WorldToScreen(Position().XY());
+    const float ppu = camera.PixelsPerUnit();
+    const float radius = kRadius * ppu;
+    const float thickness = std::max(3.0f, kThickness * ppu);
+    list.FillCircle(centre, radius, color.WithAlpha(color.a * 0.18f));
+    engine::Vec2 previous{centre.x + radius, centre.y};
+    for (int k = 1; k <= kSegments; ++k) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / kSegments;
+        const engine::Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        list.Line(previous, next, thickness, color);
+        previous = next;
+    }
+}
+
+// --- SharedUI: start and setup ---
+
+void SharedUI::Start() {
+    engine::Canvas::Start();
+    if (const HexMapScript* map = HiveMap(GetScene())) {
+        SelectedItemSortOrder = map->MaxCols * map->Rows + 5;
+        if (SelectionIndicator)
+            SelectionIndicator->sortingOrder = map->Rows * map->Cols;
+    }
+    CancelTrash();
+}
+
+void SharedUI::Setup() {
+    ResourceDetailsPanel->SetActive(false);
+    setupListeners_.clear();
+    if (InputManager* input = HiveInput()) {
+        setupListeners_.push_back(
+            input->OnItemSelected.Subscribe([this](IGrabbable* item) { OnItemSelected(item); }));
+        setupListeners_.push_back(input->OnItemUnSelected.Subscribe([this](IGrabbable*) {
+            UpdateResourceLabels();
+            UpdateButtons(ShowingActionButtons, false);
+        }));
+    }
+    UnSelect();
+    if (LevelManager* levels = HiveLevels()) {
+        setupListeners_.push_back(levels->OnObjectiveTick.Subscribe([this](float) {
+            RefreshProgress();
+            UpdateButtons(ShowingActionButtons, false);
+        }));
+        auto resourcesChanged = [this](CostType, int32_t) {
+            RefreshProgress();
+            UpdateResourceLabels();
+            UpdateButtons(ShowingActionButtons, false);
+        };
+        setupListeners_.push_back(levels->OnResourceCollected.Subscribe(resourcesChanged));
+        setupListeners_.push_back(levels->OnResourceSpent.Subscribe(resourcesChanged));
+        setupListeners_.push_back(levels->OnBuildingComplete.Subscribe([this](IBuildable*) {
+            UpdateResourceLabels();
+            UpdateButtons(ShowingActionButtons, false);
+        }));
+    }
+    if (ResourceManager* resources = HiveResources()) {
+        setupListeners_.push_back(resources->PopulationChanged.Subscribe([this](int32_t) {
+            UpdateResourceLabels();
+            UpdateButtons(ShowingActionButtons, false);
+        }));
+    }
+    SetupResourceLabels();
+    UpdateResourceLabels();
+}
+
+void SharedUI::SetupResourceLabels() {
+    for (engine::ListLayout* row : {ResourceLabelContainer, ResourceLabelContainer2})
+        for (const auto& child : row->Children())
+            if (engine::Object* o = child.Get())
+                Discard(*o);
+    ResourceLabels.clear();
+    ResourceManager* r = HiveResources();
+    const SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
+    const UpgradeData* upgrades = save ? &save->CurrentRunData.UpgradeData : nullptr;
+    auto level = [upgrades](auto category, auto trait) {
+        return upgrades ? ((upgrades->*category).*trait).Level : 0;
+    };
+    auto of = [r](int32_t ResourceManager::*field) {
+        return [r, field] { return r ? r->*field : 0; };
+    };
+    auto raw = [r](int32_t BeeResources::*field) {
+        return [r, field] { return r ? r->RawResources.*field : 0; };
+    };
+    auto picture = [r](engine::PictureId ResourceManager::*field) {
+        return r ? r->*field : engine::kNoPicture;
+    };
+    using RU = ResourceUpgradeCategoryData;
+    constexpr auto kResource = &UpgradeData::ResourceUpgrades;
+    AddResourceLabel(ResourceLabelContainer, "Wax", picture(&ResourceManager::WaxSprite),
+                     raw(&BeeResources::BeesWax), of(&ResourceManager::WaxMax),
+                     level(kResource, &RU::WaxMergeLevelMax));
+    AddResourceLabel(ResourceLabelContainer, "Bread", picture(&ResourceManager::BreadSprite),
+                     raw(&BeeResources::BeeBread), of(&ResourceManager::BreadMax),
+                     level(kResource, &RU::BeeBreadMergeLevelMax));
+    AddResourceLabel(
+        ResourceLabelContainer, "Population", picture(&ResourceManager::PopulationSprite),
+        of(&ResourceManager::Population), of(&ResourceManager::PopulationMax),
+        level(&UpgradeData::HiveUpgrades, &HiveUpgradeCategoryData::PopulationMergeLevel));
+    AddResourceLabel(ResourceLabelContainer2, "Nectar", picture(&ResourceManager::NectarSprite),
+                     raw(&BeeResources::Nectar), of(&ResourceManager::NectarMax),
+                     level(kResource, &RU::NectarMergeLevelMax));
+    AddResourceLabel(
+        ResourceLabelContainer2, "Honey", picture(&ResourceManager::HoneySprite),
+        [r] { return r ? r->HoneyCount() : 0; }, of(&ResourceManager::HoneyMax),
+        level(kResource, &RU::HoneyMergeLevelMax));
+}
+
+void SharedUI::AddResourceLabel(engine::ListLayout* row, const char* name,
+                                engine::PictureId picture, std::function<int()> value,
+                                std::function<int()> max, int maxMerge) {
+    ResourceLabel* label =
+        ResourceLabel::Create(GetScene(), row, {0, 0, kLabelWidth, kLabelHeight});
+    label->ResourceName = name;
+    label->GetValue = std::move(value);
+    label->GetMax = std::move(max);
+    label->ResourceImage->picture = picture;
+    label->MaxMerge = maxMerge;
+    label->DetailsPanel = ResourceDetailsPanel;
+    ResourceLabels.push_back(label);
+}
+
+void SharedUI::UpdateResourceLabels() {
+    for (ResourceLabel* label : ResourceLabels)
+        label->UpdateResource();
+    if (const SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr)
+        if (auto* text = ShopButton->FindInChildren<engine::Text>())
+            text->text = fmt::format("{}", save->PremiumCurrency);
+}
+
+// --- selection ---
+
+IGrabbable* SharedUI::Selected() const {
+    engine::Object* object = selectedObject_.Get();
+    if (!object || !selected_ || !selected_->Object())
+        return nullptr;
+    return selected_;
+}
+
+void SharedUI::OnItemSelected(IGrabbable* item) {
+    IGrabbable* current = Selected();
+    // Re-selecting the same thing keeps it raised.
+    if (current && item != current)
+        current->UpdateSortOrder();
+    if (!item) {
+        UnSelect();
+        return;
+    }
+    ShowSelectionTip(*item);
+    SelectionPanel->SetActive(true);
+    selected_ = item;
+    selectedObject_ = item->Object();
+    if (engine::Object* canvas = item->ImgaeCanvas())
+        canvas->sortingOrder = SelectedItemSortOrder;
+    SelectedItemText->text = item->SelectedName();
+    engine::Color tint = engine::Color::White();
+    const engine::PictureId picture = PictureOf(*item, tint);
+    if (picture == engine::kNoPicture) {
+        Deselect();
+        return;
+    }
+    SelectedItemImage->picture = picture;
+    SelectedItemImage->color = tint;
+    SetupButtons(*item);
+}
+
+void SharedUI::Deselect() {
+    if (InputManager* input = HiveInput(); input && input->OnItemSelected.HasSubscribers()) {
+        input->InvokeDeselect();
+    } else {
+        OnItemSelected(nullptr);
+    }
+}
+
+engine::Widget* SharedUI::ActionRow() {
+    auto* row = GetScene().Create<engine::Widget>();
+    row->SetParent(ActionButtonContainer);
+    row->sizeDelta = {0, kActionButtonHeight};
+    return row;
+}
+
+void SharedUI::SetupButtons(IGrabbable& item) {
+    for (const auto& child : ActionButtonContainer->Children())
+        if (engine::Object* o = child.Get())
+            Discard(*o);
+    for (ActionButton* button : ShowingActionButtons)
+        button->ClickListener.Reset();
+    trashListeners_.clear();
+    AbilityDetailsPanel->SetActive(false);
+    AbilityDetailsPanel->CurrentAction.reset();
+    ActionButtonContainer->SetScrollOffset(0.0f);
+
+    ShowingActionButtons.clear();
+    actions_.clear();
+    if (auto* selectable = dynamic_cast<ISelectable*>(&item)) {
+        ActionList list = selectable->Actions();
+        engine::Widget* row = nullptr;
+        for (auto& owned : list) {
+            if (!owned)
+                continue;
+            std::shared_ptr<ISelectedAction> action(std::move(owned));
+            const size_t column = ShowingActionButtons.size() % kButtonsPerRow;
+            if (column == 0)
+                row = ActionRow();
+            const float x =
+                static_cast<float>(column) * (kActionButtonWidth + kActionButtonSpacing);
+            ActionButton* button = ActionButton::Create(
+                GetScene(), row, {x, 0, kActionButtonWidth, kActionButtonHeight});
+            button->DetailsPanel = AbilityDetailsPanel;
+            ShowingActionButtons.push_back(button);
+            button->Setup(action);
+            button->ClickListener = button->ActionButtonObject->onClick.Subscribe(
+                [this, action] { ActionClicked(action); });
+            actions_.push_back(std::move(action));
+        }
+    }
+
+    RefreshProgress();
+
+    auto* trashable = dynamic_cast<ITrashable*>(&item);
+    if (trashable && trashable->CanTrash()) {
+        trashListeners_.push_back(TrashButton->onDown.Subscribe([this] { StartTrash(); }));
+        trashListeners_.push_back(TrashButton->onUp.Subscribe([this] { CancelTrash(); }));
+        trashListeners_.push_back(TrashButton->onFinish.Subscribe([this] { FinishTrash(); }));
+        TrashButton->SetActive(true);
+    } else {
+        TrashButton->SetActive(false);
+    }
+
+    if (auto* supply = dynamic_cast<ISupply*>(&item)) {
+        PopulationBg->SetActive(true);
+        PopulationText->text = fmt::format("Pop:{0}", supply->GetSupplyCost());
+    } else {
+        PopulationBg->SetActive(false);
+        PopulationText->text.clear();
+    }
+
+    UpdateButtons(ShowingActionButtons, false);
+}
+
+void SharedUI::RefreshProgress() {
+    auto* progressable = dynamic_cast<IProgressable*>(Selected());
+    if (progressable && progressable->GetMax() > 0) {
+        Progressable->SetActive(true);
+        ProgressableFill->fillAmount = static_cast<float>(progressable->GetProgress()) /
+                                       static_cast<float>(progressable->GetMax());
+    } else {
+        Progressable->SetActive(false);
+    }
+}
+
+void SharedUI::UpdateButtons(std::vector<ActionButton*>& buttons, bool forceBusy) {
+    RemoveMergeHighlight(true);
+    // A flash or prompt still on screen keeps every button disabled, whoever refreshes them.
+    const bool busy = forceBusy || FlashBusy();
+    for (ActionButton* button : buttons) {
+        if (button->Action)
+            if (const Permanent* subject = MergeSubject(*button->Action))
+                HighlightGroupOf(*subject);
+        button->UpdateButton();
+        if (busy)
+            button->ActionButtonObject->interactable = false;
+    }
+    auto* trashable = dynamic_cast<ITrashable*>(Selected());
+    TrashButton->SetActive(trashable && trashable->CanTrash());
+    if (AbilityDetailsPanel->ActiveSelf())
+        AbilityDetailsPanel->Refresh();
+}
+
+void SharedUI::RemoveMergeHighlight(bool everyCell) {
+    if (everyCell) {
+        for (HiveHex* cell : GetScene().All<HiveHex>())
+            cell->UnHighlightConnected();
+    } else {
+        for (const auto& h : HighlightedHex)
+            if (HiveHex* cell = h.Get())
+                cell->UnHighlightConnected();
+    }
+    HighlightedHex.clear();
+}
+
+void SharedUI::HighlightGroupOf(const Permanent& item) {
+    for (HexTile* tile : Permanent::ConnectedTiles(item)) {
+        if (auto* cell = dynamic_cast<HiveHex*>(tile)) {
+            cell->HighlightConnected();
+            HighlightedHex.emplace_back(cell);
+        }
+    }
+}
+
+void SharedUI::UnSelect() {
+    // Runs every frame while nothing is selected: only the cells this HUD lit are visited.
+    RemoveMergeHighlight(false);
+    SelectionPanel->SetActive(false);
+    AbilityDetailsPanel->SetActive(false);
+    selected_ = nullptr;
+    selectedObject_ = nullptr;
+    for (ActionButton* button : ShowingActionButtons)
+        button->ClickListener.Reset();
+    ShowingActionButtons.clear();
+}
+
+void SharedUI::SelectedImageClicked() {
+    auto* bee = dynamic_cast<InsideBee*>(Selected());
+    if (!bee)
+        return;
+    bee->ToggleSleep();
+    SelectedItemImage->color = bee->ImageColor;
+    UpdateButtons(ShowingActionButtons, false);
+}
+
+// --- tips ---
+
+std::optional<SelectionTip> SharedUI::SelectionTipFor(IGrabbable& item,
+                                                      const TutorialProgress& progress,
+                                                      int population) {
+    using TP = TutorialProgress;
+    if (dynamic_cast<LarvaeScript*>(&item))
+        return SelectionTip{&TipDialogue::FirstLarvaeSelect, &TP::FirstLarvaeSelect};
+    if (dynamic_cast<WorkerBee*>(&item)) {
+        if (!progress.BeeSelected)
+            return SelectionTip{&TipDialogue::BeeSelected, &TP::BeeSelected};
+        if (population >= 5 && !progress.EjectBees && !progress.ConstructionBeeSelected)
+            return SelectionTip{&TipDialogue::EjectBees, &TP::EjectBees};
+    }
+    if (dynamic_cast<HiveBeesWax*>(&item))
+        return SelectionTip{&TipDialogue::BeesWax, &TP::BeesWax};
+    if (dynamic_cast<ConstructionBee*>(&item))
+        return SelectionTip{&TipDialogue::ConstructionBeeSelected, &TP::ConstructionBeeSelected};
+    if (dynamic_cast<Throne*>(&item))
+        return SelectionTip{&TipDialogue::ThroneSelected, &TP::ThroneSelected, true};
+    if (dynamic_cast<QueenBee*>(&item))
+        return SelectionTip{&TipDialogue::QueenBeeSelected, &TP::QueenBeeSelected};
+    if (dynamic_cast<House*>(&item))
+        return SelectionTip{&TipDialogue::HouseSelected, &TP::HouseSelected};
+    if (dynamic_cast<HoneyJar*>(&item) && !progress.FirstHoneyHarvest)
+        return SelectionTip{&TipDialogue::HoneySelected, &TP::HoneySelected};
+    return std::nullopt;
+}
+
+void SharedUI::ShowSelectionTip(IGrabbable& item) {
+    SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
+    if (!save)
+        return;
+    const ResourceManager* resources = HiveResources();
+    const auto tip =
+        SelectionTipFor(item, save->TutorialProgress, resources ? resources->Population : 0);
+    if (!tip)
+        return;
+    std::function<void()> after;
+    if (tip->FastForwardAfter) {
+        after = [] {
+            PlayHiveSound("FastForward");
+            if (LevelManager* levels = HiveLevels())
+                levels->FastForward();
+        };
+    }
+    TipHelper::LoadTips(this, *tip->Lines, save->TutorialProgress.*(tip->Flag), std::move(after));
+}
+
+// --- running actions ---
+
+bool SharedUI::SpendAndExecute(ISelectedAction& action) {
+    bool done = false;
+    if (action.CanUse()) {
+        // Read before the action runs: an action that changes its own price pays the one shown.
+        const ResourceCost cost = action.ActionCost();
+        if (action.DoAction()) {
+            if (ResourceManager* resources = HiveResources())
+                resources->Spend(cost);
+            done = true;
+        }
+    }
+    UpdateButtons(ShowingActionButtons, false);
+    return done;
+}
+
+bool SharedUI::ExecuteIPromptFlashAction(ISelectedAction& action) {
+    return SpendAndExecute(action);
+}
+
+void SharedUI::ActionClicked(const std::shared_ptr<ISelectedAction>& action) {
+    if (auto* prompted = dynamic_cast<IPromptedFlashAction*>(action.get())) {
+        ConfirmedFlash(action, *prompted);
+    } else if (auto* flash = dynamic_cast<IFlashAction*>(action.get())) {
+        Flash(action, *flash);
+    } else {
+        PlayHiveSound("ActionButtonClick");
+        SpendAndExecute(*action);
+    }
+}
+
+void SharedUI::Flash(const std::shared_ptr<ISelectedAction>& action, IFlashAction& flash) {
+    engine::Engine& engine = GetEngine();
+    if (auto* pressed = dynamic_cast<engine::Button*>(engine.UI().CurrentSelected().Get()))
+        pressed->interactable = false;
+    flash.SetBusy(true);
+    ++busyFlashes_;
+    UpdateButtons(ShowingActionButtons, true);
+    const engine::Handle<SharedUI> hud(this);
+    auto done = [hud, action, flashing = &flash] {
+        flashing->SetBusy(false);
+        if (SharedUI* self = hud.Get()) {
+            self->EndBusy();
+            self->SpendAndExecute(*action);
+        }
+    };
+    if (RewardCanvas* reward = FindRewardCanvas(engine)) {
+        reward->DoFlash(std::move(done), flash.ActionSprite(), flash.ActionText());
+    } else {
+        done();
+    }
+}
+
+void SharedUI::ConfirmedFlash(const std::shared_ptr<ISelectedAction>& action,
+                              IPromptedFlashAction& flash) {
+    engine::Engine& engine = GetEngine();
+    if (auto* pressed = dynamic_cast<engine::Button*>(engine.UI().CurrentSelected().Get()))
+        pressed->interactable = false;
+    flash.SetBusy(true);
+    ++busyFlashes_;
+    UpdateButtons(ShowingActionButtons, true);
+    const engine::Handle<SharedUI> hud(this);
+    auto no = [hud, flashing = &flash, keep = action] {
+        flashing->SetBusy(false);
+        if (SharedUI* self = hud.Get())
+            self->EndBusy();
+    };
+    YesNoConfirmCanvas* prompt = FindPrompt(engine);
+    if (!prompt) {
+        no();
+        return;
+    }
+    auto yes = [hud, action, flashing = &flash] {
+        if (SharedUI* self = hud.Get())
+            self->StartRoutine(ConfirmedYes(self, action, flashing));
+    };
+    prompt->ShowPrompt(flash.Prompt(), std::move(yes), std::move(no));
+}
+
+engine::Routine SharedUI::ConfirmedYes(SharedUI* self, std::shared_ptr<ISelectedAction> action,
+                                       IPromptedFlashAction* flash) {
+    const engine::WaitRealSeconds settle{kPromptSettleSeconds};
+    co_await settle;
+    self->RunConfirmed(action, *flash);
+}
+
+void SharedUI::RunConfirmed(const std::shared_ptr<ISelectedAction>& action,
+                            IPromptedFlashAction& flash) {
+    const engine::Handle<RewardCanvas> reward(FindRewardCanvas(GetEngine()));
+    const engine::Handle<SharedUI> hud(this);
+    // The action calls this once its effect is complete (the advert has run). It holds the
+    // action weakly: the action keeps this callback.
+    const std::weak_ptr<ISelectedAction> weak = action;
+    flash.SetPostAction(
+        [reward, hud, weak, sprite = flash.ActionSprite(), text = flash.ActionText()] {
+            auto ended = [hud, weak] {
+                if (auto held = weak.lock())
+                    if (auto* prompted = dynamic_cast<IPromptedFlashAction*>(held.get()))
+                        prompted->SetBusy(false);
+                if (SharedUI* ui = hud.Get())
+                    ui->UpdateButtons(ui->ShowingActionButtons, false);
+            };
+            if (RewardCanvas* canvas = reward.Get()) {
+                canvas->DoFlash(std::move(ended), sprite, text);
+            } else {
+                ended();
+            }
+        });
+    EndBusy();
+    ExecuteIPromptFlashAction(*action);
+}
+
+void SharedUI::EndBusy() {
+    if (busyFlashes_ > 0)
+        --busyFlashes_;
+    UpdateButtons(ShowingActionButtons, false);
+}
+
+// --- trash ---
+
+void SharedUI::StartTrash() {
+    auto* trashable = dynamic_cast<ITrashable*>(Selected());
+    if (!trashable)
+        return;
+    if (!trashable->CanTrash()) {
+        TrashButton->HoldCancel();
+        return;
+    }
+    TrashButton->SetTimeMax(trashable->TrashTime());
+    TrashSlider->SetActive(true);
+    TrashSlider->SetValueWithoutNotify(1.0f);
+    Trashing = true;
+}
+
+void SharedUI::CancelTrash() {
+    if (TrashSlider)
+        TrashSlider->SetActive(false);
+    Trashing = false;
+}
+
+void SharedUI::FinishTrash() {
+    IGrabbable* item = Selected();
+    auto* trashable = dynamic_cast<ITrashable*>(item);
+    if (!trashable)
+        return;
+    PlayHiveSound("TrashItem");
+    if (LevelManager* levels = HiveLevels())
+        levels->DoTrashParticles(item->Object()->Position());
+    trashable->Trash();
+    CancelTrash();
+    UpdateResourceLabels();
+}
+
+// --- leaving ---
+
+void SharedUI::BackToMenu() {
+    if (Common* common = Common::Instance())
+        common->PlaySound("BackClick");
+    SaveManager::UpdateSaveData(Game::Manager ? Game::Manager->ActiveHive()
+                                              : CurrentHive::ActiveHive);
+    GameLoader::Save();
+    // A second press while the curtain closes stores again but loads the menu once.
+    if (leaving_)
+        return;
+    leaving_ = true;
+    engine::Engine* engine = &GetEngine();
+    TransitionPanel::HideAnimation(*engine, [engine] {
+        engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
+    });
+}
+
+// --- every frame ---
+
+void SharedUI::Update() {
+    IGrabbable* item = Selected();
+    if (!item && selected_) {
+        // The selection left play (merged, hatched, trashed).
+        selected_ = nullptr;
+        selectedObject_ = nullptr;
+        Deselect();
+    }
+    if (!item) {
+        SelectionIndicator->SetActive(false);
+        UnSelect();
+    } else {
+        SelectionIndicator->SetActive(true);
+        SelectionIndicator->SetPosition(item->Object()->Position());
+        SelectionIndicator->color = item->Draggable() ? DraggableColor : UndraggableColor;
+    }
+    if (Trashing && TrashButton->TimeMax() > 0.0f)
+        TrashSlider->SetValueWithoutNotify(TrashButton->TimeLeft / TrashButton->TimeMax());
+}
+
+int SharedUI::GetSortOrderFor(const HexTile& hex) {
+    const HexMapScript* map = hex.ParentMap.Get();
+    const LevelManager* levels = HiveLevels();
+    if (!map && levels)
+        map = levels->InsideHexMap;
+    const int rows = map ? map->Rows : kFieldSize;
+    const int maxCols = map ? map->MaxCols : kFieldSize;
+    const int cols = map ? map->Cols : kFieldSize;
+    return rows * maxCols - hex.CoordI - cols * hex.CoordJ;
+}
+
+// --- building the HUD ---
+
+SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
+    auto* hud = scene.Create<SharedUI>();
+    hud->SetName("SharedUI");
+    hud->sortOrder = SharedUI::kHudSortOrder;
+
+    // The resource bar.
+    AddPanel(scene, hud, {0, 0, 1080, kTopBarHeight}, kBarColor, true);
+    AddPanel(scene, hud, {0, kTopBarHeight - 6, 1080, 6}, kHoneyColor);
+    auto row = [&scene, hud](engine::Rect rect) {
+        auto* list = AddWidget<engine::ListLayout>(scene, hud, rect);
+        list->axis = engine::ListLayout::Axis::Horizontal;
+        list->spacing = kLabelSpacing;
+        return list;
+    };
+    hud->ResourceLabelContainer = row({16, 14, 3 * kLabelWidth + 2 * kLabelSpacing, kLabelHeight});
+    hud->ResourceLabelContainer2 = row({16, 148, 2 * kLabelWidth + kLabelSpacing, kLabelHeight});
+
+    const float shopX = 16 + 2 * (kLabelWidth + kLabelSpacing);
+    hud->ShopButton =
+        AddButton(scene, hud, "0", {shopX, 148, 190, kLabelHeight}, kDarkColor, kWaxColor);
+    if (auto* count = hud->ShopButton->FindInChildren<engine::Text>()) {
+        count->SetRect(84, 0, 100, kLabelHeight);
+        count->halign = engine::HAlign::Left;
+    }
+    auto* crystal = AddWidget<engine::Image>(scene, hud->ShopButton, {12, 22, 70, 76});
+    crystal->preserveAspect = true;
+    crystal->raycastTarget = false;
+    if (ResourceManager* r = manager.ResourceManager)
+        crystal->picture = r->PremiumSprite;
+    const float backX = shopX + 190 + kLabelSpacing;
+    hud->BackButton = AddButton(scene, hud, "Back", {backX, 148, 1064 - backX, kLabelHeight},
+                                engine::Color::Rgb(0xF2E2BA), kDarkColor);
+    hud->Keep(hud->BackButton->onClick.Subscribe([hud] { hud->BackToMenu(); }));
+
+    // The fast-forward timers run in a row under the bar.
+    if (LevelManager* levels = manager.LevelManager; levels && levels->FastForwardContainer) {
+        levels->FastForwardContainer->SetParent(hud);
+        levels->FastForwardContainer->SetRect(16, kTopBarHeight + 14, 600, 110);
+    }
+
+    // The selection panel.
+    auto* panel = AddWidget<engine::Widget>(scene, hud, kSelectionPanelRect);
+    panel->SetName("SelectionPanel");
+    hud->SelectionPanel = panel;
+    const float panelW = kSelectionPanelRect.w, panelH = kSelectionPanelRect.h;
+    AddPanel(scene, panel, {0, 0, panelW, panelH}, kHoneyColor, true);
+    AddPanel(scene, panel, {0, 8, panelW, panelH - 8}, kWaxColor);
+
+    auto* picture = AddButton(scene, panel, "", {28, 30, 210, 210}, kFrameColor, kWaxColor);
+    picture->SetName("SelectedItemPicture");
+    hud->SelectedItemImage = AddWidget<engine::Image>(scene, picture, {});
+    hud->SelectedItemImage->Stretch(14, 14, 14, 14);
+    hud->SelectedItemImage->preserveAspect = true;
+    hud->SelectedItemImage->raycastTarget = false;
+    hud->Keep(picture->onClick.Subscribe([hud] { hud->SelectedImageClicked(); }));
+
+    hud->SelectedItemText = AddText(scene, panel, "", {262, 30, 560, 84}, 58.0f, kDarkColor);
+    hud->SelectedItemText->halign = engine::HAlign::Left;
+
+    hud->PopulationBg = AddPanel(scene, panel, {262, 130, 190, 64}, kHoneyColor);
+    hud->PopulationText = AddText(scene, hud->PopulationBg, "", {}, 38.0f, kDarkColor);
+    hud->PopulationText->Stretch();
+
+    hud->Progressable = AddPanel(scene, panel, {472, 144, 350, 36}, kTrackColor);
+    hud->ProgressableFill = AddWidget<engine::Image>(scene, hud->Progressable, {});
+    hud->ProgressableFill->Stretch(5, 5, 5, 5);
+    hud->ProgressableFill->color = kHoneyColor;
+    hud->ProgressableFill->fillMethod = engine::FillMethod::Horizontal;
+    hud->ProgressableFill->raycastTarget = false;
+
+    hud->TrashButton = LongHoldButton::Create(scene, panel, "Trash", {846, 30, 206, 130});
+    hud->TrashButton->color = kTrashColor;
+    if (auto* label = hud->TrashButton->FindInChildren<engine::Text>())
+        label->color = kWaxColor;
+    hud->TrashSlider = AddWidget<engine::Slider>(scene, panel, {846, 172, 206, 44});
+    hud->TrashSlider->raycastTarget = false;
+    hud->TrashSlider->trackColor = kTrackColor;
+    hud->TrashSlider->fillColor = kTrashColor;
+    hud->TrashSlider->handleColor = kDarkColor;
+    hud->TrashSlider->SetValueWithoutNotify(1.0f);
+
+    hud->ActionButtonContainer = AddWidget<engine::ListLayout>(
+        scene, panel, {20, 262, panelW - 40, 2 * kActionButtonHeight + kActionButtonSpacing});
+    hud->ActionButtonContainer->spacing = kActionButtonSpacing;
+    hud->ActionButtonContainer->scrollable = true;
+
+    // Over the comb, above the selection panel, while a greyed-out action is held.
+    hud->AbilityDetailsPanel = AbilityDetailsPanel::Create(scene, hud, {90, 870, 900, 400});
+    hud->AbilityDetailsPanel->SetActive(false);
+    hud->ResourceDetailsPanel = ResourceDetails::Create(scene, hud, {190, 300, 700, 170});
+    hud->ResourceDetailsPanel->SetActive(false);
+
+    hud->SelectionIndicator = scene.Create<SelectionMarker>();
+    hud->SelectionIndicator->SetName("SelectionIndicator");
+    hud->SelectionIndicator->SetActive(false);
+
+    panel->SetActive(false);
+    manager.SharedUI = hud;
+    return hud;
+}
+
+}  // namespace game
