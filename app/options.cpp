@@ -30,7 +30,7 @@ std::string Usage() {
            "Script commands (one a line, # starts a comment):\n"
            "  step [N]  wait SECONDS  waitscene NAME [SECONDS]\n"
            "  tap X Y  press X Y  move X Y  release  key NAME  scroll V\n"
-           "  button LABEL  hold LABEL SECONDS\n"
+           "  button LABEL  hold LABEL SECONDS  pressbutton LABEL (then release)\n"
            "  advance DURATION (90s, 2h30m, 7d)  pause  resume  quit\n"
            "  screenshot FILE  dump [FILE]  echo TEXT\n"
            "  expect POINTER VALUE (a JSON pointer into the dump)  expectcount POINTER N\n"

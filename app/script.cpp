@@ -139,7 +139,8 @@ bool IsUnder(const engine::Object* hit, const engine::Object* target) {
 
 }  // namespace
 
-bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::string& error) {
+engine::Button* ScriptRunner::PressButton(const std::string& label, bool mustBeInteractable,
+                                          std::string& error) {
     engine::UISystem& ui = engine_.UI();
     engine::Button* button = ui.FindVisibleButton(label);
     if (!button) {
@@ -153,25 +154,31 @@ bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::stri
         });
         error = fmt::format("no visible button \"{}\" (visible: {})", label,
                             seen.empty() ? "none" : seen);
-        return false;
+        return nullptr;
     }
-    if (!button->interactable) {
+    if (mustBeInteractable && !button->interactable) {
         error = fmt::format("button \"{}\" is not interactable", label);
-        return false;
+        return nullptr;
     }
     const engine::Vec2 at = button->ScreenRect().Center();
     engine::Widget* hit = ui.HitTest(at);
     if (!IsUnder(hit, button)) {
         error = fmt::format("button \"{}\" is covered by another element", label);
-        return false;
+        return nullptr;
     }
     auto& input = engine_.Input();
     input.MovePointer(at);
     input.PressPointer(at);
     Step(1);
+    return button;
+}
+
+bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::string& error) {
+    if (!PressButton(label, true, error))
+        return false;
     if (holdSeconds > 0)
         RunFor(holdSeconds);
-    input.ReleasePointer();
+    engine_.Input().ReleasePointer();
     Step(1);
     return true;
 }
@@ -278,6 +285,12 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         if (!WantArgs(w, 1, 1, "button LABEL", error))
             return false;
         return Click(w[1], 0.0, error);
+    }
+    if (cmd == "pressbutton") {
+        // Presses and keeps holding, greyed-out buttons too (they show why): "release" lets go.
+        if (!WantArgs(w, 1, 1, "pressbutton LABEL", error))
+            return false;
+        return PressButton(w[1], false, error) != nullptr;
     }
     if (cmd == "hold") {
         if (!WantArgs(w, 2, 2, "hold LABEL SECONDS", error))

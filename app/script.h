@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace app {
 
@@ -39,6 +40,9 @@ private:
     void Step(int frames);
     void RunFor(double realSeconds);
     bool Click(const std::string& label, double holdSeconds, std::string& error);
+    // Presses the visible button with that label and keeps it down; null with `error` if none.
+    engine::Button* PressButton(const std::string& label, bool mustBeInteractable,
+                                std::string& error);
 
     engine::Engine& engine_;
     std::ostream& out_;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/game_manager.h"
+#include "core/hive_services.h"
 #include "core/text_formats.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
@@ -19,6 +20,7 @@
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "map/scaffold.h"
+#include "ui/shared_ui.h"
 
 namespace game {
 
@@ -195,6 +197,45 @@ bool AddBeeOf(std::string_view kind, int level, std::string& error) {
     return true;
 }
 
+// What the HUD shows for the selection, as the player sees it; null when nothing is selected.
+nlohmann::ordered_json DescribeSelection() {
+    const SharedUI* hud = HiveHud();
+    IGrabbable* item = hud ? hud->Selected() : nullptr;
+    if (!item)
+        return nullptr;
+    nlohmann::ordered_json s;
+    s["name"] = item->SelectedName();
+    const auto* selectable = dynamic_cast<const ISelectable*>(item);
+    s["description"] = selectable ? selectable->SelectedDescription() : "";
+    auto* supply = dynamic_cast<ISupply*>(item);
+    s["supply"] = supply ? nlohmann::ordered_json(supply->GetSupplyCost()) : nullptr;
+    auto* progressable = dynamic_cast<IProgressable*>(item);
+    if (progressable && progressable->GetMax() > 0) {
+        s["progress"] = {{"value", progressable->GetProgress()}, {"max", progressable->GetMax()}};
+    } else {
+        s["progress"] = nullptr;
+    }
+    s["trash"] = hud->TrashButton && hud->TrashButton->ActiveSelf();
+    auto actions = nlohmann::ordered_json::array();
+    for (const ActionButton* button : hud->ShowingActionButtons) {
+        if (!button->Action)
+            continue;
+        ISelectedAction& action = *button->Action;
+        const ResourceCost cost = action.ActionCost();
+        auto requirements = nlohmann::ordered_json::array();
+        for (const ActionRequirement& r : action.Requirements())
+            requirements.push_back({{"message", r.Message}, {"fulfilled", r.Fulfilled}});
+        actions.push_back(
+            {{"name", action.ActionName()},
+             {"usable", button->ActionButtonObject->interactable},
+             {"cost",
+              {{"type", std::string(CostTypeName(cost.CostType))}, {"amount", cost.Amount}}},
+             {"requirements", std::move(requirements)}});
+    }
+    s["actions"] = std::move(actions);
+    return s;
+}
+
 nlohmann::ordered_json DescribeHive() {
     GameManager* m = Game::Manager;
     HexMapScript* map = OpenMap();
@@ -288,6 +329,7 @@ nlohmann::ordered_json DescribeHive() {
     for (const InsideBee* bee : m->GetScene().All<InsideBee>())
         ++counts[std::string(bee->KindText())];
     hive["counts"] = counts;
+    hive["selected"] = DescribeSelection();
     return hive;
 }
 

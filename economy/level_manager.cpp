@@ -1,6 +1,9 @@
 #include "economy/level_manager.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "ui/dialogs.h"
 #include "upgrades/upgrade_helper.h"
@@ -33,8 +36,17 @@ void FastForward::Update() {
     TimeLeft -= engine.Time().UnscaledDeltaTime();
     if (TimerImage)
         TimerImage->fillAmount = TotalSeconds > 0.0f ? TimeLeft / TotalSeconds : 0.0f;
+    ShowSecondsLeft();
     if (TimeLeft < 0.0f && owner_)
         owner_->EndTimer(this);
+}
+
+void FastForward::ShowSecondsLeft() {
+    const int seconds = std::max(0, static_cast<int>(std::ceil(TimeLeft)));
+    if (!TimerText || seconds == shownSeconds_)
+        return;
+    shownSeconds_ = seconds;
+    TimerText->text = fmt::format("{}", seconds);
 }
 
 void LevelManager::Awake() {
@@ -77,9 +89,14 @@ game::FastForward* LevelManager::FastForward() {
     timer->TimerImage->Stretch(10, 10, 10, 10);
     timer->TimerImage->color = kTimerColor;
     timer->TimerImage->fillMethod = engine::FillMethod::Radial360;
+    timer->TimerText =
+        engine::Text::Create(scene, timer, "", {0, 0, 110, 110}, 40.0f, engine::Color::White());
+    timer->TimerText->Stretch();
+    timer->TimerText->bold = true;
     timer->TimerStarted = true;
     timer->TimeLeft = UpgradeHelper::GetFastForwardTime(timer->TotalSeconds);
     timer->TimerImage->fillAmount = timer->TimeLeft / timer->TotalSeconds;
+    timer->ShowSecondsLeft();
     ActiveFastForward += 1.0f;
     UpdateTimeScale();
     return timer;

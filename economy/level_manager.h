@@ -25,13 +25,17 @@ public:
     // Real seconds left.
     float TimeLeft = 0.0f;
     engine::Image* TimerImage = nullptr;
+    // The whole seconds left, over the dial.
+    engine::Text* TimerText = nullptr;
     bool TimerStarted = false;
 
     void Update() override;
 
 private:
     friend class LevelManager;
+    void ShowSecondsLeft();
     LevelManager* owner_ = nullptr;
+    int shownSeconds_ = -1;
 };
 
 class LevelManager : public engine::Object {

@@ -117,6 +117,9 @@ void InputManager::HitTest(engine::Vec2 world) {
         if (object && !IsClickThrough(*object))
             hits_.push_back({object, c.tag});
     }
+    // Nearest the eye first, as the ray meets them: bees fly above the comb and what stands on it.
+    std::stable_partition(hits_.begin(), hits_.end(),
+                          [](const Hit& h) { return h.tag == "InsideBee"; });
 }
 
 bool InputManager::ButtonHasFocus() {
