@@ -1,6 +1,7 @@
 // One frame of a hive scene: with the largest comb the upgrades allow (550 cells and its ring of
 // building sites), drawn through the camera; and a busy hive of 300 cells, 400 bees of mixed
-// castes, 200 items and 60 buildings, simulated with and without its drawing commands.
+// castes, 200 items and 60 buildings, simulated with and without its drawing commands, with
+// nothing selected and with the HUD showing a selection.
 #include <benchmark/benchmark.h>
 
 #include "core/game_loader.h"
@@ -13,6 +14,7 @@
 #include "hive/merge_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "ui/shared_ui.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -101,9 +103,27 @@ void BuildBusyHive(engine::Engine& engine) {
 
 void BM_BusyHiveFrame(benchmark::State& state) {
     const bool drawing = state.range(0) != 0;
+    const bool selecting = state.range(1) != 0;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 5);
     BuildBusyHive(engine);
+    if (selecting) {
+        // The HUD shows a wax item of the largest merge group: its buttons, prices and the
+        // group's highlight follow every bee that finishes a job.
+        game::GameManager& m = *game::Game::Manager;
+        game::HiveItem* largest = nullptr;
+        size_t best = 0;
+        for (game::HiveBeesWax* wax : m.GetScene().All<game::HiveBeesWax>()) {
+            const size_t group = game::Permanent::ConnectedTiles(*wax).size();
+            if (group > best) {
+                best = group;
+                largest = wax;
+            }
+        }
+        m.SharedUI->OnItemSelected(largest);
+        engine.RunFrames(2);
+        state.counters["highlighted"] = static_cast<double>(m.SharedUI->HighlightedHex.size());
+    }
     engine.SetRendering(drawing);
     for (auto _ : state) {
         engine.Frame();
@@ -119,9 +139,11 @@ void BM_BusyHiveFrame(benchmark::State& state) {
     game::TipHelper::DEBUG_SHOWTIPS = true;
 }
 BENCHMARK(BM_BusyHiveFrame)
-    ->ArgName("drawing")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"drawing", "selected"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

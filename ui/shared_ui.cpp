@@ -397,7 +397,7 @@ void SharedUI::RefreshProgress() {
 }
 
 void SharedUI::UpdateButtons(std::vector<ActionButton*>& buttons, bool forceBusy) {
-    RemoveMergeHighlight(true);
+    RemoveMergeHighlight();
     // A flash or prompt still on screen keeps every button disabled, whoever refreshes them.
     const bool busy = forceBusy || FlashBusy();
     for (ActionButton* button : buttons) {
@@ -414,15 +414,12 @@ void SharedUI::UpdateButtons(std::vector<ActionButton*>& buttons, bool forceBusy
         AbilityDetailsPanel->Refresh();
 }
 
-void SharedUI::RemoveMergeHighlight(bool everyCell) {
-    if (everyCell) {
-        for (HiveHex* cell : GetScene().All<HiveHex>())
+void SharedUI::RemoveMergeHighlight() {
+    // Only this HUD lights cells as connected, and it keeps the list of those it lit: the
+    // refreshes that follow every finished bee job need not visit the whole comb.
+    for (const auto& h : HighlightedHex)
+        if (HiveHex* cell = h.Get())
             cell->UnHighlightConnected();
-    } else {
-        for (const auto& h : HighlightedHex)
-            if (HiveHex* cell = h.Get())
-                cell->UnHighlightConnected();
-    }
     HighlightedHex.clear();
 }
 
@@ -436,8 +433,7 @@ void SharedUI::HighlightGroupOf(const Permanent& item) {
 }
 
 void SharedUI::UnSelect() {
-    // Runs every frame while nothing is selected: only the cells this HUD lit are visited.
-    RemoveMergeHighlight(false);
+    RemoveMergeHighlight();
     SelectionPanel->SetActive(false);
     AbilityDetailsPanel->SetActive(false);
     selected_ = nullptr;

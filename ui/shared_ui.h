@@ -113,7 +113,7 @@ private:
     void AddResourceLabel(engine::ListLayout* row, const char* name, engine::PictureId picture,
                           std::function<int()> value, std::function<int()> max, int maxMerge);
     void RefreshProgress();
-    void RemoveMergeHighlight(bool everyCell);
+    void RemoveMergeHighlight();
     void HighlightGroupOf(const Permanent& item);
     void ActionClicked(const std::shared_ptr<ISelectedAction>& action);
     void Flash(const std::shared_ptr<ISelectedAction>& action, IFlashAction& flash);

@@ -325,9 +325,12 @@ TEST_F(SharedUITest, TrashingRefreshesThePopulationInTheSameFrame) {
     Press(hud->TrashButton);
     EXPECT_TRUE(hud->Trashing);
     EXPECT_FLOAT_EQ(hud->TrashButton->TimeMax(), doomed->TrashTime());
-    for (int frame = 0; frame < 200 && !doomed->Trashed; ++frame)
+    // The bee may leave play in the frame it is trashed.
+    const engine::Handle<InsideBee> bee = doomed;
+    auto trashed = [&bee] { return !bee || bee->Trashed; };
+    for (int frame = 0; frame < 200 && !trashed(); ++frame)
         engine.Frame();
-    ASSERT_TRUE(doomed->Trashed);
+    ASSERT_TRUE(trashed());
     EXPECT_EQ(population->Text->text, fmt::format("1/{}", resources->PopulationMax));
     EXPECT_FALSE(hud->Trashing);
     engine.Input().ReleasePointer();
@@ -355,6 +358,42 @@ TEST_F(SharedUITest, SelectingTheSameThingTwiceKeepsItRaisedAndTheNextSelectionL
     Select(second);
     EXPECT_EQ(first->sortingOrder, SharedUI::GetSortOrderFor(*firstCell));
     EXPECT_EQ(second->sortingOrder, hud->SelectedItemSortOrder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SharedUITest, AMergeableSelectionLightsItsGroupUntilAnotherIsSelected) {
+    HiveHex* home = Centre();
+    HiveHex* second = Neighbor(*home, 0);
+    HiveHex* third = Neighbor(*second, 0);
+    HiveHex* apart = Neighbor(*home, 3);
+    ASSERT_NE(third, home);
+    auto wax = [this](HiveHex& cell) {
+        HiveItem* item = merges->PlantItem(cell, merges->WaxTemplate, 1);
+        item->ForceComplete();
+        return item;
+    };
+    HiveItem* first = wax(*home);
+    wax(*second);
+    wax(*third);
+    auto* house = Place<House>(*apart);
+    house->ForceComplete();
+    auto lit = [&] {
+        std::vector<bool> shown;
+        for (HiveHex* cell : {home, second, third, apart})
+            shown.push_back(cell->ConnectedImageShown());
+        return shown;
+    };
+
+    Select(first);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, true, false}));
+    // A lone house has a merge button too, and nothing to light but its own cell.
+    Select(house);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false, true}));
+    Select(nullptr);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace
