@@ -42,6 +42,7 @@ constexpr int kButtonsPerRow = 3;
 constexpr float kActionButtonWidth = 336.0f;
 constexpr float kActionButtonHeight = 170.0f;
 constexpr float kActionButtonSpacing = 16.0f;
+constexpr float kSelectedNameSize = 58.0f;
 // Confirmed actions wait this long (real time) after the prompt closes before they run.
 constexpr double kPromptSettleSeconds = 0.2;
 
@@ -300,6 +301,12 @@ void SharedUI::OnItemSelected(IGrabbable* item) {
     if (engine::Object* canvas = item->ImgaeCanvas())
         canvas->sortingOrder = SelectedItemSortOrder;
     SelectedItemText->text = item->SelectedName();
+    // A long name ("Worker Larvae lv.1") shrinks to its line rather than run under Trash.
+    SelectedItemText->fontSize = kSelectedNameSize;
+    const float width = SelectedItemText->PreferredSize().x;
+    const float room = SelectedItemText->sizeDelta.x;
+    if (width > room && width > 0.0f)
+        SelectedItemText->fontSize = kSelectedNameSize * room / width;
     engine::Color tint = engine::Color::White();
     const engine::PictureId picture = PictureOf(*item, tint);
     if (picture == engine::kNoPicture) {
@@ -764,7 +771,8 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
     hud->SelectedItemImage->raycastTarget = false;
     hud->Keep(picture->onClick.Subscribe([hud] { hud->SelectedImageClicked(); }));
 
-    hud->SelectedItemText = AddText(scene, panel, "", {262, 30, 560, 84}, 58.0f, kDarkColor);
+    hud->SelectedItemText =
+        AddText(scene, panel, "", {262, 30, 560, 84}, kSelectedNameSize, kDarkColor);
     hud->SelectedItemText->halign = engine::HAlign::Left;
 
     hud->PopulationBg = AddPanel(scene, panel, {262, 130, 190, 64}, kHoneyColor);
