@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/widget_helpers.h"
+
 namespace game {
 
 namespace {
@@ -13,27 +15,11 @@ using engine::Track;
 constexpr float kTextSize = 48.0f;
 constexpr float kButtonHeight = 140.0f;
 
-template <class T>
-T* AddWidget(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
-    auto* w = scene.Create<T>();
-    w->SetParent(parent);
-    w->SetRect(rect);
-    return w;
-}
-
-engine::Panel* AddPanel(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
-                        engine::Color color) {
-    auto* p = AddWidget<engine::Panel>(scene, parent, rect);
-    p->color = color;
-    return p;
-}
-
 // A darker rim under a lighter face reads as a rounded, raised box at this size.
 engine::Panel* AddBox(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
-    auto* rim = AddPanel(scene, parent, rect, kHoneyColor);
-    auto* face = AddPanel(scene, rim, {0, 0, 0, 0}, kWaxColor);
+    auto* rim = AddPanel(scene, parent, rect, kHoneyColor, true);
+    auto* face = AddPanel(scene, rim, {0, 0, 0, 0}, kWaxColor, false);
     face->Stretch(10, 10, 10, 10);
-    face->raycastTarget = false;
     return rim;
 }
 
@@ -110,7 +96,7 @@ YesNoConfirmCanvas* CreateYesNoConfirmCanvas(engine::Scene& scene) {
     canvas->sortOrder = kPromptSortOrder;
 
     // Catches every press so nothing under an open prompt can be touched.
-    auto* backdrop = AddPanel(scene, canvas, {}, kDarkColor.WithAlpha(0.7f));
+    auto* backdrop = AddPanel(scene, canvas, {}, kDarkColor.WithAlpha(0.7f), true);
     backdrop->Stretch();
 
     auto* box = AddBox(scene, backdrop, {90, 620, 900, 640});

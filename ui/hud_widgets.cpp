@@ -8,6 +8,7 @@
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "ui/dialogs.h"
+#include "ui/widget_helpers.h"
 
 namespace game {
 
@@ -19,23 +20,6 @@ constexpr engine::Color kInkDisabledColor = engine::Color::Rgb(0x6E6252);
 constexpr engine::Color kPanelColor = engine::Color::Rgb(0x2B2118, 0.96f);
 constexpr float kCostIconSize = 56.0f;
 constexpr float kRequirementLineHeight = 58.0f;
-
-template <class T>
-T* AddWidget(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
-    auto* w = scene.Create<T>();
-    w->SetParent(parent);
-    w->SetRect(rect);
-    return w;
-}
-
-engine::Panel* AddPanel(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
-                        engine::Color color) {
-    auto* p = AddWidget<engine::Panel>(scene, parent, rect);
-    p->color = color;
-    // Decoration: presses go to the widget underneath.
-    p->raycastTarget = false;
-    return p;
-}
 
 }  // namespace
 
@@ -53,7 +37,7 @@ ActionButton* ActionButton::Create(engine::Scene& scene, engine::Widget* parent,
     button->color = kHoneyColor;
     self->ActionButtonObject = button;
 
-    self->ButtonImage = AddPanel(scene, button, {}, kFaceColor);
+    self->ButtonImage = AddPanel(scene, button, {}, kFaceColor, false);
     self->ButtonImage->Stretch(7, 7, 7, 7);
     // The label first: scripts and the dump find a button by its first text.
     self->Name = engine::Text::Create(scene, button, "", {}, 40.0f, kDarkColor);
@@ -141,8 +125,8 @@ AbilityDetailsPanel* AbilityDetailsPanel::Create(engine::Scene& scene, engine::W
     self->SetName("AbilityDetailsPanel");
     // Shown under a held finger: it must not take the release.
     self->blocksRaycasts = false;
-    AddPanel(scene, self, {}, kHoneyColor)->Stretch();
-    AddPanel(scene, self, {}, kPanelColor)->Stretch(6, 6, 6, 6);
+    AddPanel(scene, self, {}, kHoneyColor, false)->Stretch();
+    AddPanel(scene, self, {}, kPanelColor, false)->Stretch(6, 6, 6, 6);
     self->ActionNameText =
         engine::Text::Create(scene, self, "", {30, 20, rect.w - 60, 70}, 48.0f, kHoneyColor);
     self->ActionNameText->bold = true;
@@ -241,8 +225,8 @@ ResourceDetails* ResourceDetails::Create(engine::Scene& scene, engine::Widget* p
     auto* self = AddWidget<ResourceDetails>(scene, parent, rect);
     self->SetName("ResourceDetails");
     self->blocksRaycasts = false;
-    AddPanel(scene, self, {}, kHoneyColor)->Stretch();
-    AddPanel(scene, self, {}, kPanelColor)->Stretch(6, 6, 6, 6);
+    AddPanel(scene, self, {}, kHoneyColor, false)->Stretch();
+    AddPanel(scene, self, {}, kPanelColor, false)->Stretch(6, 6, 6, 6);
     self->ResourceName =
         engine::Text::Create(scene, self, "", {20, 16, rect.w - 40, 70}, 52.0f, kHoneyColor);
     self->ResourceName->bold = true;
@@ -279,7 +263,7 @@ ResourceLabel* ResourceLabel::Create(engine::Scene& scene, engine::Widget* paren
         engine::Text::Create(scene, self, "", {textX, 36, w - textX - 12, 44}, 40.0f, kWaxColor);
     self->Text->halign = engine::HAlign::Left;
     self->Text->bold = true;
-    AddPanel(scene, self, {textX, h - 26, w - textX - 14, 14}, engine::Color::Rgb(0x5A4632));
+    AddPanel(scene, self, {textX, h - 26, w - textX - 14, 14}, engine::Color::Rgb(0x5A4632), false);
     self->Fill = AddWidget<engine::Image>(scene, self, {textX, h - 26, w - textX - 14, 14});
     self->Fill->color = kHoneyColor;
     self->Fill->fillMethod = engine::FillMethod::Horizontal;

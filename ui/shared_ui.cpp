@@ -26,6 +26,7 @@
 #include "map/hex_tile.h"
 #include "ui/dialogs.h"
 #include "ui/tips.h"
+#include "ui/widget_helpers.h"
 
 namespace game {
 
@@ -50,22 +51,6 @@ constexpr engine::Color kBarColor = engine::Color::Rgb(0x2B2118, 0.94f);
 constexpr engine::Color kFrameColor = engine::Color::Rgb(0x3A2C1E);
 constexpr engine::Color kTrashColor = engine::Color::Rgb(0xB5533C);
 constexpr engine::Color kTrackColor = engine::Color::Rgb(0x5A4632);
-
-template <class T>
-T* AddWidget(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
-    auto* w = scene.Create<T>();
-    w->SetParent(parent);
-    w->SetRect(rect);
-    return w;
-}
-
-engine::Panel* AddPanel(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
-                        engine::Color color, bool catchesPointer = false) {
-    auto* p = AddWidget<engine::Panel>(scene, parent, rect);
-    p->color = color;
-    p->raycastTarget = catchesPointer;
-    return p;
-}
 
 engine::Text* AddText(engine::Scene& scene, engine::Widget* parent, std::string text,
                       engine::Rect rect, float size, engine::Color color, bool bold = true) {
@@ -540,13 +525,17 @@ void SharedUI::ActionClicked(const std::shared_ptr<ISelectedAction>& action) {
     }
 }
 
-void SharedUI::Flash(const std::shared_ptr<ISelectedAction>& action, IFlashAction& flash) {
-    engine::Engine& engine = GetEngine();
-    if (auto* pressed = dynamic_cast<engine::Button*>(engine.UI().CurrentSelected().Get()))
+void SharedUI::BeginBusy(const std::function<void()>& markActionBusy) {
+    if (auto* pressed = dynamic_cast<engine::Button*>(GetEngine().UI().CurrentSelected().Get()))
         pressed->interactable = false;
-    flash.SetBusy(true);
+    markActionBusy();
     ++busyFlashes_;
     UpdateButtons(ShowingActionButtons, true);
+}
+
+void SharedUI::Flash(const std::shared_ptr<ISelectedAction>& action, IFlashAction& flash) {
+    engine::Engine& engine = GetEngine();
+    BeginBusy([&flash] { flash.SetBusy(true); });
     const engine::Handle<SharedUI> hud(this);
     auto done = [hud, action, flashing = &flash] {
         flashing->SetBusy(false);
@@ -565,11 +554,7 @@ void SharedUI::Flash(const std::shared_ptr<ISelectedAction>& action, IFlashActio
 void SharedUI::ConfirmedFlash(const std::shared_ptr<ISelectedAction>& action,
                               IPromptedFlashAction& flash) {
     engine::Engine& engine = GetEngine();
-    if (auto* pressed = dynamic_cast<engine::Button*>(engine.UI().CurrentSelected().Get()))
-        pressed->interactable = false;
-    flash.SetBusy(true);
-    ++busyFlashes_;
-    UpdateButtons(ShowingActionButtons, true);
+    BeginBusy([&flash] { flash.SetBusy(true); });
     const engine::Handle<SharedUI> hud(this);
     auto no = [hud, flashing = &flash, keep = action] {
         flashing->SetBusy(false);
@@ -722,7 +707,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
 
     // The resource bar.
     AddPanel(scene, hud, {0, 0, 1080, kTopBarHeight}, kBarColor, true);
-    AddPanel(scene, hud, {0, kTopBarHeight - 6, 1080, 6}, kHoneyColor);
+    AddPanel(scene, hud, {0, kTopBarHeight - 6, 1080, 6}, kHoneyColor, false);
     auto row = [&scene, hud](engine::Rect rect) {
         auto* list = AddWidget<engine::ListLayout>(scene, hud, rect);
         list->axis = engine::ListLayout::Axis::Horizontal;
@@ -761,7 +746,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
     hud->SelectionPanel = panel;
     const float panelW = kSelectionPanelRect.w, panelH = kSelectionPanelRect.h;
     AddPanel(scene, panel, {0, 0, panelW, panelH}, kHoneyColor, true);
-    AddPanel(scene, panel, {0, 8, panelW, panelH - 8}, kWaxColor);
+    AddPanel(scene, panel, {0, 8, panelW, panelH - 8}, kWaxColor, false);
 
     auto* picture = AddButton(scene, panel, "", {28, 30, 210, 210}, kFrameColor, kWaxColor);
     picture->SetName("SelectedItemPicture");
@@ -775,11 +760,11 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
         AddText(scene, panel, "", {262, 30, 560, 84}, kSelectedNameSize, kDarkColor);
     hud->SelectedItemText->halign = engine::HAlign::Left;
 
-    hud->PopulationBg = AddPanel(scene, panel, {262, 130, 190, 64}, kHoneyColor);
+    hud->PopulationBg = AddPanel(scene, panel, {262, 130, 190, 64}, kHoneyColor, false);
     hud->PopulationText = AddText(scene, hud->PopulationBg, "", {}, 38.0f, kDarkColor);
     hud->PopulationText->Stretch();
 
-    hud->Progressable = AddPanel(scene, panel, {472, 144, 350, 36}, kTrackColor);
+    hud->Progressable = AddPanel(scene, panel, {472, 144, 350, 36}, kTrackColor, false);
     hud->ProgressableFill = AddWidget<engine::Image>(scene, hud->Progressable, {});
     hud->ProgressableFill->Stretch(5, 5, 5, 5);
     hud->ProgressableFill->color = kHoneyColor;

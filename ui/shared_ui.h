@@ -6,6 +6,7 @@
 // hive. One per hive scene; reached through HiveHud().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,9 @@ private:
     void Flash(const std::shared_ptr<ISelectedAction>& action, IFlashAction& flash);
     void ConfirmedFlash(const std::shared_ptr<ISelectedAction>& action,
                         IPromptedFlashAction& flash);
+    // The start of a flash or prompt: the pressed button and then every button disabled, the
+    // action marked busy in between.
+    void BeginBusy(const std::function<void()>& markActionBusy);
     void EndBusy();
     void FinishTrash();
     void ShowSelectionTip(IGrabbable& item);
