@@ -1,11 +1,15 @@
 #include "core/game_manager.h"
 
+#include <iostream>
+
 #include <fmt/format.h>
 
 #include "core/common.h"
 #include "core/game_loader.h"
 #include "core/game_time.h"
 #include "core/hive_scene.h"
+#include "core/hive_snapshot.h"
+#include "core/main_menu.h"
 #include "core/text_formats.h"
 #include "core/transition_panel.h"
 #include "economy/level_manager.h"
@@ -15,6 +19,7 @@
 #include "hive/input_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "ui/dialogs.h"
 #include "ui/selectable_skin.h"
 #include "ui/shared_ui.h"
 #include "ui/tips.h"
@@ -54,9 +59,22 @@ PauseObject* PauseObject::Create(engine::Scene& scene) {
 void SaveManager::UpdateSaveData(HiveData* hive) {
     if (!objectsLoaded || !hive)
         return;
-    if (Game::Manager && Game::Manager->IsStandIn(hive))
-        return;  // the test hive stores nothing
-    hive->HiveProgress.SaveTime = FormatSaveTime(UtcNowLocal());
+    GameManager* manager = Game::Manager;
+    if (!manager || manager->IsStandIn(hive) || manager->ActiveHive() != hive)
+        return;  // the test hive stores nothing; a hive that is not open has nothing live
+    CaptureHive(*manager, hive->HiveProgress, UtcNowLocal());
+}
+
+std::optional<std::string> SaveManager::ReloadObjects(const HiveProgress& progress) {
+    GameManager* manager = Game::Manager;
+    if (!manager || !manager->LevelManager || !manager->LevelManager->InsideHexMap ||
+        !manager->MergeManager || !manager->ResourceManager)
+        return "the hive scene is not ready";
+    if (auto broken =
+            CheckSnapshot(progress, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
+        return broken;
+    RestoreHive(*manager, progress, UtcNow(), Replay);
+    return std::nullopt;
 }
 
 void GameManager::Awake() {
@@ -98,7 +116,10 @@ void GameManager::Start() {
         UpgradeHelper::Create(&saveData_->CurrentRunData.UpgradeData);
     }
     if (activeHive_->Initialized) {
-        // The saved hive is rebuilt from its snapshot here once the comb exists.
+        if (auto broken = SaveManager::ReloadObjects(activeHive_->HiveProgress)) {
+            LeaveBrokenHive(*broken);
+            return;
+        }
         TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
                             nullptr);
     } else {
@@ -119,6 +140,17 @@ void GameManager::Start() {
     if (SharedUI)
         SharedUI->Setup();
     StartRoutine(HiveStart(this));
+}
+
+void GameManager::LeaveBrokenHive(const std::string& why) {
+    // Nothing of the hive was built and its record stays as it was stored: snapshots are
+    // ignored until the hive has started, which it never does.
+    const std::string message = "This hive could not be opened: " + why + ".";
+    std::cerr << "combwright: " << message << "\n";
+    if (Common* common = Common::Instance(); common && common->MessageCanvas)
+        common->MessageCanvas->ShowHint(message);
+    engine::Engine* engine = &GetEngine();
+    engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
 }
 
 engine::Routine GameManager::HiveStart(GameManager* self) {

@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "hive/idle_replay.h"
 
 namespace game {
 
@@ -51,7 +52,14 @@ struct SaveManager {
     // False from the moment a hive scene's manager is created until one frame after it started;
     // while false, taking a snapshot does nothing.
     static inline bool objectsLoaded = false;
+    // Takes a snapshot of the open hive into its record (ignored before objectsLoaded, for the
+    // stand-in hive and for a hive that is not the open one).
     static void UpdateSaveData(HiveData* hive);
+    // Rebuilds the open hive from `progress` and replays the time away. A record that is not
+    // consistent builds nothing: the reason is returned.
+    static std::optional<std::string> ReloadObjects(const HiveProgress& progress);
+    // The idle replay restores run; empty: the game's own. Tests set the round-by-round one.
+    static inline IdleReplay Replay;
 };
 
 class GameManager : public engine::Object {
@@ -87,6 +95,8 @@ public:
     void ApplySkin();
     // Behaves exactly as a pause notification.
     void TestLostFocus() { OnApplicationPause(true); }
+    // A saved hive that cannot be rebuilt: back to the main menu, which says why.
+    void LeaveBrokenHive(const std::string& why);
     // Whether `hive` is the stand-in of a scene started without a picked hive (it has no
     // snapshot, so nothing is written for it).
     [[nodiscard]] bool IsStandIn(const HiveData* hive) const;

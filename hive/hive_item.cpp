@@ -162,6 +162,10 @@ HiveBeeBread::HiveBeeBread() {
 }
 
 ResourceCost HiveBeeBread::CollectResource(int level) const {
+    return Worth(level);
+}
+
+ResourceCost HiveBeeBread::Worth(int level) {
     const double amount = std::pow(10.0, static_cast<double>(level - 1));
     // Levels far beyond any merge would not fit the amount; they keep the largest one.
     const double largest = static_cast<double>(std::numeric_limits<int32_t>::max());
@@ -175,6 +179,16 @@ HiveCoin::HiveCoin() {
 }
 
 ResourceCost HiveCoin::CollectResource(int /*level*/) const {
+    return {CostType::NoType, 0};
+}
+
+ResourceCost HiveItem::WorthOf(std::string_view kind, int level) {
+    if (kind == HiveBeesWax::kKind)
+        return {CostType::Wax, HiveBeesWax::WaxPower(level)};
+    if (kind == HiveNectar::kKind)
+        return {CostType::Nectar, HiveNectar::NectarPower(level)};
+    if (kind == HiveBeeBread::kKind)
+        return HiveBeeBread::Worth(level);
     return {CostType::NoType, 0};
 }
 

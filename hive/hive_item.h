@@ -20,6 +20,8 @@ public:
 
     // What collecting an item of `level` yields.
     [[nodiscard]] virtual ResourceCost CollectResource(int level) const = 0;
+    // What an item of that kind text and level is worth, without making one.
+    [[nodiscard]] static ResourceCost WorthOf(std::string_view kind, int level);
 
     [[nodiscard]] ActionList Actions() override;
     // Grabbing and dragging wait for the item to be finished.
@@ -84,6 +86,7 @@ public:
     [[nodiscard]] std::string SelectedDescription() const override { return "Increase Bee Bread"; }
     // 10^(level-1), truncated.
     [[nodiscard]] ResourceCost CollectResource(int level) const override;
+    [[nodiscard]] static ResourceCost Worth(int level);
 };
 
 class HiveCoin : public HiveItem {
