@@ -141,8 +141,9 @@ TEST_F(HiveRestoreTest, ConstructionAdvancesByTheBuildersLevelTimesTheTimeAway) 
         // The site at (24, 22) had 2 s of work and gets 1 x the time away; past 10 it is a cell.
         const bool siteDone = 2.0f + static_cast<float>(c.away) > 10.0f;
         EXPECT_EQ(Cell(24, 22)->CurrentState, siteDone ? HexState::Idle : HexState::Scaffolding);
-        if (!siteDone)
+        if (!siteDone) {
             EXPECT_NEAR(Cell(24, 22)->Scaffold()->BuildTime, 2.0f + c.away, 0.1f);
+        }
         // Under a minute away nothing is produced.
         EXPECT_TRUE(Live<HiveItem>().empty());
         engine.LoadScene("Main");
