@@ -13,6 +13,7 @@
 #include "app/script.h"
 #include "core/common.h"
 #include "core/game_loader.h"
+#include "core/game_manager.h"
 #include "core/game_time.h"
 #include "core/hive_automation.h"
 #include "core/startup_scenes.h"
@@ -235,11 +236,44 @@ void AddGestureCommands(ScriptRunner& runner) {
     }
 }
 
+// "openhive NAME" opens the save game's hive of that name, as picking it on the main menu does,
+// and waits until the hive scene is shown.
+void AddOpenHiveCommand(ScriptRunner& runner, engine::Engine& engine) {
+    runner.AddCommand("openhive",
+                      [&runner, &engine](const std::vector<std::string>& w, std::string& error) {
+                          if (w.size() != 2) {
+                              error = "usage: openhive NAME";
+                              return false;
+                          }
+                          game::SaveData* save = game::GameLoader::GameSaveData.get();
+                          if (!save) {
+                              error = "no save game is loaded";
+                              return false;
+                          }
+                          game::HiveData* hive = nullptr;
+                          std::string names;
+                          for (game::HiveData& h : save->CurrentRunData.PruchasedHives) {
+                              if (h.Name == w[1] && !hive)
+                                  hive = &h;
+                              names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", h.Name);
+                          }
+                          if (!hive) {
+                              error = fmt::format("the save game has no hive \"{}\" (it has: {})",
+                                                  w[1], names.empty() ? "none" : names);
+                              return false;
+                          }
+                          game::CurrentHive::ActiveHive = hive;
+                          engine.LoadScene("GameScene", engine::LoadMode::Single);
+                          return runner.Execute({"waitscene", "GameScene", "5"}, error);
+                      });
+}
+
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
     AddHiveCommands(runner);
     AddBeeCommands(runner);
     AddGestureCommands(runner);
+    AddOpenHiveCommand(runner, engine);
     if (options.script == "-")
         return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);
