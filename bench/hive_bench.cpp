@@ -4,6 +4,8 @@
 // nothing selected and with the HUD showing a selection.
 #include <benchmark/benchmark.h>
 
+#include "bench/busy_hive.h"
+
 #include "core/game_loader.h"
 #include "core/game_manager.h"
 #include "economy/level_manager.h"
@@ -45,68 +47,12 @@ void BM_HiveFrameLargestComb(benchmark::State& state) {
 }
 BENCHMARK(BM_HiveFrameLargestComb)->Unit(benchmark::kMicrosecond);
 
-// The busy hive: a ring of 271 cells plus 29 cells of the next ring, 200 finished items and 60
-// finished buildings on them, 400 bees of six castes wandering over the rest.
-void BuildBusyHive(engine::Engine& engine) {
-    game::GameLoader::Reset();
-    game::UpgradeHelper::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = false;
-    game::CurrentHive::ActiveHive = nullptr;
-    engine.RegisterScene("GameScene", game::BuildGameScene);
-    engine.LoadScene("GameScene");
-    engine.RunFrames(3);
-    game::GameManager& m = *game::Game::Manager;
-    game::HexMapScript* map = m.LevelManager->InsideHexMap;
-    game::HexTile* centre = map->EnableStartHexes(9);
-    int extra = 29;
-    for (game::HexTile* cell : map->AllHexes)
-        if (extra > 0 && cell->CurrentState == game::HexState::Scaffolding) {
-            cell->SetToShowing();
-            --extra;
-        }
-    game::MergeManager& merges = *m.MergeManager;
-    const game::ItemTemplate* items[] = {&merges.WaxTemplate, &merges.NectarTemplate,
-                                         &merges.BreadTemplate};
-    const char* buildings[] = {"House", "Bank", "Bakery", "Flower", "HoneyJar", "Crystal"};
-    int placedItems = 0, placedBuildings = 0;
-    for (game::HexTile* cell : map->ActiveHexes) {
-        if (cell == centre || cell->ZonedPermanent.Get())
-            continue;
-        if (placedItems < 200) {
-            game::HiveItem* item =
-                merges.PlantItem(*cell, *items[placedItems % 3], 1 + placedItems % 5);
-            item->ForceComplete();
-            ++placedItems;
-        } else if (placedBuildings < 60) {
-            game::Building* b = merges.CreateBuilding(buildings[placedBuildings % 6],
-                                                      1 + placedBuildings % 4, *cell);
-            b->ForceComplete();
-            ++placedBuildings;
-        }
-    }
-    const game::BeeTemplate* castes[] = {&merges.WorkerTemplate,   &merges.ForagerTemplate,
-                                         &merges.BakerTemplate,    &merges.NurseTemplate,
-                                         &merges.GardenerTemplate, &merges.QueenTemplate};
-    engine::Random& random = engine.Rng();
-    for (int k = 0; k < 400; ++k) {
-        game::InsideBee* bee = merges.CreateBee(1 + k % 3, *castes[k % 6], 1);
-        const auto& cells = map->ActiveHexes;
-        bee->SetPosition(cells[static_cast<size_t>(random.Range(0, static_cast<int>(cells.size())))]
-                             ->Position());
-    }
-    m.ResourceManager->UpdateBuildingEffect();
-    m.ResourceManager->UpdatePopulation();
-    engine.MainCamera().orthographicSize = 13.0f;
-    // Let the bees spread out and settle into their work.
-    engine.RunFrames(600);
-}
-
 void BM_BusyHiveFrame(benchmark::State& state) {
     const bool drawing = state.range(0) != 0;
     const bool selecting = state.range(1) != 0;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 5);
-    BuildBusyHive(engine);
+    bench::FillBusyHive(engine);
     if (selecting) {
         // The HUD shows a wax item of the largest merge group: its buttons, prices and the
         // group's highlight follow every bee that finishes a job.

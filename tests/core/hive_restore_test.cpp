@@ -189,6 +189,13 @@ TEST_F(HiveRestoreTest, ANegativeTimeAwayProducesNothingAndTimersGainIt) {
     EXPECT_TRUE(Live<HiveItem>().empty());
 }
 
+TEST(AdvanceTimeTest, MovesASaveTimeIntoThePast) {
+    const auto earlier = AdvanceTime("12/22/2026 10:00:00 +02:00", std::chrono::minutes{30});
+    ASSERT_TRUE(earlier.has_value());
+    EXPECT_EQ(FormatSaveTime(*earlier), "12/22/2026 09:30:00 +02:00");
+    EXPECT_FALSE(AdvanceTime("not a time", std::chrono::minutes{30}).has_value());
+}
+
 // --- broken records ---
 
 TEST_F(HiveRestoreTest, ABrokenRecordOpensNothingSaysWhyAndStaysAsStored) {

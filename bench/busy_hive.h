@@ -1,0 +1,80 @@
+// The busy hive the benchmarks measure: a ring of 271 cells plus 29 cells of the next ring, 200
+// finished items and 60 finished buildings on them, 400 bees of six castes wandering over the
+// rest.
+#pragma once
+
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "engine/engine.h"
+#include "hive/building.h"
+#include "hive/hive_item.h"
+#include "hive/inside_bee.h"
+#include "hive/merge_manager.h"
+#include "map/hex_map_script.h"
+#include "map/hex_tile.h"
+#include "ui/tips.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace bench {
+
+// Opens a new hive scene (unless one is open and openScene is false), fills it and lets the
+// bees settle into their work.
+inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
+    if (openScene) {
+        game::GameLoader::Reset();
+        game::UpgradeHelper::Reset();
+        game::TipHelper::DEBUG_SHOWTIPS = false;
+        game::CurrentHive::ActiveHive = nullptr;
+        engine.RegisterScene("GameScene", game::BuildGameScene);
+        engine.LoadScene("GameScene");
+        engine.RunFrames(3);
+    }
+    game::GameManager& m = *game::Game::Manager;
+    game::HexMapScript* map = m.LevelManager->InsideHexMap;
+    game::HexTile* centre = map->EnableStartHexes(9);
+    int extra = 29;
+    for (game::HexTile* cell : map->AllHexes)
+        if (extra > 0 && cell->CurrentState == game::HexState::Scaffolding) {
+            cell->SetToShowing();
+            --extra;
+        }
+    game::MergeManager& merges = *m.MergeManager;
+    const game::ItemTemplate* items[] = {&merges.WaxTemplate, &merges.NectarTemplate,
+                                         &merges.BreadTemplate};
+    const char* buildings[] = {"House", "Bank", "Bakery", "Flower", "HoneyJar", "Crystal"};
+    int placedItems = 0, placedBuildings = 0;
+    for (game::HexTile* cell : map->ActiveHexes) {
+        if (cell == centre || cell->ZonedPermanent.Get())
+            continue;
+        if (placedItems < 200) {
+            game::HiveItem* item =
+                merges.PlantItem(*cell, *items[placedItems % 3], 1 + placedItems % 5);
+            item->ForceComplete();
+            ++placedItems;
+        } else if (placedBuildings < 60) {
+            game::Building* b = merges.CreateBuilding(buildings[placedBuildings % 6],
+                                                      1 + placedBuildings % 4, *cell);
+            b->ForceComplete();
+            ++placedBuildings;
+        }
+    }
+    const game::BeeTemplate* castes[] = {&merges.WorkerTemplate,   &merges.ForagerTemplate,
+                                         &merges.BakerTemplate,    &merges.NurseTemplate,
+                                         &merges.GardenerTemplate, &merges.QueenTemplate};
+    engine::Random& random = engine.Rng();
+    for (int k = 0; k < 400; ++k) {
+        game::InsideBee* bee = merges.CreateBee(1 + k % 3, *castes[k % 6], 1);
+        const auto& cells = map->ActiveHexes;
+        bee->SetPosition(cells[static_cast<size_t>(random.Range(0, static_cast<int>(cells.size())))]
+                             ->Position());
+    }
+    m.ResourceManager->UpdateBuildingEffect();
+    m.ResourceManager->UpdatePopulation();
+    engine.MainCamera().orthographicSize = 13.0f;
+    // Let the bees spread out and settle into their work.
+    engine.RunFrames(600);
+}
+
+}  // namespace bench
