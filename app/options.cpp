@@ -41,6 +41,7 @@ std::string Usage() {
            "  tapbee KIND [N]  dragbee KIND N I J (the N-th live bee or thing of a kind, from 1)\n"
            "  action I J NAME  action KIND NAME  beeaction KIND N NAME (press an action)\n"
            "  place KIND I J [LEVEL]  addbee KIND [LEVEL] (put finished things and bees in)\n"
+           "  openhive NAME (open the save game's hive of that name)\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
 }
 
