@@ -4,8 +4,11 @@
 
 #include "core/common.h"
 #include "core/game_loader.h"
+#include "core/hive_list.h"
+#include "core/main_tab.h"
 #include "core/play_games_manager.h"
 #include "core/transition_panel.h"
+#include "ui/main_resource_overlay.h"
 
 namespace game {
 
@@ -47,23 +50,20 @@ void MainMenuScript::HideLoadingScreen() {
         LoadingScreen->SetActive(false);
 }
 
+bool ComingSoonTab::Availible() const {
+    return Feature && GameLoader::GameSaveData &&
+           GameLoader::GameSaveData->FeatureProgress.*Feature;
+}
+
+IMainMenuTab* MainTabs::TabAt(int index) const {
+    if (index < 0 || index > 4)
+        return nullptr;
+    return dynamic_cast<IMainMenuTab*>(Tabs[static_cast<size_t>(index)]);
+}
+
 bool MainTabs::Available(int index) const {
-    if (index == 0)
-        return true;
-    if (!GameLoader::GameSaveData)
-        return false;
-    const auto& f = GameLoader::GameSaveData->FeatureProgress;
-    switch (index) {
-        case 1:
-            return f.ShowHives;
-        case 2:
-            return f.ShowLab;
-        case 3:
-            return f.ShowShop;
-        case 4:
-            return f.ShowItem;
-    }
-    return false;
+    const IMainMenuTab* tab = TabAt(index);
+    return tab && tab->Availible();
 }
 
 void MainTabs::Start() {
@@ -90,11 +90,21 @@ void MainTabs::TabClick(int index) {
     CurrentTabIndex = index;
     if (index < 0 || index > 4)
         return;
+    // Closed first, so the open tab is the last to act.
     for (int i = 0; i < 5; ++i) {
-        const bool active = i == index;
-        if (Tabs[i])
-            Tabs[i]->SetActive(active);
+        if (i == index || !Tabs[i])
+            continue;
+        Tabs[i]->SetActive(false);
+        if (IMainMenuTab* tab = TabAt(i))
+            tab->CloseTab();
     }
+    if (Tabs[index]) {
+        Tabs[index]->SetActive(true);
+        if (IMainMenuTab* tab = TabAt(index))
+            tab->ActivateTab();
+    }
+    if (Indicator)
+        Indicator->SetActive(index >= 1 && index <= 3);
     UpdateTabButtons();
 }
 
@@ -119,25 +129,26 @@ void BuildMainMenu(engine::Scene& scene) {
     canvas->SetName("MainCanvas");
     auto* tabs = scene.Create<MainTabs>();
 
-    // One panel per tab. The home tab names the game; the others are opened by later work.
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = scene.Create<engine::Panel>();
-        panel->SetParent(canvas);
-        panel->SetRect(0, 0, 1080, 1700);
-        panel->color = kDark;
-        tabs->Tabs[i] = panel;
-        if (i == 0) {
-            auto* title =
-                engine::Text::Create(scene, panel, "Combwright", {0, 300, 1080, 160}, 120, kHoney);
-            title->bold = true;
-            engine::Text::Create(scene, panel, fmt::format("v{}", COMBWRIGHT_VERSION),
-                                 {0, 470, 1080, 70}, 40, kWax);
-        } else {
-            engine::Text::Create(scene, panel, fmt::format("{}: coming soon", kTabLabels[i]),
-                                 {0, 760, 1080, 100}, 56, kWax);
-        }
-        panel->SetActive(i == 0);
+    // The tabs' content. Tabs still to come say so.
+    tabs->Tabs[0] = BuildMainTab(scene, canvas);
+    tabs->Tabs[1] = BuildHiveTab(scene, canvas);
+    bool GameFeatureProgress::*features[] = {nullptr, nullptr, &GameFeatureProgress::ShowLab,
+                                             &GameFeatureProgress::ShowShop,
+                                             &GameFeatureProgress::ShowItem};
+    for (int i = 2; i < 5; ++i) {
+        auto* soon = scene.Create<ComingSoonTab>();
+        soon->SetParent(canvas);
+        soon->SetRect(kMenuTabRect);
+        soon->Feature = features[i];
+        engine::Text::Create(scene, soon, fmt::format("{}: coming soon", kTabLabels[i]),
+                             {0, 560, 1080, 100}, 56, kWax);
+        tabs->Tabs[static_cast<size_t>(i)] = soon;
     }
+    for (int i = 0; i < 5; ++i)
+        tabs->Tabs[static_cast<size_t>(i)]->SetActive(i == 0);
+    tabs->Indicator = CreateMainResourceOverlay(scene, canvas);
+    if (tabs->Indicator)
+        tabs->Indicator->SetActive(false);
 
     // The tab bar along the bottom.
     auto* bar = scene.Create<engine::ListLayout>();
