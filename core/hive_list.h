@@ -1,19 +1,107 @@
 // The main menu's hive tab: the list of the player's hives, the entry that unlocks the next one,
-// and on each hive its idle time, bees, cells, honey and the holds that harvest or delete it.
+// and on each hive its time away, bees, cells and honey, the way in, and the holds that harvest
+// its honey or its swarm or delete it.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "core/main_menu.h"
+#include "engine/event.h"
 #include "engine/ui.h"
 
 namespace game {
 
+class HiveList;
+class LongHoldButton;
+struct HiveData;
+
+// The leaderboard of honey harvested over all time.
+inline constexpr const char* kHoneyLeaderboard = "leaderboard_honey_harvested";
+
+// The most hives a player may hold at once: 1 + the ConcurrentHives research.
+[[nodiscard]] int MaxHives();
+
+// One entry of the hive list: a hive, or the entry that unlocks the next one.
+class HivePickerItem : public engine::Widget {
+public:
+    enum class PickerState { Unlocked = 0, Locked = 1 };
+
+    engine::Text* title = nullptr;
+    PickerState CurrentPickerState = PickerState::Unlocked;
+    // The unlock entry's button runs this.
+    std::function<void()> UnlockAction;
+    // Runs after this hive leaves the list.
+    std::function<void()> AddNewHiveOptionAction;
+    // The hold that harvests the honey; it can be held only with honey and smoke.
+    LongHoldButton* HarvestButton = nullptr;
+    engine::Text* HarvestCountText = nullptr;
+    engine::Button* OpenButton = nullptr;
+    engine::Text* IdleTimeText = nullptr;
+    engine::Text* BeeCountText = nullptr;
+    engine::Text* HexCountText = nullptr;
+    bool ScheduledDestroy = false;
+    engine::Slider* TrashSlider = nullptr;
+    engine::Text* HoldText = nullptr;
+    LongHoldButton* CurrentHoldButton = nullptr;
+    LongHoldButton* TrashButton = nullptr;
+    LongHoldButton* HarvestSwarmButton = nullptr;
+
+    // The hive shown, looked up by its name (names are never reused); null for the unlock
+    // entry and once the hive has left the run.
+    [[nodiscard]] HiveData* hiveData() const;
+
+    void Initialize(HiveData& hive, std::function<void()> newHiveAction);
+    void HiveClick();
+    void HarvestClick();
+    void HarvestSwarmClick();
+    void DeleteClick();
+    void Unlock();
+    void UpdateButtons();
+    void UpdateIdleTime();
+    void OnTrashHold();
+    void OnHarvestHold();
+    void OnHarvestSwarmHold();
+    void OnTrashCancel();
+    void OnTrashFinished();
+
+    void Update() override;
+
+private:
+    friend class HiveList;
+    void StartHold(LongHoldButton* button, const char* label);
+    // After a harvest or a deletion: the hive leaves the run when it is used up.
+    void FinishHarvest();
+    std::string hiveName_;
+    int64_t shownAwaySeconds_ = -1;
+    std::function<void()> finishHold_;
+};
+
+// The hive tab's list: one entry per hive of the run, then the unlock entry while there is room.
+class HiveList : public engine::ListLayout {
+public:
+    void PopulateList();
+    HivePickerItem* AddHivePicker(HiveData& hive);
+    void AddNextIfAble();
+    void AddNextHiveButton(std::function<void()> action);
+    void UpdateList();
+    void UnlockHive();
+
+    [[nodiscard]] std::vector<HivePickerItem*> Entries() const;
+};
+
 class HiveSelect : public engine::Widget, public IMainMenuTab {
 public:
     engine::Text* Title = nullptr;
+    game::HiveList* HiveList = nullptr;
 
-    void ActivateTab() override {}
-    void CloseTab() override {}
+    void ActivateTab() override;
+    void CloseTab() override;
     [[nodiscard]] bool Availible() const override;
+    void UpdateText();
+
+private:
+    engine::Subscription dataChanged_;
 };
 
 // Builds the hive tab under `parent` at kMenuTabRect.

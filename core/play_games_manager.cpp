@@ -16,6 +16,7 @@ void PlayGamesManager::Reset() {
     LoginAttempted = false;
     Initialized = false;
     signedIn_ = false;
+    LastReportedScore = -1;
 }
 
 void PlayGamesManager::Awake() {
@@ -97,6 +98,12 @@ void GameLoader::Save() {
         return;
     }
     SaveLocal();
+}
+
+void PlayGamesManager::AddScoreToLeaderboard(std::string_view leaderboard, int64_t score) {
+    (void)leaderboard;
+    LastReportedScore = score;
+    // The online service is not wired in: nobody is signed in, so nothing is posted.
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 // answers "not signed in" one frame after it was asked, so the game works from the local store.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -26,6 +29,11 @@ public:
     static void SignIn(std::function<void()> action);
     static void Signout();
     [[nodiscard]] static bool SignedIn();
+    // Posts `score` to `leaderboard`. Without a signed-in player the report is dropped, which
+    // the game accepts as it accepts any failed report.
+    static void AddScoreToLeaderboard(std::string_view leaderboard, int64_t score);
+    // The last report that was attempted, for the debug panels and tests.
+    static inline int64_t LastReportedScore = -1;
     // Loads the save game into GameLoader::GameSaveData and sets Initialized.
     void LoadCloudData();
     // Stores the save game: to the cloud and then locally when signed in, else locally.
