@@ -20,6 +20,7 @@
 #include "engine/preference_store.h"
 #include "engine/ui.h"
 #include "platform/backend.h"
+#include "ui/debug_panels.h"
 #include "ui/tips.h"
 
 namespace app {
@@ -268,12 +269,37 @@ void AddOpenHiveCommand(ScriptRunner& runner, engine::Engine& engine) {
                       });
 }
 
+// "dismisstips" waits up to two seconds for the beekeeper's tips, steps through them with Escape
+// until none is showing (a player reading them all), and waits for her overlay to close.
+void AddTipCommands(ScriptRunner& runner) {
+    runner.AddCommand("dismisstips", [&runner](const std::vector<std::string>& w,
+                                               std::string& error) {
+        if (w.size() != 1) {
+            error = "usage: dismisstips";
+            return false;
+        }
+        // A tip asked for this frame shows a frame or two later.
+        for (int frame = 0; frame < 120 && !game::TipHelper::ShownLine(); ++frame)
+            if (!runner.Execute({"step", "1"}, error))
+                return false;
+        for (int press = 0; press < 100 && game::TipHelper::ShownLine(); ++press)
+            if (!runner.Execute({"key", "escape"}, error) || !runner.Execute({"step", "2"}, error))
+                return false;
+        if (game::TipHelper::ShownLine()) {
+            error = "the tips did not close";
+            return false;
+        }
+        return runner.Execute({"wait", "1"}, error);
+    });
+}
+
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
     AddHiveCommands(runner);
     AddBeeCommands(runner);
     AddGestureCommands(runner);
     AddOpenHiveCommand(runner, engine);
+    AddTipCommands(runner);
     if (options.script == "-")
         return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);
@@ -308,6 +334,7 @@ int Run(const Options& options) {
     game::GameLoader::SetStore(&store);
     game::SetWallClock(&engine.Wall());
     game::TipHelper::DEBUG_SHOWTIPS = !options.noTips;
+    game::DebugTools::Enabled = options.debug;
 
     game::StartupOptions startup;
     startup.firstScene = options.scene;

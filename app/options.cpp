@@ -24,6 +24,8 @@ std::string Usage() {
            "  --scene NAME        after start-up, open scene NAME instead of the main menu\n"
            "  --font FILE         the TrueType font to draw text with (default: DejaVu Sans)\n"
            "  --no-tips           never show the tutorial tips\n"
+           "  --debug             offer the debug tools: cheats on the home tab, a debug panel\n"
+           "                      in the hive\n"
            "  --version           print the version and exit\n"
            "  --help              print this text and exit\n"
            "\n"
@@ -41,7 +43,7 @@ std::string Usage() {
            "  tapbee KIND [N]  dragbee KIND N I J (the N-th live bee or thing of a kind, from 1)\n"
            "  action I J NAME  action KIND NAME  beeaction KIND N NAME (press an action)\n"
            "  place KIND I J [LEVEL]  addbee KIND [LEVEL] (put finished things and bees in)\n"
-           "  openhive NAME (open the save game's hive of that name)\n"
+           "  openhive NAME (open the save game's hive of that name)  dismisstips\n"
            "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
 }
 
@@ -76,6 +78,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
             options.headless = true;
         } else if (a == "--no-tips") {
             options.noTips = true;
+        } else if (a == "--debug") {
+            options.debug = true;
         } else if (a == "--script") {
             if (!needValue(i, a, options.script))
                 return ParseOutcome::Error;

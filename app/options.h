@@ -19,6 +19,7 @@ struct Options {
     std::string scene;    // open this scene after start-up instead of the main menu
     std::string font;     // empty: find DejaVu Sans
     bool noTips = false;  // never show tutorial tips
+    bool debug = false;   // the cheat panel and the hive's debug panel
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

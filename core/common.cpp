@@ -10,6 +10,7 @@
 #include "core/startup_scenes.h"
 #include "ui/dialogs.h"
 #include "ui/selectable_skin.h"
+#include "ui/smoke_prompt.h"
 #include "ui/tips.h"
 #include "upgrades/common_upgrades.h"
 #include "upgrades/upgrade_helper.h"
@@ -77,6 +78,8 @@ void Common::Awake() {
     RewardCanvas->SetParent(this);
     MessageCanvas = CreateMessageCanvas(scene);
     MessageCanvas->SetParent(this);
+    PromptCanvas = CreatePromptCanvas(scene);
+    PromptCanvas->SetParent(this);
 
     playGamesManager = scene.Create<PlayGamesManager>();
     playGamesManager->SetParent(this);

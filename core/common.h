@@ -18,6 +18,7 @@ class AdManager;
 class YesNoConfirmCanvas;
 class RewardCanvas;
 class UIMessageScript;
+class PromptCanvas;
 class PlayGamesManager;
 class SelectableSkin;
 class SoundBank;
@@ -52,6 +53,8 @@ public:
     game::RewardCanvas* RewardCanvas = nullptr;
     game::YesNoConfirmCanvas* YesNoConfirmCanvas = nullptr;
     UIMessageScript* MessageCanvas = nullptr;
+    // The prompt that buys missing smoke with crystals.
+    game::PromptCanvas* PromptCanvas = nullptr;
     // Raised by InvokeDataChanged whenever run-level data changed (honey, smoke, swarms,
     // crystals, hives, upgrades, skins, items); open menu screens refresh from it.
     engine::Event<> DataChanged;

@@ -19,6 +19,7 @@
 #include "hive/input_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "ui/debug_panels.h"
 #include "ui/dialogs.h"
 #include "ui/selectable_skin.h"
 #include "ui/shared_ui.h"
@@ -248,6 +249,8 @@ void BuildGameScene(engine::Scene& scene) {
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     AddHiveInput(scene, *manager);
     CreateSharedUI(scene, *manager);
+    if (DebugTools::Enabled)
+        AddDebugHivePanel(scene, *manager);
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);
 }

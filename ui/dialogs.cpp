@@ -17,22 +17,12 @@ constexpr float kButtonHeight = 140.0f;
 
 // A darker rim under a lighter face reads as a rounded, raised box at this size.
 engine::Panel* AddBox(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
-    auto* rim = AddPanel(scene, parent, rect, kHoneyColor, true);
-    auto* face = AddPanel(scene, rim, {0, 0, 0, 0}, kWaxColor, false);
-    face->Stretch(10, 10, 10, 10);
-    return rim;
+    return AddRimmedBox(scene, parent, rect, kHoneyColor, kWaxColor);
 }
 
 engine::Button* AddButton(engine::Scene& scene, engine::Widget* parent, std::string label,
                           engine::Rect rect, engine::Color color) {
-    auto* b = engine::Button::Create(scene, parent, std::move(label), rect);
-    b->color = color;
-    if (auto* text = b->FindInChildren<engine::Text>()) {
-        text->fontSize = kTextSize;
-        text->bold = true;
-        text->color = kDarkColor;
-    }
-    return b;
+    return AddTextButton(scene, parent, std::move(label), rect, color, kDarkColor, kTextSize);
 }
 
 AnimationClip RewardPop() {

@@ -2,6 +2,9 @@
 // and a coloured panel.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "engine/scene.h"
 #include "engine/ui.h"
 
@@ -24,6 +27,29 @@ inline engine::Panel* AddPanel(engine::Scene& scene, engine::Widget* parent, eng
     p->color = color;
     p->raycastTarget = catchesPointer;
     return p;
+}
+
+// A box of `rim` colour around a `face` colour: reads as a rounded, raised box at menu sizes.
+inline engine::Panel* AddRimmedBox(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
+                                   engine::Color rim, engine::Color face) {
+    auto* box = AddPanel(scene, parent, rect, rim, true);
+    auto* inner = AddPanel(scene, box, {0, 0, 0, 0}, face, false);
+    inner->Stretch(10, 10, 10, 10);
+    return box;
+}
+
+// A button with a bold label of `fontSize` in `ink`.
+inline engine::Button* AddTextButton(engine::Scene& scene, engine::Widget* parent,
+                                     std::string label, engine::Rect rect, engine::Color color,
+                                     engine::Color ink, float fontSize) {
+    auto* b = engine::Button::Create(scene, parent, std::move(label), rect);
+    b->color = color;
+    if (auto* text = b->FindInChildren<engine::Text>()) {
+        text->fontSize = fontSize;
+        text->bold = true;
+        text->color = ink;
+    }
+    return b;
 }
 
 }  // namespace game

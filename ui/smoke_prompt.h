@@ -1,0 +1,48 @@
+// The smoke prompt: buys missing smoke with crystals. A slider picks how much, from none up to
+// the free smoke capacity or what the crystals pay for, whichever is less; the purchase is
+// announced by a reward flash and lands when the flash ends. Common keeps one for every scene.
+#pragma once
+
+#include "engine/draw.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace game {
+
+// Above the menu and its loading screen, below the shared dialogs and the reward flash.
+inline constexpr int kSmokePromptSortOrder = 850;
+
+class PromptCanvas : public engine::Canvas {
+public:
+    engine::Image* BeforeImage = nullptr;
+    engine::Text* BeforeText = nullptr;
+    engine::Image* AfterImage = nullptr;
+    engine::Text* AfterText = nullptr;
+    engine::Text* CountText = nullptr;
+    // Smoke to buy, and the most that can be bought now.
+    int Count = 1;
+    int BuyMax = 1;
+    // Crystals per smoke.
+    int GemCost = 10;
+    engine::Slider* AmountSlider = nullptr;
+    engine::Button* CancelButton = nullptr;
+    engine::Button* OKButton = nullptr;
+
+    // Opens with the slider's range set to what can be bought; with nothing to offer it stays
+    // closed and flashes "No Smoke Availible".
+    void ShowPrompt();
+    void UpdateUI();
+    void SliderChanged();
+    void NoClick();
+    // Closes, flashes, and takes the crystals and gives the smoke when the flash ends.
+    void YesClick();
+    [[nodiscard]] bool IsShown() const { return ActiveSelf(); }
+};
+
+// The smoke puff of the counters and the prompt ("Menu/Smoke"), added once to `library`.
+engine::PictureId RegisterSmokePicture(engine::PictureLibrary& library);
+
+// Built hidden on its own canvas in `scene`.
+PromptCanvas* CreatePromptCanvas(engine::Scene& scene);
+
+}  // namespace game
