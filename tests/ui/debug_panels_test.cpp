@@ -189,9 +189,12 @@ TEST_F(DebugHivePanelTest, LarvaeGrowOnFreeCellsAndAllHatch) {
     ASSERT_EQ(Count<WorkerBeeLarvae>(), 2);
     for (WorkerBeeLarvae* larva : scene->All<WorkerBeeLarvae>())
         EXPECT_EQ(larva->LivingHex.Get()->ZonedPermanent.Get(), larva);
+    const int workers = Count<WorkerBee>();
     Tap(engine, "Hatch All");
     engine.Frame();
     EXPECT_EQ(Count<WorkerBeeLarvae>(), 0);
+    // Each hatched as its Hatch button hatches it: a worker in its place.
+    EXPECT_EQ(Count<WorkerBee>(), workers + 2);
 
     // A comb with no free cell gets no larva.
     for (HexTile* cell : map->ActiveHexes)
