@@ -157,6 +157,10 @@ void GameManager::LeaveBrokenHive(const std::string& why) {
 engine::Routine GameManager::HiveStart(GameManager* self) {
     co_await engine::NextFrame{};
     SaveManager::objectsLoaded = true;
+    // The stored record is the hive as it now stands: a new hive has its start ring and queen,
+    // and a restored one has had its time away replayed, which must not be replayed again if
+    // the game is killed before the hive is left.
+    SaveManager::UpdateSaveData(self->activeHive_);
     GameLoader::Save();
     if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
         curtain->ShowScreen();

@@ -507,3 +507,24 @@ TEST_F(HiveRestoreTest, RestoresAgreeWithTheRoundByRoundReplayFromSecondsToYears
 }
 
 }  // namespace
+
+namespace {
+
+// Killed right after a hive opened: the stored record is the hive as it stood then.
+TEST_F(HiveRestoreTest, TheRecordIsTakenAsSoonAsTheHiveHasStarted) {
+    Open();
+    EXPECT_TRUE(Hive().Initialized);
+    EXPECT_EQ(Hive().HiveProgress.ActiveHexes.size(), 7u);
+    ASSERT_EQ(Hive().HiveProgress.Bees.size(), 1u);
+
+    // A day away is replayed once: the record now starts from the moment it was replayed.
+    Away(std::chrono::hours{24});
+    Open();
+    EXPECT_EQ(Hive().HiveProgress.SaveTime, "12/23/2026 10:00:00 +00:00");
+    const size_t larvae = Hive().HiveProgress.Larvae.size();
+    EXPECT_GT(larvae, 0u);
+    Open();
+    EXPECT_EQ(Hive().HiveProgress.Larvae.size(), larvae);
+}
+
+}  // namespace
