@@ -77,11 +77,10 @@ private:
     std::function<void()> postAction_;
 };
 
-// A selectable panel standing for the whole hive; it only shows a title and a description.
-class HiveFunctions : public engine::Object, public IGrabbable, public ISelectable {
+// A selectable panel that stands for something other than a thing on the comb: it shows a title
+// and a description, offers no actions and cannot be dragged.
+class SelectablePanel : public engine::Object, public IGrabbable, public ISelectable {
 public:
-    [[nodiscard]] std::string SelectedName() const override { return "Hive"; }
-    [[nodiscard]] std::string SelectedDescription() const override { return "Hive Upgrades"; }
     [[nodiscard]] ActionList Actions() override { return {}; }
     [[nodiscard]] bool Draggable() override { return false; }
     [[nodiscard]] bool CanGrab() override { return true; }
@@ -96,8 +95,15 @@ public:
     void Merge() {}
 };
 
+// The panel standing for the whole hive.
+class HiveFunctions : public SelectablePanel {
+public:
+    [[nodiscard]] std::string SelectedName() const override { return "Hive"; }
+    [[nodiscard]] std::string SelectedDescription() const override { return "Hive Upgrades"; }
+};
+
 // The same panel for the buildings; its templates are scene settings no command reads yet.
-class BuildingHiveFunctions : public engine::Object, public IGrabbable, public ISelectable {
+class BuildingHiveFunctions : public SelectablePanel {
 public:
     Template<Building> HouseTemplate;
     Template<Building> CrystalTemplate;
@@ -106,18 +112,6 @@ public:
 
     [[nodiscard]] std::string SelectedName() const override { return "Building Hive"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Add Buildings"; }
-    [[nodiscard]] ActionList Actions() override { return {}; }
-    [[nodiscard]] bool Draggable() override { return false; }
-    [[nodiscard]] bool CanGrab() override { return true; }
-    void Grabbed() override {}
-    void UnGrabbed() override {}
-    [[nodiscard]] engine::Object* Object() override { return this; }
-    void Clicked() override {}
-    void DoubleClicked() override {}
-    [[nodiscard]] engine::Object* ImgaeCanvas() override { return nullptr; }
-    void UpdateSortOrder() override {}
-    void LevelUp() {}
-    void Merge() {}
 };
 
 }  // namespace game
