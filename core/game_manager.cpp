@@ -126,8 +126,8 @@ void GameManager::Start() {
     } else {
         InitializeHive(activeHive_, LevelManager ? LevelManager->InsideHexMap : nullptr,
                        &saveData_->CurrentRunData.UpgradeData);
+        // Its first record is taken when the hive start stores the save game.
         activeHive_->Initialized = true;
-        SaveManager::UpdateSaveData(activeHive_);
         if (LevelManager)
             LevelManager->InvokeResourceCollected(CostType::NoType, 0);
         if (ResourceManager)

@@ -23,9 +23,6 @@ namespace game {
 namespace {
 
 constexpr engine::Color kEntryColor = engine::Color::Rgb(0x3A2C1E);
-constexpr engine::Color kHoney = engine::Color::Rgb(0xF6C343);
-constexpr engine::Color kWax = engine::Color::Rgb(0xFFF3C4);
-constexpr engine::Color kDark = engine::Color::Rgb(0x2B2118);
 constexpr engine::Color kTrash = engine::Color::Rgb(0xB5533C);
 constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
 constexpr float kEntryWidth = 1040.0f;
@@ -89,18 +86,6 @@ LongHoldButton* HoldButton(engine::Scene& scene, engine::Widget* parent, const c
     return b;
 }
 
-engine::Button* PlainButton(engine::Scene& scene, engine::Widget* parent, const char* label,
-                            engine::Rect rect) {
-    auto* b = engine::Button::Create(scene, parent, label, rect);
-    b->color = kHoney;
-    if (auto* text = b->FindInChildren<engine::Text>()) {
-        text->color = kDark;
-        text->bold = true;
-        text->fontSize = 46.0f;
-    }
-    return b;
-}
-
 // A hive's entry: name and honey on top, time away, bees and cells below, then its buttons.
 HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     auto* item = scene.Create<HivePickerItem>();
@@ -108,33 +93,36 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->SetParent(&list);
     item->sizeDelta = {kEntryWidth, kEntryHeight};
     AddPanel(scene, item, {0, 0, kEntryWidth, kEntryHeight - 16}, kEntryColor, true);
-    item->title = Label(scene, item, "", {36, 20, 620, 80}, 60, kHoney, engine::HAlign::Left, true);
+    item->title =
+        Label(scene, item, "", {36, 20, 620, 80}, 60, kHoneyColor, engine::HAlign::Left, true);
     Label(scene, item, "Honey", {690, 30, 170, 60}, 36, kMuted, engine::HAlign::Right);
     item->HarvestCountText =
-        Label(scene, item, "X", {870, 20, 140, 80}, 60, kWax, engine::HAlign::Left, true);
+        Label(scene, item, "X", {870, 20, 140, 80}, 60, kWaxColor, engine::HAlign::Left, true);
 
     Label(scene, item, "Away", {36, 110, 300, 40}, 30, kMuted);
-    item->IdleTimeText = Label(scene, item, "0", {36, 148, 300, 60}, 46, kWax);
+    item->IdleTimeText = Label(scene, item, "0", {36, 148, 300, 60}, 46, kWaxColor);
     Label(scene, item, "Bees", {380, 110, 300, 40}, 30, kMuted);
-    item->BeeCountText = Label(scene, item, "", {380, 148, 300, 60}, 46, kWax);
+    item->BeeCountText = Label(scene, item, "", {380, 148, 300, 60}, 46, kWaxColor);
     Label(scene, item, "Cells", {720, 110, 290, 40}, 30, kMuted);
-    item->HexCountText = Label(scene, item, "", {720, 148, 290, 60}, 46, kWax);
+    item->HexCountText = Label(scene, item, "", {720, 148, 290, 60}, 46, kWaxColor);
 
     constexpr float y = 230, h = 120;
-    item->OpenButton = PlainButton(scene, item, "Open", {24, y, 230, h});
-    item->HarvestButton = HoldButton(scene, item, "Harvest Honey", {272, y, 250, h}, kHoney, kDark);
+    item->OpenButton =
+        AddTextButton(scene, item, "Open", {24, y, 230, h}, kHoneyColor, kDarkColor, 46.0f);
+    item->HarvestButton =
+        HoldButton(scene, item, "Harvest Honey", {272, y, 250, h}, kHoneyColor, kDarkColor);
     item->HarvestSwarmButton =
-        HoldButton(scene, item, "Harvest Swarm", {540, y, 250, h}, kWax, kDark);
-    item->TrashButton = HoldButton(scene, item, "Trash", {808, y, 208, h}, kTrash, kWax);
+        HoldButton(scene, item, "Harvest Swarm", {540, y, 250, h}, kWaxColor, kDarkColor);
+    item->TrashButton = HoldButton(scene, item, "Trash", {808, y, 208, h}, kTrash, kWaxColor);
 
     // Over the stats while a hold runs: what is being held and how far.
     item->HoldText =
-        Label(scene, item, "", {36, 110, 700, 50}, 38, kHoney, engine::HAlign::Left, true);
+        Label(scene, item, "", {36, 110, 700, 50}, 38, kHoneyColor, engine::HAlign::Left, true);
     item->TrashSlider = AddWidget<engine::Slider>(scene, item, {36, 170, 968, 40});
     item->TrashSlider->raycastTarget = false;
-    item->TrashSlider->fillColor = kHoney;
-    item->TrashSlider->trackColor = kDark;
-    item->TrashSlider->handleColor = kWax;
+    item->TrashSlider->fillColor = kHoneyColor;
+    item->TrashSlider->trackColor = kDarkColor;
+    item->TrashSlider->handleColor = kWaxColor;
     item->TrashSlider->SetValueWithoutNotify(1.0f);
     item->TrashSlider->SetActive(false);
     item->HoldText->SetActive(false);
@@ -166,17 +154,13 @@ HivePickerItem* MakeUnlockEntry(engine::Scene& scene, HiveList& list) {
     item->SetParent(&list);
     item->sizeDelta = {kEntryWidth, kUnlockHeight};
     AddPanel(scene, item, {0, 0, kEntryWidth, kUnlockHeight - 16}, kEntryColor, true);
-    item->title =
-        Label(scene, item, "A new hive", {36, 20, 600, 80}, 56, kHoney, engine::HAlign::Left, true);
+    item->title = Label(scene, item, "A new hive", {36, 20, 600, 80}, 56, kHoneyColor,
+                        engine::HAlign::Left, true);
     Label(scene, item, "Room for one more hive", {36, 110, 600, 60}, 36, kMuted);
-    item->OpenButton = PlainButton(scene, item, "Unlock", {716, 42, 300, 120});
+    item->OpenButton =
+        AddTextButton(scene, item, "Unlock", {716, 42, 300, 120}, kHoneyColor, kDarkColor, 46.0f);
     item->Keep(item->OpenButton->onClick.Subscribe([item] { item->Unlock(); }));
     return item;
-}
-
-void Discard(engine::Widget& widget) {
-    widget.SetActive(false);
-    widget.Destroy();
 }
 
 }  // namespace
@@ -231,12 +215,17 @@ void HivePickerItem::UpdateIdleTime() {
         }
         return;
     }
-    const auto saved = ParseSaveTime(hive->HiveProgress.SaveTime);
+    // Read again only when the hive's record was written anew.
+    if (hive->HiveProgress.SaveTime != parsedSaveTime_) {
+        parsedSaveTime_ = hive->HiveProgress.SaveTime;
+        const auto saved = ParseSaveTime(parsedSaveTime_);
+        savedAt_ = saved ? std::optional<engine::WallTime>(saved->utc) : std::nullopt;
+    }
     const int64_t away =
-        saved ? std::max<int64_t>(
-                    0,
-                    std::chrono::duration_cast<std::chrono::seconds>(UtcNow() - saved->utc).count())
-              : 0;
+        savedAt_
+            ? std::max<int64_t>(
+                  0, std::chrono::duration_cast<std::chrono::seconds>(UtcNow() - *savedAt_).count())
+            : 0;
     if (away == shownAwaySeconds_)
         return;  // texts change once a second at most
     shownAwaySeconds_ = away;
@@ -275,7 +264,7 @@ void HivePickerItem::HiveClick() {
 void HivePickerItem::Unlock() {
     PlayMenuSound("StartNew");
     ScheduledDestroy = true;
-    Discard(*this);
+    RemoveWidget(*this);
     if (UnlockAction)
         UnlockAction();
 }
@@ -376,7 +365,7 @@ void HivePickerItem::FinishHarvest() {
         RemoveHive(hiveName_);
         if (AddNewHiveOptionAction)
             AddNewHiveOptionAction();
-        Discard(*this);
+        RemoveWidget(*this);
     } else {
         UpdateButtons();
     }
@@ -390,7 +379,7 @@ void HivePickerItem::DeleteClick() {
     RemoveHive(hiveName_);
     if (AddNewHiveOptionAction)
         AddNewHiveOptionAction();
-    Discard(*this);
+    RemoveWidget(*this);
     // Stored at once, so a deleted hive stays deleted whatever happens next.
     GameLoader::Save();
 }
@@ -408,7 +397,7 @@ std::vector<HivePickerItem*> HiveList::Entries() const {
 void HiveList::PopulateList() {
     for (HivePickerItem* item : Entries()) {
         item->ScheduledDestroy = true;
-        Discard(*item);
+        RemoveWidget(*item);
     }
     if (SaveData* save = Save())
         for (HiveData& hive : save->CurrentRunData.PruchasedHives)
@@ -522,8 +511,8 @@ HiveSelect* BuildHiveTab(engine::Scene& scene, engine::Widget* parent) {
     tab->SetName("HiveSelect");
     tab->SetParent(parent);
     tab->SetRect(kMenuTabRect);
-    tab->Title =
-        Label(scene, tab, "Hives", {0, 20, 1080, 100}, 64, kHoney, engine::HAlign::Center, true);
+    tab->Title = Label(scene, tab, "Hives", {0, 20, 1080, 100}, 64, kHoneyColor,
+                       engine::HAlign::Center, true);
     tab->HiveList = AddWidget<game::HiveList>(scene, tab, {20, 140, 1040, 1340});
     tab->HiveList->axis = engine::ListLayout::Axis::Vertical;
     tab->HiveList->scrollable = true;

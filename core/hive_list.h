@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/main_menu.h"
+#include "engine/clock.h"
 #include "engine/event.h"
 #include "engine/ui.h"
 
@@ -74,6 +76,9 @@ private:
     void FinishHarvest();
     std::string hiveName_;
     int64_t shownAwaySeconds_ = -1;
+    // The hive's save time as last read, and its moment.
+    std::string parsedSaveTime_;
+    std::optional<engine::WallTime> savedAt_;
     std::function<void()> finishHold_;
 };
 

@@ -114,9 +114,10 @@ std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const Hex
     for (const auto& bee : progress.Bees) {
         if (!merges.BeeTemplates.Find(bee.type))
             return fmt::format("it has a bee of the unknown kind \"{}\"", bee.type);
-        if (!ParseIdentity(bee.id, &why))
+        const auto id = ParseIdentity(bee.id, &why);
+        if (!id)
             return fmt::format("a bee's identity \"{}\" does not read ({})", bee.id, why);
-        beeIds.insert(FormatIdentity(*ParseIdentity(bee.id)));
+        beeIds.insert(FormatIdentity(*id));
     }
     std::set<std::string> builders;
     auto builder = [&](const std::string& id, const char* what, int i,

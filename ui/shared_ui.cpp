@@ -61,21 +61,7 @@ engine::Text* AddText(engine::Scene& scene, engine::Widget* parent, std::string 
 
 engine::Button* AddButton(engine::Scene& scene, engine::Widget* parent, std::string label,
                           engine::Rect rect, engine::Color color, engine::Color ink) {
-    auto* b = engine::Button::Create(scene, parent, std::move(label), rect);
-    b->color = color;
-    if (auto* text = b->FindInChildren<engine::Text>()) {
-        text->fontSize = 44.0f;
-        text->bold = true;
-        text->color = ink;
-    }
-    return b;
-}
-
-// A widget leaves at the end of the frame; hidden now, it takes no room in the layout its
-// successors are placed in this frame.
-void Discard(engine::Object& widget) {
-    widget.SetActive(false);
-    widget.Destroy();
+    return AddTextButton(scene, parent, std::move(label), rect, color, ink, 44.0f);
 }
 
 HexMapScript* HiveMap(engine::Scene& scene) {
@@ -201,7 +187,7 @@ void SharedUI::SetupResourceLabels() {
     for (engine::ListLayout* row : {ResourceLabelContainer, ResourceLabelContainer2})
         for (const auto& child : row->Children())
             if (engine::Object* o = child.Get())
-                Discard(*o);
+                RemoveWidget(*o);
     ResourceLabels.clear();
     ResourceManager* r = HiveResources();
     const SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
@@ -321,7 +307,7 @@ engine::Widget* SharedUI::ActionRow() {
 void SharedUI::SetupButtons(IGrabbable& item) {
     for (const auto& child : ActionButtonContainer->Children())
         if (engine::Object* o = child.Get())
-            Discard(*o);
+            RemoveWidget(*o);
     for (ActionButton* button : ShowingActionButtons)
         button->ClickListener.Reset();
     trashListeners_.clear();

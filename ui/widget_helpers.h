@@ -52,4 +52,11 @@ inline engine::Button* AddTextButton(engine::Scene& scene, engine::Widget* paren
     return b;
 }
 
+// Takes a widget out of play at once: destroyed objects live until the frame ends, and a hidden
+// one no longer takes room in the layout its successors are placed in this frame.
+inline void RemoveWidget(engine::Object& widget) {
+    widget.SetActive(false);
+    widget.Destroy();
+}
+
 }  // namespace game

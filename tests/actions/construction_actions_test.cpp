@@ -23,8 +23,6 @@ protected:
         InhabitedHiveTest::SetUp();
         if (HasFatalFailure())
             return;
-        merges->HouseTemplate = MakeTemplate<House, Building>(House::kBuildTime);
-        merges->BuildTables();
         resources->RawResources.BeesWax = 100;
     }
     Purchases& Bought() { return manager->ActiveHive()->PurchasesMade; }

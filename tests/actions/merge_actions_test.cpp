@@ -18,16 +18,6 @@ namespace {
 
 class MergeActionsTest : public testing_support::InhabitedHiveTest {
 protected:
-    void SetUp() override {
-        InhabitedHiveTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        merges->HouseTemplate = MakeTemplate<House, Building>(House::kBuildTime);
-        merges->BankTemplate = MakeTemplate<Bank, Building>(Bank::kBuildTime);
-        merges->CrystalTemplate = MakeTemplate<Crystal, Building>(Crystal::kBuildTime);
-        merges->BuildTables();
-    }
-
     UpgradeData& Upgrades() { return manager->SaveData()->CurrentRunData.UpgradeData; }
 
     House* PlaceHouse(HexTile& cell, int level) {
@@ -36,11 +26,6 @@ protected:
         if (house)
             house->ForceComplete();
         return house;
-    }
-    HiveItem* PlaceWax(HexTile& cell, int level) {
-        HiveItem* item = merges->PlantItem(cell, merges->WaxTemplate, level);
-        item->ForceComplete();
-        return item;
     }
     // Long enough for any merge to fly and finish.
     void FinishMerges() { RunSeconds(merges->mergeTime + merges->mergeTimeDelay + 0.2); }

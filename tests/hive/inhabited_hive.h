@@ -1,5 +1,6 @@
 // A live hive scene with an empty comb (the start ring revealed, nothing standing on it, no bees)
-// and a merge manager whose templates make the game's own castes, brood and items. The fixture
+// and a merge manager whose templates make the game's own castes, brood, items and the buildings
+// the tests build. The fixture
 // of the bee, brood and bee-command tests.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
+#include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/merge_manager.h"
 #include "map/hex_map_script.h"
@@ -69,6 +71,9 @@ protected:
         m.QueenLarvaTemplate = MakeTemplate<QueenLarvae, LarvaeScript>();
         m.HarvestQueenLarvaTemplate = MakeTemplate<HarvestQueenLarvae, LarvaeScript>();
         m.MilitaryQueenLarvaTemplate = MakeTemplate<MilitaryQueenLarvae, LarvaeScript>();
+        m.HouseTemplate = MakeTemplate<House, Building>(House::kBuildTime);
+        m.BankTemplate = MakeTemplate<Bank, Building>(Bank::kBuildTime);
+        m.CrystalTemplate = MakeTemplate<Crystal, Building>(Crystal::kBuildTime);
         m.WaxTemplate = MakeTemplate<HiveBeesWax, HiveItem>(HiveBeesWax::kProductionTime);
         m.NectarTemplate = MakeTemplate<HiveNectar, HiveItem>(HiveNectar::kProductionTime);
         m.BreadTemplate = MakeTemplate<HiveBeeBread, HiveItem>(HiveBeeBread::kProductionTime);
@@ -92,6 +97,13 @@ protected:
         if (bee)
             bee->SetPosition(at.Position());
         return bee;
+    }
+
+    // A finished wax item of `level` on `cell`.
+    game::HiveItem* PlaceWax(game::HexTile& cell, int level = 1) {
+        game::HiveItem* item = merges->PlantItem(cell, merges->WaxTemplate, level);
+        item->ForceComplete();
+        return item;
     }
 
     // An obstacle standing on `cell`.

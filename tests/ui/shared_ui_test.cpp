@@ -370,14 +370,9 @@ TEST_F(SharedUITest, AMergeableSelectionLightsItsGroupUntilAnotherIsSelected) {
     HiveHex* third = Neighbor(*second, 0);
     HiveHex* apart = Neighbor(*home, 3);
     ASSERT_NE(third, home);
-    auto wax = [this](HiveHex& cell) {
-        HiveItem* item = merges->PlantItem(cell, merges->WaxTemplate, 1);
-        item->ForceComplete();
-        return item;
-    };
-    HiveItem* first = wax(*home);
-    wax(*second);
-    wax(*third);
+    HiveItem* first = PlaceWax(*home);
+    PlaceWax(*second);
+    PlaceWax(*third);
     auto* house = Place<House>(*apart);
     house->ForceComplete();
     auto lit = [&] {
