@@ -57,6 +57,23 @@ PauseObject* PauseObject::Create(engine::Scene& scene) {
     return pause;
 }
 
+HiveRef::HiveRef(const HiveData* hive) : name_(hive ? hive->Name : std::string()), set_(hive) {
+}
+
+HiveData* FindHive(std::string_view name) {
+    SaveData* save = GameLoader::GameSaveData.get();
+    if (!save)
+        return nullptr;
+    for (HiveData& hive : save->CurrentRunData.PruchasedHives)
+        if (hive.Name == name)
+            return &hive;
+    return nullptr;
+}
+
+HiveData* HiveRef::Get() const {
+    return set_ ? FindHive(name_) : nullptr;
+}
+
 void SaveManager::UpdateSaveData(HiveData* hive) {
     if (!objectsLoaded || !hive)
         return;
@@ -94,12 +111,17 @@ void GameManager::Start() {
     if (PauseNotification)
         PauseNotification->SetActive(false);
     activeHive_ = CurrentHive::ActiveHive;
-    if (!activeHive_) {
+    standIn_ = !activeHive_.IsSet();
+    if (standIn_) {
         testHive_ = HiveData{};
         testHive_.Name = "Test";
         testHive_.Initialized = false;
-        activeHive_ = &testHive_;
+    } else if (!activeHive_.Get()) {
+        // Picked, then gone from the run (a harvest that ended it) before the scene started.
+        LeaveBrokenHive("it is no longer in the save game");
+        return;
     }
+    HiveData* hive = ActiveHive();
     if (Common* common = Common::Instance())
         CurrentSkin = common->CurrentLoadedSkin;
     if (GameLoader::GameSaveData) {
@@ -116,18 +138,18 @@ void GameManager::Start() {
     if (!UpgradeHelper::Instance) {
         UpgradeHelper::Create(&saveData_->CurrentRunData.UpgradeData);
     }
-    if (activeHive_->Initialized) {
-        if (auto broken = SaveManager::ReloadObjects(activeHive_->HiveProgress)) {
+    if (hive->Initialized) {
+        if (auto broken = SaveManager::ReloadObjects(hive->HiveProgress)) {
             LeaveBrokenHive(*broken);
             return;
         }
         TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
                             nullptr);
     } else {
-        InitializeHive(activeHive_, LevelManager ? LevelManager->InsideHexMap : nullptr,
+        InitializeHive(hive, LevelManager ? LevelManager->InsideHexMap : nullptr,
                        &saveData_->CurrentRunData.UpgradeData);
         // Its first record is taken when the hive start stores the save game.
-        activeHive_->Initialized = true;
+        hive->Initialized = true;
         if (LevelManager)
             LevelManager->InvokeResourceCollected(CostType::NoType, 0);
         if (ResourceManager)
@@ -160,7 +182,7 @@ engine::Routine GameManager::HiveStart(GameManager* self) {
     // The stored record is the hive as it now stands: a new hive has its start ring and queen,
     // and a restored one has had its time away replayed, which must not be replayed again if
     // the game is killed before the hive is left.
-    SaveManager::UpdateSaveData(self->activeHive_);
+    SaveManager::UpdateSaveData(self->ActiveHive());
     GameLoader::Save();
     if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
         curtain->ShowScreen();
@@ -201,7 +223,7 @@ void GameManager::ApplySkin() {
 }
 
 bool GameManager::IsStandIn(const HiveData* hive) const {
-    return hive == &testHive_;
+    return standIn_ && hive == &testHive_;
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -211,7 +233,7 @@ void GameManager::OnApplicationPause(bool paused) {
         return;
     }
     if (GameLoader::GameSaveData) {
-        SaveManager::UpdateSaveData(activeHive_);
+        SaveManager::UpdateSaveData(ActiveHive());
         GameLoader::Save();
     }
     PauseTime = LocalNow();
@@ -224,9 +246,10 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() {
     if (!GameLoader::GameSaveData)
         return;
-    SaveManager::UpdateSaveData(activeHive_);
-    if (PauseTime && !IsStandIn(activeHive_)) {
-        activeHive_->HiveProgress.SaveTime = FormatSaveTime(*PauseTime);
+    HiveData* hive = ActiveHive();
+    SaveManager::UpdateSaveData(hive);
+    if (PauseTime && hive && !IsStandIn(hive)) {
+        hive->HiveProgress.SaveTime = FormatSaveTime(*PauseTime);
         PauseTime.reset();
     }
     GameLoader::Save();

@@ -2,8 +2,10 @@
 // (the manager of the open hive) and CurrentHive::ActiveHive (the hive picked on the main menu).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/save_data.h"
 #include "engine/clock.h"
@@ -28,9 +30,37 @@ struct Game {
     static inline GameManager* Manager = nullptr;
 };
 
+// A hive of the loaded save game, known by its name rather than its address: the list of hives
+// grows, shrinks and is replaced (a harvest that ends a hive, a deleted save game) while scenes
+// and routines still refer to one of its hives, and a hive that has left the run then simply
+// reads as absent. Hive names are never reused.
+// The first hive of the loaded save game named `name`; null when there is none.
+[[nodiscard]] HiveData* FindHive(std::string_view name);
+
+class HiveRef {
+public:
+    HiveRef() = default;
+    HiveRef(std::nullptr_t) {}
+    // Names `hive` (nothing for null); the hive must be one of the loaded save game's.
+    HiveRef(const HiveData* hive);
+
+    // The hive, looked up anew in the loaded save game; null when none is named or the save
+    // game no longer holds it. Never keep the result across frames.
+    [[nodiscard]] HiveData* Get() const;
+    // Whether a hive was named, present or not.
+    [[nodiscard]] bool IsSet() const { return set_; }
+    [[nodiscard]] const std::string& Name() const { return name_; }
+
+    friend bool operator==(const HiveRef& ref, std::nullptr_t) { return ref.Get() == nullptr; }
+
+private:
+    std::string name_;
+    bool set_ = false;
+};
+
 struct CurrentHive {
-    // The hive the player opened from the hive list; survives scene changes, never cleared.
-    static inline HiveData* ActiveHive = nullptr;
+    // The hive the player opened from the hive list; survives scene changes.
+    static inline HiveRef ActiveHive;
 };
 
 enum class GameState { MainGame = 0, Paused = 1, Cutscene = 2 };
@@ -78,7 +108,9 @@ public:
     PauseObject* PauseNotification = nullptr;
 
     game::SaveData* SaveData() const { return saveData_; }
-    HiveData* ActiveHive() const { return activeHive_; }
+    // The open hive, looked up anew (the stand-in when the scene was started on its own); null
+    // once the open hive has left the run.
+    HiveData* ActiveHive() const { return standIn_ ? &testHive_ : activeHive_.Get(); }
 
     void Awake() override;
     void Start() override;
@@ -105,9 +137,10 @@ private:
     static engine::Routine HiveStart(GameManager* self);
 
     game::SaveData* saveData_ = nullptr;
-    HiveData* activeHive_ = nullptr;
+    HiveRef activeHive_;
+    bool standIn_ = false;
     // Stand-ins when the scene was started on its own (no hive picked, no save game loaded).
-    HiveData testHive_;
+    mutable HiveData testHive_;
     std::unique_ptr<game::SaveData> memorySave_;
 };
 

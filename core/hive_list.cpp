@@ -12,6 +12,7 @@
 #include "core/play_games_manager.h"
 #include "core/text_formats.h"
 #include "core/transition_panel.h"
+#include "engine/saturating.h"
 #include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
 #include "ui/tips.h"
@@ -21,6 +22,8 @@
 namespace game {
 
 namespace {
+
+using engine::SaturatingAdd;
 
 constexpr engine::Color kEntryColor = engine::Color::Rgb(0x3A2C1E);
 constexpr engine::Color kTrash = engine::Color::Rgb(0xB5533C);
@@ -57,10 +60,35 @@ void Flash(engine::Engine& engine, std::string text, std::function<void()> then)
     }
 }
 
+// Removes the first hive named `name` (of two alike, one goes, which tells them apart again).
 void RemoveHive(const std::string& name) {
-    if (SaveData* save = Save())
-        std::erase_if(save->CurrentRunData.PruchasedHives,
-                      [&name](const HiveData& h) { return h.Name == name; });
+    SaveData* save = Save();
+    if (!save)
+        return;
+    auto& hives = save->CurrentRunData.PruchasedHives;
+    const auto it = std::find_if(hives.begin(), hives.end(),
+                                 [&name](const HiveData& h) { return h.Name == name; });
+    if (it != hives.end())
+        hives.erase(it);
+}
+
+void ShowMessage(const std::string& text) {
+    if (Common* common = Common::Instance(); common && common->MessageCanvas)
+        common->MessageCanvas->ShowHint(text);
+}
+
+// The end of a harvest's flash, which may come after the menu has gone (the flash belongs to the
+// run, not to the menu): the hive is found by name again, and one that has used its last
+// harvest leaves the run. The entry, if it is still there, follows.
+void EndHarvest(const engine::Handle<HivePickerItem>& entry, const std::string& name) {
+    const HiveData* hive = FindHive(name);
+    const bool usedUp = hive && hive->HarvestsLeft <= 0;
+    if (usedUp)
+        RemoveHive(name);
+    if (HivePickerItem* item = entry.Get(); item && !item->IsDestroyed())
+        item->FinishHarvest(usedUp);
+    GameLoader::Save();
+    InvokeDataChanged();
 }
 
 engine::Text* Label(engine::Scene& scene, engine::Widget* parent, std::string text,
@@ -175,18 +203,26 @@ int MaxHives() {
 // --- an entry ---
 
 HiveData* HivePickerItem::hiveData() const {
-    SaveData* save = Save();
-    if (!save || hiveName_.empty())
-        return nullptr;
-    for (HiveData& hive : save->CurrentRunData.PruchasedHives)
-        if (hive.Name == hiveName_)
-            return &hive;
-    return nullptr;
+    return isHive_ ? FindHive(hiveName_) : nullptr;
+}
+
+std::string HivePickerItem::Unusable() const {
+    const HiveData* hive = hiveData();
+    const SaveData* save = Save();
+    if (!hive || !save)
+        return "";
+    if (hive->Name.empty())
+        return "it has no name";
+    const auto alike = std::count_if(save->CurrentRunData.PruchasedHives.begin(),
+                                     save->CurrentRunData.PruchasedHives.end(),
+                                     [hive](const HiveData& h) { return h.Name == hive->Name; });
+    return alike > 1 ? "another hive has the same name" : "";
 }
 
 void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAction) {
     ScheduledDestroy = false;
     CurrentPickerState = PickerState::Unlocked;
+    isHive_ = true;
     hiveName_ = hive.Name;
     title->text = hive.Name;
     HarvestCountText->text =
@@ -246,13 +282,22 @@ void HivePickerItem::UpdateButtons() {
     const int honey = hive->HiveProgress.HoneyCount;
     // A hive never opened has no honey to speak of yet.
     HarvestCountText->text = hive->Initialized ? fmt::format("{}", honey) : "X";
-    HarvestButton->interactable = honey > 0 && save->CurrentRunData.SmokeCount > 0;
+    const bool usable = !harvestStarted_ && Unusable().empty();
+    // Open stays clickable on a hive that cannot be told apart: it says why.
+    OpenButton->interactable = !harvestStarted_;
+    HarvestButton->interactable = usable && honey > 0 && save->CurrentRunData.SmokeCount > 0;
+    HarvestSwarmButton->interactable = usable;
+    TrashButton->interactable = !harvestStarted_;
 }
 
 void HivePickerItem::HiveClick() {
     HiveData* hive = hiveData();
-    if (!hive)
+    if (!hive || harvestStarted_ || ScheduledDestroy)
         return;
+    if (const std::string why = Unusable(); !why.empty()) {
+        ShowMessage("This hive could not be opened: " + why + ".");
+        return;
+    }
     PlayMenuSound("OpenHive");
     CurrentHive::ActiveHive = hive;
     engine::Engine* engine = &GetEngine();
@@ -300,10 +345,15 @@ void HivePickerItem::OnTrashFinished() {
     HoldText->SetActive(false);
 }
 
+void HivePickerItem::BeginHarvest() {
+    harvestStarted_ = true;
+    UpdateButtons();
+}
+
 void HivePickerItem::HarvestClick() {
     HiveData* hive = hiveData();
     SaveData* save = Save();
-    if (!hive || !save)
+    if (!hive || !save || harvestStarted_ || !Unusable().empty())
         return;
     if (save->CurrentRunData.SmokeCount <= 0) {
         Flash(GetEngine(), "Need Smoke to Harvest Honey", {});
@@ -312,65 +362,66 @@ void HivePickerItem::HarvestClick() {
     PlayMenuSound("Harvest");
     hive->HarvestsLeft -= 1;
     ScheduledDestroy = hive->HarvestsLeft <= 0;
+    BeginHarvest();
     const int honey = hive->HiveProgress.HoneyCount;
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
     Flash(GetEngine(), fmt::format("Honey {0}", honey), [self, name] {
         SaveData* save = Save();
-        HivePickerItem* item = self.Get();
-        HiveData* hive = item ? item->hiveData() : nullptr;
-        if (!save || !hive)
-            return;
-        const int honey = hive->HiveProgress.HoneyCount;
-        save->CurrentRunData.CurrentHoney += honey;
-        save->PlayerData.TotalHoneyHarvested += honey;
-        // The jars go with their honey.
-        std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
-            return b.buildingType == "HoneyJar";
-        });
-        hive->HiveProgress.HoneyCount = 0;
-        save->PlayerData.TotalHarvests += 1;
-        save->CurrentRunData.UseSmoke(1);
-        save->CurrentRunData.AddSwarm(1, false);
-        PlayGamesManager::AddScoreToLeaderboard(kHoneyLeaderboard,
-                                                save->PlayerData.TotalHoneyHarvested);
-        item->FinishHarvest();
+        if (HiveData* hive = FindHive(name); save && hive) {
+            const int honey = hive->HiveProgress.HoneyCount;
+            save->CurrentRunData.CurrentHoney =
+                SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
+            save->PlayerData.TotalHoneyHarvested =
+                SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
+            // The jars go with their honey.
+            std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
+                return b.buildingType == "HoneyJar";
+            });
+            hive->HiveProgress.HoneyCount = 0;
+            save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+            save->CurrentRunData.UseSmoke(1);
+            save->CurrentRunData.AddSwarm(1, false);
+            PlayGamesManager::AddScoreToLeaderboard(kHoneyLeaderboard,
+                                                    save->PlayerData.TotalHoneyHarvested);
+        }
+        EndHarvest(self, name);
     });
 }
 
 void HivePickerItem::HarvestSwarmClick() {
     HiveData* hive = hiveData();
-    if (!hive)
+    if (!hive || harvestStarted_ || !Unusable().empty())
         return;
     PlayMenuSound("Harvest");
     hive->HarvestsLeft -= 1;
     ScheduledDestroy = hive->HarvestsLeft <= 0;
+    BeginHarvest();
     const engine::Handle<HivePickerItem> self(this);
-    Flash(GetEngine(), "Swarm", [self] {
+    const std::string name = hiveName_;
+    Flash(GetEngine(), "Swarm", [self, name] {
         SaveData* save = Save();
-        HivePickerItem* item = self.Get();
-        HiveData* hive = item ? item->hiveData() : nullptr;
-        if (!save || !hive)
-            return;
-        std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
-            return l.larvaeType == "QueenLarvae";
-        });
-        save->PlayerData.TotalHarvests += 1;
-        item->FinishHarvest();
+        if (HiveData* hive = FindHive(name); save && hive) {
+            std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
+                return l.larvaeType == "QueenLarvae";
+            });
+            save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+        }
+        EndHarvest(self, name);
     });
 }
 
-void HivePickerItem::FinishHarvest() {
-    if (ScheduledDestroy) {
-        RemoveHive(hiveName_);
+void HivePickerItem::FinishHarvest(bool usedUp) {
+    harvestStarted_ = false;
+    if (usedUp) {
+        ScheduledDestroy = true;
         if (AddNewHiveOptionAction)
             AddNewHiveOptionAction();
         RemoveWidget(*this);
     } else {
+        ScheduledDestroy = false;
         UpdateButtons();
     }
-    GameLoader::Save();
-    InvokeDataChanged();
 }
 
 void HivePickerItem::DeleteClick() {
@@ -441,7 +492,14 @@ void HiveList::UnlockHive() {
     if (!save)
         return;
     HiveData hive = HiveData::NewHiveData(*save);
-    save->PlayerData.HivesCount += 1;
+    // Names tell hives apart; a stored hive count that fell behind must not name a second one
+    // alike.
+    for (size_t tries = save->CurrentRunData.PruchasedHives.size();
+         tries > 0 && FindHive(hive.Name); --tries) {
+        save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
+        hive = HiveData::NewHiveData(*save);
+    }
+    save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
     hive.HarvestsLeft += save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level;
     save->CurrentRunData.PruchasedHives.push_back(std::move(hive));
     GameLoader::Save();

@@ -50,8 +50,13 @@ public:
     LongHoldButton* HarvestSwarmButton = nullptr;
 
     // The hive shown, looked up by its name (names are never reused); null for the unlock
-    // entry and once the hive has left the run.
+    // entry and once the hive has left the run. Never kept across frames.
     [[nodiscard]] HiveData* hiveData() const;
+    // A harvest has started on this hive: nothing else can be done with it until it ends.
+    [[nodiscard]] bool HarvestStarted() const { return harvestStarted_; }
+    // Why this hive cannot be opened or harvested ("" when it can): a stored hive without a
+    // name, or one whose name another hive has too, cannot be told apart.
+    [[nodiscard]] std::string Unusable() const;
 
     void Initialize(HiveData& hive, std::function<void()> newHiveAction);
     void HiveClick();
@@ -67,13 +72,19 @@ public:
     void OnTrashCancel();
     void OnTrashFinished();
 
+    // The harvest's end reached the entry: it leaves the list when its hive was used up.
+    void FinishHarvest(bool usedUp);
+
     void Update() override;
 
 private:
     friend class HiveList;
     void StartHold(LongHoldButton* button, const char* label);
-    // After a harvest or a deletion: the hive leaves the run when it is used up.
-    void FinishHarvest();
+    // A harvest started: the entry's buttons stop at once, so the hive cannot be opened,
+    // harvested again or deleted while its harvest runs.
+    void BeginHarvest();
+    bool isHive_ = false;
+    bool harvestStarted_ = false;
     std::string hiveName_;
     int64_t shownAwaySeconds_ = -1;
     // The hive's save time as last read, and its moment.

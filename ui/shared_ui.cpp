@@ -639,7 +639,7 @@ void SharedUI::BackToMenu() {
     if (Common* common = Common::Instance())
         common->PlaySound("BackClick");
     SaveManager::UpdateSaveData(Game::Manager ? Game::Manager->ActiveHive()
-                                              : CurrentHive::ActiveHive);
+                                              : CurrentHive::ActiveHive.Get());
     GameLoader::Save();
     // A second press while the curtain closes stores again but loads the menu once.
     if (leaving_)

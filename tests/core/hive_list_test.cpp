@@ -13,7 +13,9 @@
 #include "core/hive_list.h"
 #include "core/main_menu.h"
 #include "core/play_games_manager.h"
+#include "core/text_formats.h"
 #include "engine/preference_store.h"
+#include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
@@ -254,6 +256,126 @@ TEST_F(HiveListTest, TheMenuReopensOnTheTabThatWasOpen) {
     OpenMenu();
     EXPECT_TRUE(Tab().ActiveSelf());
     EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+}
+
+// The harvest's flash belongs to the run (its canvas outlives the menu), as in the game, so its
+// end can come while another scene is open.
+class HiveListHarvestFlashTest : public HiveListTest {
+protected:
+    void SetUp() override {
+        HiveListTest::SetUp();
+        engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
+        reward_ = CreateRewardCanvas(engine.Persistent());
+        Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = 1;
+    }
+    void TearDown() override {
+        CurrentHive::ActiveHive = nullptr;
+        HiveListTest::TearDown();
+    }
+    // An opened hive with honey: its record holds no cells, so it restores as an empty comb.
+    std::string OpenedHive(int honey, int harvests) {
+        HiveData& hive = HiveWithHoney(honey, harvests);
+        hive.HiveProgress.Buildings.clear();
+        Tab().HiveList->UpdateList();
+        return hive.Name;
+    }
+    std::string SceneName() const {
+        return engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
+    }
+    RewardCanvas* reward_ = nullptr;
+};
+
+TEST_F(HiveListHarvestFlashTest, AHiveWhoseLastHarvestRunsCannotBeOpened) {
+    for (const bool honey : {true, false}) {
+        SCOPED_TRACE(honey ? "Harvest Honey" : "Harvest Swarm");
+        const std::string name = OpenedHive(5, 1);
+        HivePickerItem* entry = EntryOf(name);
+        ASSERT_NE(entry, nullptr);
+        honey ? entry->HarvestClick() : entry->HarvestSwarmClick();
+        // Every button of the entry stops at once, and Open does nothing.
+        EXPECT_FALSE(entry->OpenButton->interactable);
+        EXPECT_FALSE(entry->HarvestButton->interactable);
+        EXPECT_FALSE(entry->HarvestSwarmButton->interactable);
+        EXPECT_FALSE(entry->TrashButton->interactable);
+        entry->HiveClick();
+        entry->HarvestClick();
+        entry->HarvestSwarmClick();
+        engine.RunFrames(3 * 60);
+        EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+        EXPECT_EQ(FindHive(name), nullptr);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, honey ? 1 : 2);
+        EXPECT_TRUE(GameLoader::LoadLocal().CurrentRunData.PruchasedHives.empty());
+    }
+}
+
+TEST_F(HiveListHarvestFlashTest, AHarvestEndingWhileAnotherHiveIsOpenLeavesThatHiveWhole) {
+    // The used-up hive comes first, so its removal moves the open hive's record.
+    const std::string used = OpenedHive(5, 1);
+    const std::string opened = OpenedHive(7, 3);
+    EntryOf(used)->HarvestClick();
+    EntryOf(opened)->HiveClick();
+    engine.RunFrames(90);  // the curtain closes and the hive opens; the flash has not ended
+    ASSERT_EQ(SceneName(), MainMenuScript::GameSceneName);
+    ASSERT_NE(FindHive(used), nullptr);
+    engine.RunFrames(3 * 60);
+    // The harvest took effect in full although its menu is gone.
+    EXPECT_EQ(FindHive(used), nullptr);
+    EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 5);
+    ASSERT_NE(Game::Manager, nullptr);
+    HiveData* open = Game::Manager->ActiveHive();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Name, opened);
+    // Leaving writes the open hive's record, and only that one.
+    wall_->Advance(engine::Ticks{std::chrono::minutes{3}});
+    engine.Notify(engine::AppEvent::Pause);
+    const SaveData stored = GameLoader::LoadLocal();
+    ASSERT_EQ(stored.CurrentRunData.PruchasedHives.size(), 1u);
+    EXPECT_EQ(stored.CurrentRunData.PruchasedHives[0].Name, opened);
+    EXPECT_EQ(stored.CurrentRunData.PruchasedHives[0].HiveProgress.SaveTime,
+              FormatSaveTime(UtcNowLocal()));
+}
+
+TEST_F(HiveListHarvestFlashTest, AHiveScenePickedForAHiveThatHasGoneReturnsToTheMenu) {
+    const std::string name = OpenedHive(5, 1);
+    CurrentHive::ActiveHive = FindHive(name);
+    EntryOf(name)->DeleteClick();
+    engine.LoadScene(MainMenuScript::GameSceneName);
+    engine.RunFrames(3);
+    EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+    EXPECT_EQ(CurrentHive::ActiveHive.Get(), nullptr);
+}
+
+TEST_F(HiveListHarvestFlashTest, HivesThatCannotBeToldApartSayWhyInsteadOfOpening) {
+    OpenedHive(5, 2);
+    for (const char* rename : {"", "Hive 9"}) {
+        SCOPED_TRACE(rename);
+        auto& hives = Save().CurrentRunData.PruchasedHives;
+        hives.resize(1);
+        hives[0].Name = rename;
+        if (*rename)
+            hives.push_back(hives[0]);  // two alike
+        Tab().HiveList->PopulateList();
+        Tab().HiveList->UpdateList();
+        HivePickerItem* entry = Entries().front();
+        EXPECT_FALSE(entry->Unusable().empty());
+        EXPECT_FALSE(entry->HarvestButton->interactable);
+        entry->HiveClick();
+        entry->HarvestClick();
+        engine.RunFrames(90);
+        EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+        EXPECT_EQ(hives[0].HarvestsLeft, 2);
+    }
+}
+
+TEST_F(HiveListHarvestFlashTest, UnlockingNeverNamesASecondHiveAlike) {
+    const std::string name = OpenedHive(0, 1);
+    EXPECT_EQ(name, "Hive 1");
+    Save().PlayerData.HivesCount = 1;  // a stored count that fell behind
+    UnlockEntry()->Unlock();
+    engine.RunFrames(1);
+    ASSERT_EQ(Save().CurrentRunData.PruchasedHives.size(), 2u);
+    EXPECT_EQ(Save().CurrentRunData.PruchasedHives[1].Name, "Hive 2");
+    EXPECT_EQ(Save().PlayerData.HivesCount, 3);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
     }
 
     game::SaveData& Save() { return *game::GameLoader::GameSaveData; }
-    game::HiveData& Hive() { return *game::CurrentHive::ActiveHive; }
+    game::HiveData& Hive() { return *game::CurrentHive::ActiveHive.Get(); }
     game::GameManager& Manager() { return *game::Game::Manager; }
 
     // Opens the active hive (new or saved) and lets it start.

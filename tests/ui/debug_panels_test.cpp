@@ -107,7 +107,7 @@ TEST_F(CheatsTest, EachCheatChangesTheSaveGameAndStoresIt) {
 TEST_F(CheatsTest, DeletingTheSaveGameStoresANewGameAndForgetsThePickedHive) {
     CurrentHive::ActiveHive = &Save().CurrentRunData.PruchasedHives.at(0);
     Cheats::DeleteSaveGame();
-    EXPECT_EQ(CurrentHive::ActiveHive, nullptr);
+    EXPECT_FALSE(CurrentHive::ActiveHive.IsSet());
     EXPECT_TRUE(Save().CurrentRunData.PruchasedHives.empty());
     EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 0);
     EXPECT_TRUE(Stored().CurrentRunData.PruchasedHives.empty());
