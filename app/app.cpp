@@ -53,6 +53,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     } else {
         j["save"] = nullptr;
     }
+    j["saveProblem"] = game::GameLoader::SaveProblem;
     j["hive"] = game::DescribeHive();
     j["log"] = game::Common::Instance() ? game::Common::Instance()->LogText() : "";
     if (auto line = game::TipHelper::ShownLine()) {

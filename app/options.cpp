@@ -86,6 +86,11 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
         } else if (a == "--data-dir") {
             if (!needValue(i, a, options.dataDir))
                 return ParseOutcome::Error;
+            // An empty folder would quietly mean the player's own data folder.
+            if (options.dataDir.empty()) {
+                error = "--data-dir needs a folder, not an empty text";
+                return ParseOutcome::Error;
+            }
         } else if (a == "--scene") {
             if (!needValue(i, a, options.scene))
                 return ParseOutcome::Error;

@@ -51,6 +51,22 @@ void Common::Awake() {
     close->Keep(close->onClick.Subscribe([this] { HideErrorCanvas(); }));
     ErrorCanvasObject->SetActive(false);
 
+    // The save notice: a strip across the top, above everything, that never takes the pointer
+    // away from what is under it.
+    SaveProblemCanvas = scene.Create<engine::Canvas>();
+    SaveProblemCanvas->SetName("SaveProblemCanvas");
+    SaveProblemCanvas->SetParent(this);
+    SaveProblemCanvas->sortOrder = 995;
+    SaveProblemCanvas->blocksRaycasts = false;
+    auto* strip = scene.Create<engine::Panel>();
+    strip->SetParent(SaveProblemCanvas);
+    strip->SetRect(0, 0, 1080, 130);
+    strip->color = engine::Color::Rgb(0x8E1B12, 0.92f);
+    SaveProblemText = engine::Text::Create(scene, SaveProblemCanvas, "", {30, 10, 1020, 110}, 30,
+                                           engine::Color::Rgb(0xFFF3C4));
+    SaveProblemText->wrap = true;
+    SaveProblemCanvas->SetActive(false);
+
     // Sound: two mixers, the effect banks and the music.
     BGMMixer = &engine.Audio().Mixer("BGM");
     SFXMixer = &engine.Audio().Mixer("SFX");
@@ -98,6 +114,14 @@ void Common::Awake() {
     AppendLog("No AutoLogin");
     GameLoader::Load();
     AfterLoad();
+}
+
+void Common::Update() {
+    const std::string& problem = GameLoader::SaveProblem;
+    if (problem == SaveProblemText->text && SaveProblemCanvas->ActiveSelf() == !problem.empty())
+        return;
+    SaveProblemText->text = problem;
+    SaveProblemCanvas->SetActive(!problem.empty());
 }
 
 void Common::OnDestroy() {

@@ -38,6 +38,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Shows or hides the save notice as GameLoader::SaveProblem changes.
+    void Update() override;
 
     SoundBank* MainAudioManager = nullptr;
     SoundBank* GameAudioManager = nullptr;
@@ -48,6 +50,9 @@ public:
     SelectableSkin* CurrentLoadedSkin = nullptr;
     engine::Canvas* ErrorCanvasObject = nullptr;
     engine::Text* ErrorText = nullptr;
+    // The notice that saving fails, over every scene until a save works again.
+    engine::Canvas* SaveProblemCanvas = nullptr;
+    engine::Text* SaveProblemText = nullptr;
     PlayGamesManager* playGamesManager = nullptr;
     game::AdManager* AdManager = nullptr;
     game::RewardCanvas* RewardCanvas = nullptr;

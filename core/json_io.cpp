@@ -161,9 +161,53 @@ const Json* Member(const Json::object_t& object, const char* key, size_t& hint) 
     return nullptr;
 }
 
+namespace {
+
+// Brackets inside strings do not count; unbalanced ones are left for the parser to report.
+void CheckNesting(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxDepth)
+                    throw SaveDataError(
+                        fmt::format("not read: nested deeper than {} levels", kMaxDepth));
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
 std::optional<Json> Parse(std::string_view text) {
+    if (text.size() > kMaxTextBytes) {
+        throw SaveDataError(fmt::format("not read: {} bytes, more than the {} MiB limit",
+                                        text.size(), kMaxTextBytes >> 20));
+    }
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return std::nullopt;
+    CheckNesting(text);
     try {
         Json doc = Json::parse(text);
         if (doc.is_null())

@@ -190,8 +190,15 @@ void Read(const Json* j, T& out, const Path* path) {
     }
 }
 
+// Stored texts past these limits are refused before nlohmann sees them: its parser is fine at any
+// depth, but copying a deep document recurses once per level, and a huge text would be held in
+// memory several times over. Our deepest record nests under 10 levels; a large real save game
+// is a few MiB.
+inline constexpr int kMaxDepth = 64;
+inline constexpr size_t kMaxTextBytes = size_t{64} << 20;
+
 // Parses `text`; nullopt when it is empty (or blank) or JSON null. Throws SaveDataError when it
-// is not valid JSON.
+// is not valid JSON, nests deeper than kMaxDepth or is longer than kMaxTextBytes.
 std::optional<Json> Parse(std::string_view text);
 
 }  // namespace json_io

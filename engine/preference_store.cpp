@@ -161,15 +161,22 @@ int WriteDurableFile(const std::string& path, std::string_view bytes, bool exclu
     return err;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The whole file at `path`; nullopt with `err` (ENOENT when it is absent, EISDIR when it is not a
+// regular file).
+std::optional<std::string> ReadWholeFile(const std::string& path, int* err = nullptr) {
+    int ignored = 0;
+    int& e = err ? *err : ignored;
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        e = errno;
         return std::nullopt;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         return std::nullopt;
     }
@@ -181,6 +188,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            e = errno;
             ::close(fd);
             return std::nullopt;
         }
@@ -190,6 +198,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     }
     ::close(fd);
     return text;
+}
+
+PreferenceStore::Stored ReadStored(const std::string& path) {
+    PreferenceStore::Stored stored;
+    int err = 0;
+    if (std::optional<std::string> text = ReadWholeFile(path, &err)) {
+        stored.state = PreferenceStore::Stored::State::Text;
+        stored.text = std::move(*text);
+    } else if (err != ENOENT) {
+        stored.state = PreferenceStore::Stored::State::Unreadable;
+        SetError(&stored.error, "could not read", path, err);
+    }
+    return stored;
 }
 
 // Puts a copy of `current` at `staging` without touching `current`. A hard link costs nothing;
@@ -375,6 +396,42 @@ std::string PreferenceStore::KeepAside(std::string_view key, std::string_view te
     }
     SetError(error, "could not find a free name for", Join(directory_, prefix), EEXIST);
     return "";
+}
+
+PreferenceStore::Stored PreferenceStore::Read(std::string_view key) const {
+    return ReadStored(PathFor(directory_, key, kCurrentSuffix));
+}
+
+PreferenceStore::Stored PreferenceStore::ReadBackup(std::string_view key) const {
+    return ReadStored(PathFor(directory_, key, kBackupSuffix));
+}
+
+bool PreferenceStore::CheckWritable(std::string* reason) {
+    int err = MakeDirectories(directory_);
+    if (err == 0) {
+        // A leading dot is escaped in every key's file name, so no key can meet this one.
+        const std::string probe = Join(directory_, ".write-check-" + std::to_string(::getpid()));
+        int fd;
+        do {
+            fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            err = errno;
+        } else {
+            err = WriteAll(fd, "x");
+            if (const int closeErr = CloseFd(fd); err == 0)
+                err = closeErr;
+            ::unlink(probe.c_str());
+        }
+    }
+    if (err != 0 && reason != nullptr)
+        *reason = ErrnoText(err);
+    return err == 0;
+}
+
+void PreferenceStore::RemoveStaleTemporaries(std::string_view key) {
+    for (const std::string_view suffix : {kTemporarySuffix, kBackupStagingSuffix})
+        ::unlink(PathFor(directory_, key, suffix).c_str());
 }
 
 std::vector<std::string> PreferenceStore::KeptAside(std::string_view key) const {

@@ -14,8 +14,20 @@ namespace engine {
 
 class PreferenceStore {
 public:
+    // What is stored under a key, telling a key that is absent from one whose file is there but
+    // cannot be read (a folder in its place, a read error).
+    struct Stored {
+        enum class State { Absent, Text, Unreadable };
+        State state = State::Absent;
+        std::string text;   // State::Text
+        std::string error;  // State::Unreadable: why, with the path
+    };
+
     // The directory is created (with its parents) at the first write.
     explicit PreferenceStore(std::string directory);
+    virtual ~PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     [[nodiscard]] const std::string& Directory() const { return directory_; }
     [[nodiscard]] bool HasKey(std::string_view key) const;
@@ -23,7 +35,8 @@ public:
     [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const;
     // Stores `value` under `key` durably; the text it replaces becomes the backup. False with
     // `error` when it could not be written (the old text then stays in place).
-    bool SetString(std::string_view key, std::string_view value, std::string* error = nullptr);
+    virtual bool SetString(std::string_view key, std::string_view value,
+                           std::string* error = nullptr);
     // Removes the key and its backup. True when nothing of it is left.
     bool DeleteKey(std::string_view key);
     // The text the current one replaced, if any.
@@ -31,8 +44,16 @@ public:
     // Keeps `text` aside under a new name derived from `key` that no later call reuses (for a
     // stored text that could not be read, so nothing overwrites the player's data). Returns the
     // file's path, or "" with `error` when it could not be written.
-    std::string KeepAside(std::string_view key, std::string_view text,
-                          std::string* error = nullptr);
+    virtual std::string KeepAside(std::string_view key, std::string_view text,
+                                  std::string* error = nullptr);
+    [[nodiscard]] Stored Read(std::string_view key) const;
+    [[nodiscard]] Stored ReadBackup(std::string_view key) const;
+    // Creates the directory if needed and writes and removes a small file in it. False with the
+    // reason ("Read-only file system") when the directory cannot be created or written.
+    virtual bool CheckWritable(std::string* reason = nullptr);
+    // Removes what a write cut short by a kill leaves of `key` (its temporary and staged backup;
+    // neither is ever the only copy of a text).
+    void RemoveStaleTemporaries(std::string_view key);
     // Paths of the texts kept aside for `key`, oldest first.
     [[nodiscard]] std::vector<std::string> KeptAside(std::string_view key) const;
 

@@ -132,14 +132,21 @@ TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANe
         ASSERT_TRUE(GameLoader::GameSaveData);
         EXPECT_EQ(*GameLoader::GameSaveData, loaded);
 
+        // A damaged backup is kept aside too, after the current text.
+        const bool backupKept = c.withBackup && !backupReadable;
         const std::vector<std::string> kept = store_->KeptAside(GameLoader::SaveFileKey);
-        ASSERT_EQ(kept.size(), 1u);
+        ASSERT_EQ(kept.size(), backupKept ? 2u : 1u);
         EXPECT_EQ(ReadFile(kept[0]), c.corrupt);
+        if (backupKept) {
+            EXPECT_EQ(ReadFile(kept[1]), "{,");
+        }
         EXPECT_EQ(
             GameLoader::LoadProblem,
             std::string("Your save game could not be read; ") +
                 (fromBackup ? "the previous version was loaded." : "a new game was started.") +
-                " The unreadable copy was kept as " + FileName(kept[0]) + ".");
+                (backupKept ? " The unreadable copies were kept as " + FileName(kept[0]) + " and " +
+                                  FileName(kept[1]) + "."
+                            : " The unreadable copy was kept as " + FileName(kept[0]) + "."));
 
         // What is used now was stored, so the next start reads it without a problem.
         EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(loaded));
