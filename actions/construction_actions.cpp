@@ -9,6 +9,7 @@
 #include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
+#include "engine/saturating.h"
 #include "hive/building.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
@@ -143,8 +144,10 @@ bool BuildHexAction::DoAction() {
     scaffold->BuildTimeMax = Helper().GetHexBuildTime(scaffold->BuildTimeMax);
     bee->Build(scaffold, true);
     // Counted when the work starts: an abandoned site does not give it back.
-    if (GameManager* manager = Game::Manager; manager && manager->ActiveHive())
-        ++manager->ActiveHive()->PurchasesMade.HexCreated;
+    if (GameManager* manager = Game::Manager; manager && manager->ActiveHive()) {
+        int& built = manager->ActiveHive()->PurchasesMade.HexCreated;
+        built = engine::SaturatingAdd(built, 1);
+    }
     return true;
 }
 
@@ -204,7 +207,7 @@ bool BuildPermanentAction::DoAction() {
     if (!DoActionLevel(1, nullptr))
         return false;
     if (int* counter = Counter())
-        ++*counter;
+        *counter = engine::SaturatingAdd(*counter, 1);
     if (ResourceManager* resources = HiveResources())
         resources->UpdateBuildingEffect();
     return true;

@@ -9,6 +9,7 @@
 #include "economy/resource_manager.h"
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/saturating.h"
 #include "hive/brood.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
@@ -186,7 +187,8 @@ bool MergePermanentAction::DoAction() {
             if (!m)
                 return;
             for (int i = 0; i < up; ++i) {
-                Building* made = PlaceBuildingResult(*m, kind, home.Get(), level + 1);
+                Building* made =
+                    PlaceBuildingResult(*m, kind, home.Get(), engine::SaturatingAdd(level, 1));
                 if (!made)
                     continue;
                 if (LevelManager* levels = HiveLevels())
@@ -238,7 +240,7 @@ bool MergeItemAction::DoAction() {
     PlayMergeSound(item->Level);
     engine::Handle<HexTile> home = item->LivingHex;
     const int level = item->Level;
-    const ResourceCost worthUp = item->CollectResource(level + 1);
+    const ResourceCost worthUp = item->CollectResource(engine::SaturatingAdd(level, 1));
     const ResourceCost worthSame = item->CollectResource(level);
     merges->StartRoutine(MergeManager::MergeBuildingRoutine(
         merges, std::move(group),
@@ -248,7 +250,8 @@ bool MergeItemAction::DoAction() {
             if (!m)
                 return;
             for (int i = 0; i < up; ++i) {
-                HiveItem* made = PlaceItemResult(*m, itemTemplate, home.Get(), level + 1, worthUp);
+                HiveItem* made = PlaceItemResult(*m, itemTemplate, home.Get(),
+                                                 engine::SaturatingAdd(level, 1), worthUp);
                 if (!made)
                     continue;
                 if (LevelManager* levels = HiveLevels())
@@ -314,7 +317,7 @@ bool InsideHiveUI::LevelupWith(InsideBee& me, CasteTest isCaste, std::string_vie
         bee->CancelActions();
         bee->BeeState = BeeState::Occupied;
     }
-    MergeGroupOf(caste, 3, std::move(group), me.Level + 1);
+    MergeGroupOf(caste, 3, std::move(group), engine::SaturatingAdd(me.Level, 1));
     return true;
 }
 
@@ -392,7 +395,8 @@ bool BeeLevelUpAction::DoAction() {
     PlayHiveSound("LevelUpBee");
     Deselect();
     if (GameManager* manager = Game::Manager; manager && manager->ActiveHive())
-        manager->ActiveHive()->PurchasesMade.BeeMergeCount += me->Level;
+        manager->ActiveHive()->PurchasesMade.BeeMergeCount =
+            engine::SaturatingAdd(manager->ActiveHive()->PurchasesMade.BeeMergeCount, me->Level);
     GameLoader::Save();
     return true;
 }

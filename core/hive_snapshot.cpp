@@ -94,11 +94,35 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
 
 // --- checking a record ---
 
+namespace {
+
+// "the level 0 of a QueenBee is outside 1 to 16", for a number no play can give; nullopt when
+// `value` is within [low, high].
+std::optional<std::string> Outside(int value, int low, int high, std::string_view what,
+                                   std::string_view whose) {
+    if (value >= low && value <= high)
+        return std::nullopt;
+    return fmt::format("the {} {} of {} is outside {} to {}", what, value, whose, low, high);
+}
+
+std::string Placed(std::string_view kind, int i, int j) {
+    return fmt::format("the {} at ({}, {})", kind, i, j);
+}
+
+}  // namespace
+
 std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const HexMapScript& map,
                                          const MergeManager& merges) {
     std::string why;
     if (!ParseSaveTime(progress.SaveTime, &why))
         return fmt::format("its save time \"{}\" does not read ({})", progress.SaveTime, why);
+    // Stocks can run over a capacity that went down, never below nothing.
+    for (const auto& [stock, amount] : {std::pair{"wax", progress.Resources.BeesWax},
+                                        {"bee bread", progress.Resources.BeeBread},
+                                        {"nectar", progress.Resources.Nectar},
+                                        {"honey", progress.HoneyCount}})
+        if (amount < 0)
+            return fmt::format("its {} stock {} is below 0", stock, amount);
     auto cellAt = [&map](int i, int j) -> const HexTile* {
         if (i < 0 || j < 0 || i >= map.MaxCols || j >= map.Rows)
             return nullptr;
@@ -117,7 +141,13 @@ std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const Hex
         const auto id = ParseIdentity(bee.id, &why);
         if (!id)
             return fmt::format("a bee's identity \"{}\" does not read ({})", bee.id, why);
-        beeIds.insert(FormatIdentity(*id));
+        if (!beeIds.insert(FormatIdentity(*id)).second)
+            return fmt::format("two bees have the identity \"{}\"", bee.id);
+        const std::string whose = "a " + bee.type;
+        if (auto bad = Outside(bee.beeLevel, 1, kHighestStoredLevel, "level", whose))
+            return bad;
+        if (auto bad = Outside(bee.supply, 0, kMostStoredSupply, "population cost", whose))
+            return bad;
     }
     std::set<std::string> builders;
     auto builder = [&](const std::string& id, const char* what, int i,
@@ -161,6 +191,9 @@ std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const Hex
             return fmt::format("it has a building of the unknown kind \"{}\"", b.buildingType);
         if (auto bad = place(b.i, b.j, b.buildingType))
             return bad;
+        if (auto bad = Outside(b.buildingLevel, 1, kHighestStoredLevel, "level",
+                               Placed(b.buildingType, b.i, b.j)))
+            return bad;
         // A finished building comes back finished whoever built it.
         const bool finished = b.progress >= factory->BuildingTemplate().BuildTimeMax;
         if (!b.buildingBee.empty() && !finished)
@@ -172,14 +205,37 @@ std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const Hex
             return fmt::format("it has an item of the unknown kind \"{}\"", item.type);
         if (auto bad = place(item.i, item.j, item.type))
             return bad;
+        if (auto bad = Outside(item.level, 1, kHighestStoredLevel, "level",
+                               Placed(item.type, item.i, item.j)))
+            return bad;
     }
     for (const auto& larva : progress.Larvae) {
         if (!merges.LarvaTemplates.Find(larva.larvaeType))
             return fmt::format("it has a larva of the unknown kind \"{}\"", larva.larvaeType);
         if (auto bad = place(larva.i, larva.j, larva.larvaeType))
             return bad;
+        if (auto bad = Outside(larva.supply, 0, kMostStoredSupply, "population cost",
+                               Placed(larva.larvaeType, larva.i, larva.j)))
+            return bad;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CheckHive(const HiveData& hive, const HexMapScript& map,
+                                     const MergeManager& merges) {
+    // The hive list and the scripts find a hive by its name.
+    if (hive.Name.empty())
+        return "it has no name";
+    if (hive.HarvestsLeft < 0)
+        return fmt::format("its harvests left {} are below 0", hive.HarvestsLeft);
+    std::optional<std::string> bad;
+    Purchases::Visit(hive.PurchasesMade, [&bad](const char* key, int count) {
+        if (!bad && count < 0)
+            bad = fmt::format("its count {} {} is below 0", key, count);
+    });
+    if (bad)
+        return bad;
+    return CheckSnapshot(hive.HiveProgress, map, merges);
 }
 
 // --- the restore ---
@@ -189,8 +245,10 @@ TimeAway TimeAwayFor(const HiveProgress& progress, engine::WallTime nowUtc) {
     if (const auto saved = ParseSaveTime(progress.SaveTime))
         t.away = std::chrono::duration<double>(nowUtc - saved->utc).count();
     std::vector<float> left;
+    // A timer stored after it ran out (the game was paused on its last frame) has nothing left
+    // to count; counted below zero it would take work away from the hive.
     for (const auto& timer : progress.FastTimers)
-        left.push_back(timer.TimeLeft);
+        left.push_back(std::max(timer.TimeLeft, 0.0f));
     std::stable_sort(left.begin(), left.end());
     const size_t n = left.size();
     for (size_t k = 0; k < n; ++k)

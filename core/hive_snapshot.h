@@ -21,13 +21,24 @@ class MergeManager;
 // Fills `progress` from the live objects of the manager's hive scene; SaveTime = `now`.
 void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::LocalDateTime& now);
 
+// The highest level a stored bee, building or item may have: a house of that level gives 4^15
+// room, and one level more would not fit the population count.
+inline constexpr int kHighestStoredLevel = 16;
+// The most room a stored bee or larva may take: what a house of the highest level gives.
+inline constexpr int kMostStoredSupply = 1 << 30;
+
 // Why `progress` cannot be rebuilt on `map` with the templates of `merges`, or nullopt when it
 // can: every coordinate must name one cell (things one cell each, building sites next to the
 // comb), every building bee a bee of the record, every kind a template, every time and
-// identity text must read.
+// identity text must read, every bee its own identity; levels, room and stocks must be numbers
+// that play can give.
 [[nodiscard]] std::optional<std::string> CheckSnapshot(const HiveProgress& progress,
                                                        const HexMapScript& map,
                                                        const MergeManager& merges);
+// CheckSnapshot of the hive's record, after what the record of the hive itself must hold: a
+// name, and no count below 0.
+[[nodiscard]] std::optional<std::string> CheckHive(const HiveData& hive, const HexMapScript& map,
+                                                   const MergeManager& merges);
 
 // The time a restore replays: the time away, the fast-forward bonus and their sum, seconds.
 struct TimeAway {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/game_time.h"
 #include "core/text_formats.h"
+#include "engine/saturating.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -44,7 +47,8 @@ HiveData HiveData::NewHiveData(const SaveData& save) {
     hive.Initialized = false;
     hive.HiveProgress = game::HiveProgress();
     hive.PurchasesMade = Purchases();
-    hive.HarvestsLeft = save.CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level + 1;
+    hive.HarvestsLeft = engine::SaturatingAdd(
+        save.CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level, 1);
     return hive;
 }
 
@@ -66,11 +70,11 @@ RunData RunData::StartData() {
 void RunData::UseSmoke(int count) {
     if (SmokeCount == SmokeMax)
         ResetSmokeTimer();
-    SmokeCount -= count;
+    SmokeCount = engine::SaturatingAdd(SmokeCount, -count);
 }
 
 void RunData::AddSmoke(int count, bool resetTimer) {
-    SmokeCount = std::min(SmokeCount + count, SmokeMax);
+    SmokeCount = std::min(engine::SaturatingAdd(SmokeCount, count), SmokeMax);
     if (resetTimer)
         ResetSmokeTimer();
 }
@@ -84,7 +88,8 @@ void RunData::AddSwarm(int count, bool resetTimer) {
     const int bonus = helper && helper->UpgradeData
                           ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
                           : 0;
-    SwarmCount = std::min(SwarmCount + count, SwarmMax + bonus);
+    SwarmCount =
+        std::min(engine::SaturatingAdd(SwarmCount, count), engine::SaturatingAdd(SwarmMax, bonus));
     if (resetTimer)
         ResetSmokeTimer();
 }
@@ -126,6 +131,82 @@ SaveData SaveData::Default() {
     return save;
 }
 
+GameFeatureProgress GameFeatureProgress::ReadDefault() {
+    GameFeatureProgress features;
+    features.ShowHives = true;
+    return features;
+}
+
+namespace {
+
+// Collects one start-up-log line per value read as something else.
+class CounterCheck {
+public:
+    explicit CounterCheck(std::vector<std::string>& lines) : lines_(lines) {}
+
+    void AtLeastZero(std::string_view name, int& value) {
+        if (value < 0)
+            Replace(name, value, 0, "below 0");
+    }
+    void Within(std::string_view name, int& value, int low, int high, int otherwise) {
+        if (value < low || value > high)
+            Replace(name, value, otherwise, fmt::format("is outside {} to {}", low, high).c_str());
+    }
+    void Replace(std::string_view name, int& value, int with, const char* why) {
+        lines_.push_back(fmt::format("{} {} {}: read as {}", name, value, why, with));
+        value = with;
+    }
+
+private:
+    std::vector<std::string>& lines_;
+};
+
+// The most smoke or swarms a run can hold; a larger maximum only comes from a damaged file.
+constexpr int kLargestCounterMax = 1000;
+
+}  // namespace
+
+std::vector<std::string> SanitizeRunCounters(SaveData& save) {
+    std::vector<std::string> lines;
+    CounterCheck check(lines);
+    const RunData fresh = RunData::StartData();
+    RunData& run = save.CurrentRunData;
+
+    check.AtLeastZero("PremiumCurrency", save.PremiumCurrency);
+    check.AtLeastZero("SeedCount", save.SeedCount);
+    BeekeeperData::Visit(save.PlayerData, [&](const char* key, int& counter) {
+        check.AtLeastZero(fmt::format("PlayerData.{}", key), counter);
+    });
+    check.AtLeastZero("CurrentHoney", run.CurrentHoney);
+    check.AtLeastZero("SwarmCount", run.SwarmCount);
+    check.Within("SwarmMax", run.SwarmMax, 1, kLargestCounterMax, fresh.SwarmMax);
+    check.Within("SmokeMax", run.SmokeMax, 1, kLargestCounterMax, fresh.SmokeMax);
+    check.AtLeastZero("SmokeCount", run.SmokeCount);
+    if (run.SmokeCount > run.SmokeMax)
+        check.Replace("SmokeCount", run.SmokeCount, run.SmokeMax,
+                      fmt::format("above its maximum {}", run.SmokeMax).c_str());
+    // Without a period smoke would never come back.
+    const std::optional<engine::Ticks> period = ParseDuration(run.RegenTimeString);
+    if (!period || *period <= engine::Ticks{0}) {
+        lines.push_back(fmt::format("RegenTimeString \"{}\" is no period: read as {}",
+                                    run.RegenTimeString, fresh.RegenTimeString));
+        run.RegenTimeString = fresh.RegenTimeString;
+    }
+    const auto traits = [&](const char* category) {
+        return [&check, category](const char* key, UpgradeTraitData& trait) {
+            check.AtLeastZero(fmt::format("{}.{}", category, key), trait.Level);
+        };
+    };
+    game::UpgradeData& upgrades = run.UpgradeData;
+    WorkerBeeUpgradeCategoryData::Visit(upgrades.WorkerBeeUpgrades, traits("WorkerBeeUpgrades"));
+    QueenBeeUpgradeCategoryData::Visit(upgrades.QueenBeeUpgrades, traits("QueenBeeUpgrades"));
+    HiveUpgradeCategoryData::Visit(upgrades.HiveUpgrades, traits("HiveUpgrades"));
+    ResourceUpgradeCategoryData::Visit(upgrades.ResourceUpgrades, traits("ResourceUpgrades"));
+    BeekeeperUpgradeCategoryData::Visit(upgrades.BeeKeeperUpgrades, traits("BeeKeeperUpgrades"));
+    FlowerUpgradeCategoryData::Visit(upgrades.FlowerUpgrades, traits("FlowerUpgrades"));
+    return lines;
+}
+
 AppSettings AppSettings::NewSettings() {
     AppSettings settings;
     settings.AutoLogin = true;
@@ -134,7 +215,11 @@ AppSettings AppSettings::NewSettings() {
 }
 
 std::optional<engine::LocalDateTime> RegenStart(const RunData& run) {
-    return ParseIsoTime(run.RegenStartString);
+    std::optional<engine::LocalDateTime> start = ParseIsoTime(run.RegenStartString);
+    // A device clock once set ahead left a start after now: the period starts now instead.
+    if (start && start->utc > UtcNow())
+        start = UtcNowLocal();
+    return start;
 }
 
 std::optional<engine::Ticks> RegenTime(const RunData& run) {

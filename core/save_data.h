@@ -516,6 +516,9 @@ struct GameFeatureProgress {
 
     // Every tab open (cheat panel).
     [[nodiscard]] static GameFeatureProgress Skipped();
+    // What a stored game without this record (or without a flag) gets: the new game's tabs, so
+    // the hive tab is open.
+    [[nodiscard]] static GameFeatureProgress ReadDefault();
     // `flag` is one of this record's fields.
     static void UnlockFeature(bool& flag) { flag = true; }
 };
@@ -588,7 +591,15 @@ struct AppSettings {
     [[nodiscard]] static AppSettings NewSettings();
 };
 
-// Times kept as texts in the records, read and written through the text formats.
+// Reads the run-level counters of a loaded game as values play can have: counters below 0 as 0
+// (crystals, seeds, the player's counters, honey, swarms, smoke, upgrade levels), a smoke or
+// swarm maximum out of 1 to 1000 and a regeneration period that does not read as the new
+// game's, smoke above its maximum as the maximum. Returns one start-up-log line per change,
+// e.g. "SmokeCount 7 above its maximum 2: read as 2".
+std::vector<std::string> SanitizeRunCounters(SaveData& save);
+
+// Times kept as texts in the records, read and written through the text formats. A period
+// start after now (a device clock once set ahead) reads as now.
 [[nodiscard]] std::optional<engine::LocalDateTime> RegenStart(const RunData& run);
 [[nodiscard]] std::optional<engine::Ticks> RegenTime(const RunData& run);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -127,10 +128,21 @@ std::string OffsetText(minutes offset) {
     return fmt::format("{}{:02}:{:02}", total < 0 ? '-' : '+', a / 60, a % 60);
 }
 
+// The local time a text is written for: the four-digit years hold 0001 to 9999, so a clock
+// beyond them writes the nearest end, which still reads back.
+engine::WallTime WritableLocalTime(const engine::LocalDateTime& t) {
+    constexpr engine::WallTime kFirst{sys_days{year{1} / January / 1}.time_since_epoch()};
+    constexpr engine::WallTime kLast{
+        (sys_days{year{9999} / December / 31} + days{1}).time_since_epoch() - engine::Ticks{1}};
+    // Clamped before the offset is added, so the sum cannot leave the range of the ticks.
+    const engine::WallTime utc = std::clamp(t.utc, kFirst - days{1}, kLast + days{1});
+    return std::clamp(utc + t.offset, kFirst, kLast);
+}
+
 }  // namespace
 
 std::string FormatSaveTime(const engine::LocalDateTime& t) {
-    const engine::CalendarTime b = engine::SplitWallTime(floor<seconds>(t.LocalWallTime()));
+    const engine::CalendarTime b = engine::SplitWallTime(floor<seconds>(WritableLocalTime(t)));
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02} {}",
                        static_cast<unsigned>(b.date.month()), static_cast<unsigned>(b.date.day()),
                        static_cast<int>(b.date.year()), b.time.hours().count(),
@@ -150,7 +162,7 @@ std::optional<engine::LocalDateTime> ParseSaveTime(std::string_view text, std::s
 }
 
 std::string FormatIsoTime(const engine::LocalDateTime& t) {
-    const engine::CalendarTime b = engine::SplitWallTime(t.LocalWallTime());
+    const engine::CalendarTime b = engine::SplitWallTime(WritableLocalTime(t));
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}",
                        static_cast<int>(b.date.year()), static_cast<unsigned>(b.date.month()),
                        static_cast<unsigned>(b.date.day()), b.time.hours().count(),

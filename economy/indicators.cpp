@@ -11,6 +11,7 @@
 #include "core/game_loader.h"
 #include "core/game_time.h"
 #include "core/text_formats.h"
+#include "engine/saturating.h"
 #include "ui/smoke_prompt.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -54,16 +55,22 @@ void IndicatorBase::Init() {
     std::optional<engine::LocalDateTime> start;
     if (!periodText.empty())
         start = ParseIsoTime(GetRegenStartString());
-    // A start that cannot be read begins the period now rather than refilling at once.
-    RegenStartTime = start.value_or(engine::LocalDateTime{now, std::chrono::minutes{0}});
+    // A start that cannot be read begins the period now rather than refilling at once; so does
+    // one after now (a device clock that was set ahead), which would count down for years.
+    RegenStartTime =
+        start && start->utc <= now ? *start : engine::LocalDateTime{now, std::chrono::minutes{0}};
 
     using std::chrono::seconds;
     const int64_t period = std::chrono::duration_cast<seconds>(RegenTime).count();
     const int64_t elapsed = std::chrono::duration_cast<seconds>(now - RegenStartTime.utc).count();
     const int64_t periods = period > 0 ? elapsed / period : 0;
     const int64_t times = std::min<int64_t>(periods, GetMax());
-    for (int64_t i = 0; i < times; ++i)
+    // Once full, further units only restart the period, as the first one did.
+    for (int64_t i = 0; i < times; ++i) {
         Increment(1);
+        if (GetCurrent() >= GetMax())
+            break;
+    }
     if (times > 0) {
         // Each unit restarted the period; the part of one beyond the last whole one is dropped.
         if (auto restarted = ParseIsoTime(GetRegenStartString()))
@@ -79,6 +86,9 @@ void IndicatorBase::Update() {
         Init();
     ShowCount(HasMax());
     if (GetCurrent() <= 0 && IsRegenResource()) {
+        // The clock went back while the menu was shown: the period starts again now.
+        if (RegenStartTime.utc > UtcNow())
+            RegenStartTime = engine::LocalDateTime{UtcNow(), std::chrono::minutes{0}};
         engine::Ticks t = UtcNow() - RegenStartTime.utc;
         if (t >= RegenTime) {
             Increment(1);
@@ -147,7 +157,7 @@ int HoneyIndicator::GetMax() const {
 
 void HoneyIndicator::Increment(int count) {
     if (RunData* run = Run())
-        run->CurrentHoney += count;
+        run->CurrentHoney = engine::SaturatingAdd(run->CurrentHoney, count);
 }
 
 // --- SmokeIndicator ---
@@ -200,7 +210,7 @@ int SwarmIndicator::GetMax() const {
     const int bonus = helper && helper->UpgradeData
                           ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
                           : 0;
-    return run->SwarmMax + bonus;
+    return engine::SaturatingAdd(run->SwarmMax, bonus);
 }
 
 std::string_view SwarmIndicator::GetRegenStartString() const {
@@ -242,7 +252,8 @@ int CrystalIndicator::GetMax() const {
 
 void CrystalIndicator::Increment(int count) {
     if (GameLoader::GameSaveData)
-        GameLoader::GameSaveData->PremiumCurrency += count;
+        GameLoader::GameSaveData->PremiumCurrency =
+            engine::SaturatingAdd(GameLoader::GameSaveData->PremiumCurrency, count);
 }
 
 }  // namespace game

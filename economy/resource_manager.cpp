@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "core/common.h"
 #include "core/game_loader.h"
@@ -9,14 +10,13 @@
 #include "core/hive_services.h"
 #include "core/sound.h"
 #include "economy/level_manager.h"
+#include "engine/saturating.h"
 #include "hive/building.h"
 #include "hive/interfaces.h"
 #include "map/hex_map_script.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
-
-namespace {}  // namespace
 
 namespace {
 // Crystals live in the save game: the open hive's (an in-memory one when the hive scene runs on
@@ -25,6 +25,13 @@ game::SaveData* CurrentSave() {
     if (Game::Manager && Game::Manager->SaveData())
         return Game::Manager->SaveData();
     return GameLoader::GameSaveData.get();
+}
+
+// A stored stock or a price can be any int; spending stops at the ends of the range.
+int32_t Less(int32_t stock, int32_t amount) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stock} - amount,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -49,17 +56,17 @@ bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
 void ResourceManager::Spend(const ResourceCost& cost) {
     switch (cost.CostType) {
         case CostType::Wax:
-            RawResources.BeesWax -= cost.Amount;
+            RawResources.BeesWax = Less(RawResources.BeesWax, cost.Amount);
             break;
         case CostType::Bread:
-            RawResources.BeeBread -= cost.Amount;
+            RawResources.BeeBread = Less(RawResources.BeeBread, cost.Amount);
             break;
         case CostType::Nectar:
-            RawResources.Nectar -= cost.Amount;
+            RawResources.Nectar = Less(RawResources.Nectar, cost.Amount);
             break;
         case CostType::Premium:
             if (game::SaveData* save = CurrentSave())
-                save->PremiumCurrency -= cost.Amount;
+                save->PremiumCurrency = Less(save->PremiumCurrency, cost.Amount);
             break;
         case CostType::NoType:
             break;
@@ -88,7 +95,7 @@ void ResourceManager::CollectResource(CostType type, int32_t amount) {
             break;
         case CostType::Premium:
             if (game::SaveData* save = CurrentSave())
-                save->PremiumCurrency += amount;
+                save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, amount);
             break;
         case CostType::NoType:
             break;
@@ -133,7 +140,7 @@ void ResourceManager::UpdatePopulation() {
     // The room used by every bee, larva and egg of the hive; trashed and merging ones report 0.
     int32_t used = 0;
     for (ISupply* s : GetScene().All<ISupply>())
-        used += s->GetSupplyCost();
+        used = engine::SaturatingAdd(used, s->GetSupplyCost());
     Population = used;
     if (Population != previousPopulation) {
         previousPopulation = Population;
@@ -147,30 +154,33 @@ void ResourceManager::UpdateBuildingEffect() {
         save ? save->CurrentRunData.UpgradeData.HiveUpgrades : HiveUpgradeCategoryData{};
     engine::Scene& scene = GetScene();
     // Each power is 0 for a building that is unfinished, merging or trashed.
+    // Levels and powers may be anything a stored game holds; the sums stop at the int range.
+    using engine::SaturatingAdd;
+    using engine::SaturatingMul;
     PopulationMax = UpgradeHelper::GetStartingPopulation();
     for (const House* house : scene.All<House>())
-        PopulationMax += house->HousePower();
-    BreadMax = 5 + 5 * hive.StartingResourcesBeeBread.Level;
+        PopulationMax = SaturatingAdd(PopulationMax, house->HousePower());
+    BreadMax = SaturatingAdd(5, SaturatingMul(5, hive.StartingResourcesBeeBread.Level));
     for (const Bakery* bakery : scene.All<Bakery>())
-        BreadMax += bakery->BakeryPower();
-    NectarMax = 20 + 20 * hive.StartingResourcesNectar.Level;
+        BreadMax = SaturatingAdd(BreadMax, bakery->BakeryPower());
+    NectarMax = SaturatingAdd(20, SaturatingMul(20, hive.StartingResourcesNectar.Level));
     for (const Flower* flower : scene.All<Flower>())
-        NectarMax += flower->FlowerPower();
+        NectarMax = SaturatingAdd(NectarMax, flower->FlowerPower());
     const LevelManager* levels = HiveLevels();
     HoneyMax = levels && levels->InsideHexMap
                    ? static_cast<int32_t>(levels->InsideHexMap->ActiveHexes.size())
                    : 0;
     CoinMax = 1000;
     RoyalJellyMax = 10;
-    WaxMax = 20 + 20 * hive.StartingResourcesWax.Level;
+    WaxMax = SaturatingAdd(20, SaturatingMul(20, hive.StartingResourcesWax.Level));
     for (const Bank* bank : scene.All<Bank>())
-        WaxMax += bank->BankPower();
+        WaxMax = SaturatingAdd(WaxMax, bank->BankPower());
 }
 
 int32_t ResourceManager::HoneyCount() const {
     int32_t honey = 0;
     for (const HoneyJar* jar : GetScene().All<HoneyJar>())
-        honey += jar->HoneyJarPower();
+        honey = engine::SaturatingAdd(honey, jar->HoneyJarPower());
     return honey;
 }
 

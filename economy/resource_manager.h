@@ -42,7 +42,8 @@ public:
     void CollectResource(CostType type, int32_t amount);
     [[nodiscard]] bool ResourceIsFull(CostType type) const;
     [[nodiscard]] engine::PictureId ImageFor(CostType type) const;
-    [[nodiscard]] bool CanCreateDrone() const { return PopulationMax >= Population + 1; }
+    // Room for one more (PopulationMax >= Population + 1, without the sum that overflows).
+    [[nodiscard]] bool CanCreateDrone() const { return Population < PopulationMax; }
 
     // Recounts the population room in use and announces it when it changed.
     void UpdatePopulation();

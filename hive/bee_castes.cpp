@@ -62,8 +62,7 @@ bool QueenBee::Interact(HiveHex& cell) {
     }
     const ResourceManager* resources = HiveResources();
     MergeManager* merges = HiveMerges();
-    if (!resources || !merges || resources->Population + 1 > resources->PopulationMax ||
-        HoldsThing(cell))
+    if (!resources || !merges || !resources->CanCreateDrone() || HoldsThing(cell))
         return false;
     if (!merges->PlantEgg(cell))
         return false;

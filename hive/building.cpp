@@ -41,7 +41,7 @@ int TableValue(const std::array<int, N>& table, int level) {
 // base^(level-1) in double precision, truncated; levels far beyond any merge keep the largest
 // amount that fits.
 int PowerOf(double base, int level) {
-    const double power = std::pow(base, static_cast<double>(level - 1));
+    const double power = std::pow(base, static_cast<double>(level) - 1.0);
     return static_cast<int>(std::min(power, static_cast<double>(std::numeric_limits<int>::max())));
 }
 

@@ -106,7 +106,7 @@ void HiveItem::Update() {
 
 void HiveItem::SetLevel(int level) {
     Level = level;
-    const float t = std::clamp(static_cast<float>(level - 1) / kTintLevels, 0.0f, 1.0f);
+    const float t = std::clamp((static_cast<float>(level) - 1.0f) / kTintLevels, 0.0f, 1.0f);
     ImageColor = engine::Color::Lerp(StartColor, MaxColor, t);
 }
 
@@ -166,7 +166,7 @@ ResourceCost HiveBeeBread::CollectResource(int level) const {
 }
 
 ResourceCost HiveBeeBread::Worth(int level) {
-    const double amount = std::pow(10.0, static_cast<double>(level - 1));
+    const double amount = std::pow(10.0, static_cast<double>(level) - 1.0);
     // Levels far beyond any merge would not fit the amount; they keep the largest one.
     const double largest = static_cast<double>(std::numeric_limits<int32_t>::max());
     return {CostType::Bread, static_cast<int32_t>(std::min(amount, largest))};

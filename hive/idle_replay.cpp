@@ -356,7 +356,7 @@ void ReplayIdleProduction(IdleReplayContext& context, int64_t rounds) {
         events.pop();
         if (s.product.kind == IdleProduct::Item) {
             PlaceIdleItem(context, *s.bee, *cell);
-        } else if (context.resources.PopulationMax >= context.resources.Population + 1) {
+        } else if (context.resources.CanCreateDrone()) {
             PlaceIdleLarva(context, *s.bee, *cell);
         } else {
             roomLeft = false;

@@ -9,6 +9,7 @@
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "engine/saturating.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
@@ -113,7 +114,7 @@ InsideBee* MergeManager::CreateBee(int level, const BeeTemplate& beeTemplate, in
         bee->SetParent(container);
     bee->SupplyCost = supply;
     bee->Level = level;
-    bee->BeeImage = GetBeeSprite(*bee, level - 1);
+    bee->BeeImage = GetBeeSprite(*bee, engine::SaturatingAdd(level, -1));
     RecountPopulation();
     return bee;
 }
@@ -207,7 +208,7 @@ engine::PictureId MergeManager::GetItemSprite(const Permanent& thing) const {
         table = &BakerySprites;
     if (!table || table->empty())
         return thing.PermanentImage;
-    return GetSprite(thing.Level - 1, *table);
+    return GetSprite(engine::SaturatingAdd(thing.Level, -1), *table);
 }
 
 Building* MergeManager::CreateBuilding(std::string_view kind, int level, HexTile& cell) {
@@ -354,7 +355,7 @@ engine::Routine MergeManager::EvolveRoutine(MergeManager* self, engine::Handle<L
     group.emplace_back(me);
     int total = 0;
     for (const auto& larva : group)
-        total += larva->GetSupplyCost();
+        total = engine::SaturatingAdd(total, larva->GetSupplyCost());
     const engine::Vec3 point = mine->Position();
     for (const auto& larva : group)
         self->SetEggToMerge(point, *larva);

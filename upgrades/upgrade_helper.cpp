@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/game_manager.h"
+#include "engine/saturating.h"
 #include "upgrades/common_upgrades.h"
 
 namespace game {
@@ -33,12 +34,14 @@ void UpgradeHelper::Reset() {
 }
 
 int32_t UpgradeHelper::GetMaxHives() const {
-    return UpgradeData ? UpgradeData->BeeKeeperUpgrades.ConcurrentHives.Level + 1 : 1;
+    return UpgradeData
+               ? engine::SaturatingAdd(UpgradeData->BeeKeeperUpgrades.ConcurrentHives.Level, 1)
+               : 1;
 }
 
 int32_t UpgradeHelper::GetMaxHex() const {
     const int32_t level = UpgradeData ? UpgradeData->HiveUpgrades.MaximumHiveHexSize.Level : 0;
-    return level * 50 + 50;
+    return engine::SaturatingAdd(engine::SaturatingMul(level, 50), 50);
 }
 
 int32_t UpgradeHelper::UpgradeCostFor(const UpgradeInfo* info, int32_t baseCost) const {
@@ -56,7 +59,7 @@ int32_t UpgradeHelper::UpgradeCostFor(const UpgradeInfo* info, int32_t baseCost)
 
 float UpgradeHelper::GetFastForwardTime(float totalSeconds) {
     const int32_t bonus = Instance ? Instance->Bonus.FastForwardTimeBonusMinutes : 0;
-    return totalSeconds + static_cast<float>(bonus * 60);
+    return totalSeconds + static_cast<float>(bonus) * 60.0f;
 }
 
 float UpgradeHelper::GetHexBuildTime(float baseBuildTime) const {

@@ -259,6 +259,60 @@ TEST_F(HiveRestoreTest, ABrokenRecordOpensNothingSaysWhyAndStaysAsStored) {
              p.InProgressScaffolds.push_back({24, 22, 1.0f, kWorker});
          },
          "one bee builds two sites"},
+        // Numbers no play can give.
+        {"negative wax", [](HiveProgress& p) { p.Resources.BeesWax = -1; },
+         "its wax stock -1 is below 0"},
+        {"negative bee bread", [](HiveProgress& p) { p.Resources.BeeBread = -2147483647 - 1; },
+         "its bee bread stock -2147483648 is below 0"},
+        {"negative nectar", [](HiveProgress& p) { p.Resources.Nectar = -5; },
+         "its nectar stock -5 is below 0"},
+        {"negative honey", [](HiveProgress& p) { p.HoneyCount = -1; },
+         "its honey stock -1 is below 0"},
+        {"bee of level 0", [](HiveProgress& p) { p.Bees[0].beeLevel = 0; },
+         "the level 0 of a QueenBee is outside 1 to 16"},
+        {"bee of the least level", [](HiveProgress& p) { p.Bees[0].beeLevel = -2147483647 - 1; },
+         "the level -2147483648 of a QueenBee is outside 1 to 16"},
+        {"bee above the highest level",
+         [](HiveProgress& p) {
+             p.Bees.push_back({"WorkerBee", 17, kWorker, 1});
+         },
+         "the level 17 of a WorkerBee is outside 1 to 16"},
+        {"bee of the most supply", [](HiveProgress& p) { p.Bees[0].supply = 2147483647; },
+         "the population cost 2147483647 of a QueenBee is outside 0 to 1073741824"},
+        {"bee of negative supply", [](HiveProgress& p) { p.Bees[0].supply = -1; },
+         "the population cost -1 of a QueenBee is outside 0 to 1073741824"},
+        {"two bees, one identity",
+         [](HiveProgress& p) {
+             p.Bees.push_back({"WorkerBee", 1, kQueen, 1});
+         },
+         "two bees have the identity"},
+        {"the same identity in capitals",
+         [](HiveProgress& p) {
+             p.Bees.push_back({"WorkerBee", 1, "0A000000-0000-4000-8000-000000000001", 1});
+         },
+         "two bees have the identity"},
+        {"house of level 31",
+         [](HiveProgress& p) {
+             p.Buildings.push_back({23, 22, "House", 31, 100.0f, ""});
+         },
+         "the level 31 of the House at (23, 22) is outside 1 to 16"},
+        {"throne of level 0", [](HiveProgress& p) { p.Buildings[0].buildingLevel = 0; },
+         "the level 0 of the Throne at (22, 22)"},
+        {"item of the least level",
+         [](HiveProgress& p) {
+             p.Items.push_back({23, 22, "HiveBeesWax", -2147483647 - 1});
+         },
+         "the level -2147483648 of the HiveBeesWax at (23, 22)"},
+        {"larva of negative supply",
+         [](HiveProgress& p) {
+             p.Larvae.push_back({-1, 23, 22, "WorkerBeeLarvae"});
+         },
+         "the population cost -1 of the WorkerBeeLarvae at (23, 22)"},
+        {"larva of the most supply",
+         [](HiveProgress& p) {
+             p.Larvae.push_back({2147483647, 23, 22, "WorkerBeeLarvae"});
+         },
+         "the population cost 2147483647 of the WorkerBeeLarvae at (23, 22)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +339,85 @@ TEST_F(HiveRestoreTest, ABrokenRecordOpensNothingSaysWhyAndStaysAsStored) {
         EXPECT_EQ(Hive().HiveProgress, stored);
         EXPECT_EQ(ToJsonText(Save().PlayerData), others);
     }
+}
+
+TEST_F(HiveRestoreTest, AHiveRecordNeedsANameAndNoCountBelowZero) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(HiveData&);
+        const char* says;  // "" when the record is fine
+    };
+    const Case cases[] = {
+        {"as stored", [](HiveData&) {}, ""},
+        {"no harvests left", [](HiveData& h) { h.HarvestsLeft = 0; }, ""},
+        {"no name", [](HiveData& h) { h.Name.clear(); }, "it has no name"},
+        {"negative harvests", [](HiveData& h) { h.HarvestsLeft = -1; },
+         "its harvests left -1 are below 0"},
+        {"negative cells built", [](HiveData& h) { h.PurchasesMade.HexCreated = -3; },
+         "its count HexCreated -3 is below 0"},
+        {"its snapshot", [](HiveData& h) { h.HiveProgress.Resources.Nectar = -1; },
+         "its nectar stock -1 is below 0"},
+    };
+    Open();
+    ASSERT_EQ(SceneName(), "GameScene");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HiveData hive = Hive();
+        hive.HiveProgress = StartRing();
+        c.breakIt(hive);
+        const auto why =
+            CheckHive(hive, *Manager().LevelManager->InsideHexMap, *Manager().MergeManager);
+        EXPECT_EQ(why.value_or(""), c.says);
+    }
+}
+
+TEST_F(HiveRestoreTest, ATimerStoredAfterItRanOutCountsNothing) {
+    for (const float left : {-0.5f, -1e30f, -3.4e38f}) {
+        SCOPED_TRACE(left);
+        HiveProgress p = StartRing();
+        p.Bees.push_back({"WorkerBee", 1, kBuilder, 1});
+        p.InProgressScaffolds.push_back({24, 22, 0.0f, kBuilder});
+        p.FastTimers = {{left}, {left}, {30.0f}};
+        SaveRecord(p, seconds{2});
+        const TimeAway t = TimeAwayFor(Hive().HiveProgress, engine.Wall().UtcNow());
+        EXPECT_DOUBLE_EQ(t.bonus, 2.0);
+        Open();
+        // The builder got the time away and its bonus, and goes on building.
+        const Scaffold* site = Cell(24, 22)->Scaffold();
+        ASSERT_NE(site, nullptr);
+        EXPECT_NEAR(site->BuildTime, 2.0f + 2.0f, 0.1f);
+        InsideBee* builder = BeeWith(kBuilder);
+        ASSERT_NE(builder, nullptr);
+        EXPECT_EQ(builder->BeeState, BeeState::Occupied);
+        engine.RunFrames(60 * 10);
+        EXPECT_EQ(Cell(24, 22)->CurrentState, HexState::Idle);
+        engine.LoadScene("Main");
+        engine.RunFrames(1);
+    }
+}
+
+TEST_F(HiveRestoreTest, TheLargestNumbersARecordMayHoldOpenAndCountWithoutOverflow) {
+    HiveProgress p = StartRing();
+    p.Resources = {2147483647, 2147483647, 2147483647};
+    p.HoneyCount = 2147483647;
+    p.Bees[0].supply = kMostStoredSupply;
+    p.Bees.push_back({"WorkerBee", kHighestStoredLevel, kWorker, kMostStoredSupply});
+    p.Bees.push_back({"BakerBee", kHighestStoredLevel, kBuilder, kMostStoredSupply});
+    p.Buildings.push_back({23, 22, "House", kHighestStoredLevel, 100.0f, ""});
+    p.Buildings.push_back({23, 21, "House", kHighestStoredLevel, 100.0f, ""});
+    p.Buildings.push_back({21, 22, "Bakery", kHighestStoredLevel, 100.0f, ""});
+    p.Items.push_back({22, 23, "HiveBeeBread", kHighestStoredLevel});
+    p.Larvae.push_back({kMostStoredSupply, 23, 23, "WorkerBeeLarvae"});
+    SaveRecord(p, seconds{3600});
+    Open();
+    ASSERT_EQ(SceneName(), "GameScene");
+    engine.RunFrames(10);
+    const ResourceManager& r = *Manager().ResourceManager;
+    // Four things of the most room each, two houses of the highest level: both counts are full.
+    EXPECT_EQ(r.Population, 2147483647);
+    EXPECT_EQ(r.PopulationMax, 2147483647);
+    EXPECT_EQ(r.BreadMax, 2147483647);
+    EXPECT_GE(r.RawResources.BeeBread, 0);
 }
 
 TEST_F(HiveRestoreTest, MutatedRecordsNeverCrashTheRestore) {

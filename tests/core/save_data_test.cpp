@@ -1,10 +1,12 @@
 // The save game's records: their JSON form (the whole text of a new game, reading rules,
-// errors), the float round trip, and the record operations on smoke, swarms, hives and flags.
+// errors), the float round trip, the record operations on smoke, swarms, hives and flags, and
+// the run counters read back as values play can have.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "core/game_loader.h"
@@ -452,6 +454,153 @@ TEST_F(SaveDataTest, UpgradeLevelsAndFlagsCoverEveryField) {
     game::GameFeatureProgress want;
     want.ShowShop = true;
     EXPECT_EQ(features, want);
+}
+
+TEST_F(SaveDataTest, AMissingFeatureRecordOpensTheHiveTabAsANewGameDoes) {
+    struct Case {
+        const char* text;
+        game::GameFeatureProgress want;
+    };
+    game::GameFeatureProgress hivesOnly;
+    hivesOnly.ShowHives = true;
+    game::GameFeatureProgress labToo = hivesOnly;
+    labToo.ShowLab = true;
+    game::GameFeatureProgress closed;
+    const Case cases[] = {
+        {R"({"PremiumCurrency": 3})", hivesOnly},
+        {R"({"FeatureProgress": null})", hivesOnly},
+        {R"({"FeatureProgress": {"ShowLab": true}})", labToo},
+        // A stored flag is kept as stored.
+        {R"({"FeatureProgress": {"ShowHives": false}})", closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(game::GameLoader::SaveDataFromString(c.text).FeatureProgress, c.want);
+    }
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+TEST_F(SaveDataTest, RunCountersNoPlayCanHaveAreReadAsTheNearestOneAndLogged) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(game::SaveData&);
+        int (*read)(const game::SaveData&);
+        int want;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"crystals", [](game::SaveData& s) { s.PremiumCurrency = -4; },
+         [](const game::SaveData& s) { return s.PremiumCurrency; }, 0,
+         "PremiumCurrency -4 below 0: read as 0"},
+        {"seeds", [](game::SaveData& s) { s.SeedCount = kMin; },
+         [](const game::SaveData& s) { return s.SeedCount; }, 0,
+         "SeedCount -2147483648 below 0: read as 0"},
+        {"player counter", [](game::SaveData& s) { s.PlayerData.TotalHoneyHarvested = -1; },
+         [](const game::SaveData& s) { return s.PlayerData.TotalHoneyHarvested; }, 0,
+         "PlayerData.TotalHoneyHarvested -1 below 0: read as 0"},
+        {"honey", [](game::SaveData& s) { s.CurrentRunData.CurrentHoney = -10; },
+         [](const game::SaveData& s) { return s.CurrentRunData.CurrentHoney; }, 0,
+         "CurrentHoney -10 below 0: read as 0"},
+        {"swarms", [](game::SaveData& s) { s.CurrentRunData.SwarmCount = -2; },
+         [](const game::SaveData& s) { return s.CurrentRunData.SwarmCount; }, 0,
+         "SwarmCount -2 below 0: read as 0"},
+        {"smoke below 0", [](game::SaveData& s) { s.CurrentRunData.SmokeCount = -1; },
+         [](const game::SaveData& s) { return s.CurrentRunData.SmokeCount; }, 0,
+         "SmokeCount -1 below 0: read as 0"},
+        {"smoke above its maximum", [](game::SaveData& s) { s.CurrentRunData.SmokeCount = 7; },
+         [](const game::SaveData& s) { return s.CurrentRunData.SmokeCount; }, 2,
+         "SmokeCount 7 above its maximum 2: read as 2"},
+        {"no smoke maximum", [](game::SaveData& s) { s.CurrentRunData.SmokeMax = 0; },
+         [](const game::SaveData& s) { return s.CurrentRunData.SmokeMax; }, 2,
+         "SmokeMax 0 is outside 1 to 1000: read as 2"},
+        {"a huge swarm maximum", [](game::SaveData& s) { s.CurrentRunData.SwarmMax = kMax; },
+         [](const game::SaveData& s) { return s.CurrentRunData.SwarmMax; }, 1,
+         "SwarmMax 2147483647 is outside 1 to 1000: read as 1"},
+        {"upgrade level",
+         [](game::SaveData& s) {
+             s.CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = -3;
+         },
+         [](const game::SaveData& s) {
+             return s.CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level;
+         },
+         0, "BeeKeeperUpgrades.ConcurrentHives -3 below 0: read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::SaveData save = game::SaveData::Default();
+        c.breakIt(save);
+        const std::vector<std::string> lines = game::SanitizeRunCounters(save);
+        EXPECT_EQ(c.read(save), c.want);
+        EXPECT_EQ(lines, std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(SaveDataTest, AGameAsPlayLeavesItKeepsItsCountersAndLogsNothing) {
+    game::SaveData save = game::SaveData::Default();
+    save.PremiumCurrency = 0;
+    save.CurrentRunData.SmokeCount = 0;
+    save.CurrentRunData.SwarmCount = 5;
+    save.CurrentRunData.CurrentHoney = kMax;
+    save.CurrentRunData.UpgradeData.SetAllLevels(5);
+    const game::SaveData before = save;
+    EXPECT_TRUE(game::SanitizeRunCounters(save).empty());
+    EXPECT_EQ(save, before);
+}
+
+TEST_F(SaveDataTest, ARunWithoutItsRecordGetsSmokeThatComesBack) {
+    // A stored game without "CurrentRunData" reads every run counter as 0 and no period.
+    game::SaveData save = game::GameLoader::SaveDataFromString(R"({"PremiumCurrency": 3})");
+    const std::vector<std::string> lines = game::SanitizeRunCounters(save);
+    EXPECT_EQ(save.CurrentRunData.SmokeMax, 2);
+    EXPECT_EQ(save.CurrentRunData.SwarmMax, 1);
+    EXPECT_EQ(save.CurrentRunData.RegenTimeString, "01:00:00");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "SwarmMax 0 is outside 1 to 1000: read as 1",
+                         "SmokeMax 0 is outside 1 to 1000: read as 2",
+                         "RegenTimeString \"\" is no period: read as 01:00:00",
+                     }));
+}
+
+TEST_F(SaveDataTest, CounterOperationsStopAtTheEndsOfTheRange) {
+    game::RunData run = game::RunData::StartData();
+    run.SmokeMax = kMax;
+    run.SmokeCount = kMax;
+    run.AddSmoke(1, false);
+    EXPECT_EQ(run.SmokeCount, kMax);
+    run.SmokeCount = kMin;
+    run.UseSmoke(1);
+    EXPECT_EQ(run.SmokeCount, kMin);
+
+    game::UpgradeData upgrades;
+    upgrades.WorkerBeeUpgrades.MaxSwarmLevel.Level = kMax;
+    game::UpgradeHelper::Create(&upgrades);
+    run.SwarmMax = kMax;
+    run.SwarmCount = kMax - 1;
+    run.AddSwarm(5, false);
+    EXPECT_EQ(run.SwarmCount, kMax);
+
+    game::SaveData save = game::SaveData::Default();
+    save.CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level = kMax;
+    EXPECT_EQ(game::HiveData::NewHiveData(save).HarvestsLeft, kMax);
+}
+
+TEST_F(SaveDataTest, APeriodThatStartsAfterNowStartsNow) {
+    game::RunData run = game::RunData::StartData();
+    const engine::WallTime now = game::UtcNow();
+    struct Case {
+        engine::Ticks fromNow;
+        engine::Ticks want;
+    };
+    for (const Case& c : {Case{-minutes{20}, -minutes{20}}, Case{engine::Ticks{0}, {}},
+                          Case{hours{24 * 365 * 100}, {}}, Case{seconds{1}, {}}}) {
+        SCOPED_TRACE(c.fromNow.count());
+        run.RegenStartString = game::FormatIsoTime(now + c.fromNow);
+        const auto start = game::RegenStart(run);
+        ASSERT_TRUE(start.has_value());
+        EXPECT_EQ(start->utc, now + c.want);
+    }
 }
 
 }  // namespace

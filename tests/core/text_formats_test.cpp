@@ -1,5 +1,6 @@
 // The texts of times, durations and identities: what the writers write, that the readers read
-// it back exactly (offsets honoured), and that malformed texts are refused with a reason.
+// it back exactly (offsets honoured), that a clock beyond the four-digit years still writes a
+// text that reads, and that malformed texts are refused with a reason.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -51,6 +52,57 @@ TEST(SaveTimeText, DropsTheFractionOfASecond) {
     EXPECT_EQ(game::ParseSaveTime("12/17/2026 16:01:04 +00:00")->utc, Utc("2026-12-17T16:01:04Z"));
     // Before 1970 the whole second is still the earlier one.
     EXPECT_EQ(game::FormatSaveTime(At("1969-12-31T23:59:59.5Z", 0)), "12/31/1969 23:59:59 +00:00");
+}
+
+engine::WallTime Day(int y, unsigned m, unsigned d) {
+    return engine::WallTime{sys_days{year{y} / month{m} / day{d}}.time_since_epoch()};
+}
+
+TEST(TimeTexts, AClockBeyondTheFourDigitYearsWritesTheNearestEndWhichReadsBack) {
+    struct Case {
+        const char* name;
+        engine::LocalDateTime t;
+        const char* saveTime;
+        const char* iso;
+    };
+    const Case cases[] = {
+        {"year 10000",
+         {Day(10000, 1, 1), minutes{0}},
+         "12/31/9999 23:59:59 +00:00",
+         "9999-12-31T23:59:59.9999999+00:00"},
+        {"year 12026, ahead of UTC",
+         {Day(12026, 6, 1), minutes{330}},
+         "12/31/9999 23:59:59 +05:30",
+         "9999-12-31T23:59:59.9999999+05:30"},
+        {"the last day, its local time past it",
+         {Day(9999, 12, 31) + hours{20}, minutes{300}},
+         "12/31/9999 23:59:59 +05:00",
+         "9999-12-31T23:59:59.9999999+05:00"},
+        {"the last day, as it is",
+         {Day(9999, 12, 31) + hours{20}, minutes{0}},
+         "12/31/9999 20:00:00 +00:00",
+         "9999-12-31T20:00:00.0000000+00:00"},
+        {"the far end of the clock",
+         {engine::WallTime::max(), minutes{0}},
+         "12/31/9999 23:59:59 +00:00",
+         "9999-12-31T23:59:59.9999999+00:00"},
+        {"before year 1",
+         {Day(0, 6, 1), minutes{-480}},
+         "01/01/0001 00:00:00 -08:00",
+         "0001-01-01T00:00:00.0000000-08:00"},
+        {"the near end of the clock",
+         {engine::WallTime::min(), minutes{0}},
+         "01/01/0001 00:00:00 +00:00",
+         "0001-01-01T00:00:00.0000000+00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(game::FormatSaveTime(c.t), c.saveTime);
+        EXPECT_EQ(game::FormatIsoTime(c.t), c.iso);
+        std::string error;
+        EXPECT_TRUE(game::ParseSaveTime(game::FormatSaveTime(c.t), &error)) << error;
+        EXPECT_TRUE(game::ParseIsoTime(game::FormatIsoTime(c.t), &error)) << error;
+    }
 }
 
 TEST(SaveTimeText, RefusesMalformedTexts) {
