@@ -1,9 +1,11 @@
 // The main menu's counters on a live engine with a fixed wall clock: smoke regeneration at the
-// menu's opening and by countdown, the countdown texts, the swarm bound, and buying smoke with
-// crystals through the prompt.
+// menu's opening and by countdown (also from a period start after now), the countdown texts,
+// the swarm bound, counters at the ends of the int range, and buying smoke with crystals
+// through the prompt.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -119,6 +121,51 @@ TEST_F(IndicatorsTest, WithNoSmokeTheCountdownRunsAndAddsOneAtTheHour) {
     EXPECT_EQ(Run().SmokeCount, 1);
     EXPECT_EQ(Run().RegenStartString, NowIso());
     EXPECT_EQ(SmokeShown(), "1/2");
+}
+
+TEST_F(IndicatorsTest, APeriodThatStartsAfterNowStartsNow) {
+    struct Case {
+        const char* name;
+        engine::Ticks ahead;
+    };
+    // A device clock once set ahead by a century, a day, a second.
+    for (const Case& c : {Case{"a century", hours{24 * 36525}}, Case{"a day", hours{24}},
+                          Case{"a second", seconds{1}}}) {
+        SCOPED_TRACE(c.name);
+        SetSmoke(0, -c.ahead);
+        OpenMenu();
+        EXPECT_EQ(SmokeShown(), "60m");
+        wall_->Advance(minutes{30});
+        engine.Frame();
+        EXPECT_EQ(SmokeShown(), "30m");
+        wall_->Advance(minutes{30});
+        engine.Frame();
+        EXPECT_EQ(Run().SmokeCount, 1);
+        EXPECT_EQ(SmokeShown(), "1/2");
+    }
+}
+
+TEST_F(IndicatorsTest, AClockThatGoesBackWhileTheMenuIsShownRestartsTheCountdown) {
+    SetSmoke(0, minutes{10});
+    OpenMenu();
+    EXPECT_EQ(SmokeShown(), "50m");
+    wall_->Advance(-hours{5});
+    engine.Frame();
+    EXPECT_EQ(SmokeShown(), "60m");
+}
+
+TEST_F(IndicatorsTest, CountersAtTheEndsOfTheRangeStayThere) {
+    Run().SwarmMax = std::numeric_limits<int>::max();
+    Run().UpgradeData.WorkerBeeUpgrades.MaxSwarmLevel.Level = 5;
+    Run().CurrentHoney = std::numeric_limits<int>::max() - 1;
+    game::GameLoader::GameSaveData->PremiumCurrency = std::numeric_limits<int>::max();
+    OpenMenu();
+    overlay->HoneyIndicator->Increment(10);
+    overlay->CrystalIndicator->Increment(10);
+    engine.Frame();
+    EXPECT_EQ(Run().CurrentHoney, std::numeric_limits<int>::max());
+    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, std::numeric_limits<int>::max());
+    EXPECT_EQ(overlay->SwarmIndicator->CountText->text, "0/2147483647");
 }
 
 TEST_F(IndicatorsTest, TimeLeftIsWholeSecondsUnderAMinuteElseWholeMinutes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,15 @@ TEST_F(BuildingTest, PowersOfCompleteBuildingsByLevel) {
     struct Row {
         int level, house, bakery, bank;
     };
-    for (const Row& r : std::vector<Row>{{1, 1, 1, 5}, {3, 16, 100, 75}, {5, 256, 10000, 800}}) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    // Levels no merge reaches keep the largest power that fits, or none below level 1.
+    for (const Row& r : std::vector<Row>{{1, 1, 1, 5},
+                                         {3, 16, 100, 75},
+                                         {5, 256, 10000, 800},
+                                         {17, kMax, kMax, 50000},
+                                         {kMax, kMax, kMax, 50000},
+                                         {kMin, 0, 0, 0}}) {
         SCOPED_TRACE(r.level);
         EXPECT_EQ(Place<House>(r.level)->HousePower(), r.house);
         EXPECT_EQ(Place<Bakery>(r.level)->BakeryPower(), r.bakery);

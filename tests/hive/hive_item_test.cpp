@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "actions/hive_commands.h"
@@ -65,8 +66,14 @@ TEST(HiveItemYields, ByKindAndLevel) {
         EXPECT_EQ(nectar.CollectResource(r.level).CostType, CostType::Nectar);
         EXPECT_EQ(HiveNectar::NectarPower(r.level), r.nectar);
     }
-    for (auto [level, amount] :
-         std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 100}, {6, 100000}}) {
+    for (auto [level, amount] : std::vector<std::pair<int, int>>{
+             {0, 0},
+             {1, 1},
+             {3, 100},
+             {6, 100000},
+             {11, std::numeric_limits<int>::max()},
+             {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+             {std::numeric_limits<int>::min(), 0}}) {
         SCOPED_TRACE(level);
         EXPECT_EQ(bread.CollectResource(level).CostType, CostType::Bread);
         EXPECT_EQ(bread.CollectResource(level).Amount, amount);
@@ -91,6 +98,10 @@ TEST_F(HiveItemTest, TintRunsFromTheStartColourToTheDeepestAtLevelSix) {
     wax->SetLevel(9);
     EXPECT_EQ(wax->ImageColor, six);
     EXPECT_EQ(wax->Level, 9);
+    wax->SetLevel(std::numeric_limits<int>::max());
+    EXPECT_EQ(wax->ImageColor, six);
+    wax->SetLevel(std::numeric_limits<int>::min());
+    EXPECT_EQ(wax->ImageColor, wax->StartColor);
     // The kinds can be told apart by colour.
     HiveNectar nectar;
     HiveBeeBread bread;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/hive_item.h"
@@ -121,6 +123,8 @@ TEST_F(MergeManagerTest, ItemsAndBeesTakeTheirLevelsPicture) {
     EXPECT_EQ(Centre()->ZonedPermanent.Get(), item);
     game::InsideBee* bee = NewBee<game::WorkerBee>(*Centre(), 5);
     EXPECT_EQ(bee->BeeImage, 201) << "a level past the table shows its last picture";
+    game::InsideBee* least = NewBee<game::WorkerBee>(*Centre(), std::numeric_limits<int>::min());
+    EXPECT_EQ(least->BeeImage, 200) << "a level below the table shows its first picture";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/game_loader.h"
@@ -25,6 +26,23 @@ TEST(UpgradeHelperTest, LevelsGiveTheHiveLimitAndTheLargestComb) {
     EXPECT_EQ(helper.GetMaxHex(), 150);
     EXPECT_EQ(helper.GetMaxHives(), 4);
     EXPECT_EQ(UpgradeHelper::GetStartingPopulation(), 3);
+}
+
+TEST(UpgradeHelperTest, StoredLevelsAtTheEndsOfTheRangeGiveTheNearestNumber) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper helper(&upgrades);
+    upgrades.HiveUpgrades.MaximumHiveHexSize.Level = kMax;
+    upgrades.BeeKeeperUpgrades.ConcurrentHives.Level = kMax;
+    EXPECT_EQ(helper.GetMaxHex(), kMax);
+    EXPECT_EQ(helper.GetMaxHives(), kMax);
+    upgrades.HiveUpgrades.MaximumHiveHexSize.Level = kMin;
+    EXPECT_EQ(helper.GetMaxHex(), kMin + 50);
+    UpgradeHelper::Create(&upgrades)->Bonus.FastForwardTimeBonusMinutes = kMax;
+    EXPECT_FLOAT_EQ(UpgradeHelper::GetFastForwardTime(60),
+                    60.0f + 60.0f * static_cast<float>(kMax));
+    UpgradeHelper::Reset();
 }
 
 TEST(UpgradeHelperTest, BonusesLowerPricesAndTimesInSinglePrecisionTruncated) {
