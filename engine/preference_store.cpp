@@ -206,7 +206,8 @@ PreferenceStore::Stored ReadStored(const std::string& path) {
     if (std::optional<std::string> text = ReadWholeFile(path, &err)) {
         stored.state = PreferenceStore::Stored::State::Text;
         stored.text = std::move(*text);
-    } else if (err != ENOENT) {
+    } else if (err != ENOENT && err != ENOTDIR) {
+        // ENOTDIR: the directory is not one, so nothing is stored in it.
         stored.state = PreferenceStore::Stored::State::Unreadable;
         SetError(&stored.error, "could not read", path, err);
     }

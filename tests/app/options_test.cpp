@@ -37,6 +37,8 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsBadOnes) {
         {{"--seed", "12ab"}, app::ParseOutcome::Error, "whole number"},
         {{"--clock", "noon"}, app::ParseOutcome::Error, "ISO 8601"},
         {{"--headless"}, app::ParseOutcome::Error, "--headless needs --script"},
+        // An empty folder would be the player's real one.
+        {{"--data-dir", ""}, app::ParseOutcome::Error, "--data-dir needs a folder"},
     };
     for (const Case& c : cases) {
         app::Options opts;

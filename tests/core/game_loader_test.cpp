@@ -3,8 +3,11 @@
 // version or a new game, the player told), for the save game and the app settings.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/game_loader.h"
@@ -28,6 +31,37 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// A store whose writes can be made to fail as on a full disk.
+class FailingStore : public engine::PreferenceStore {
+public:
+    using PreferenceStore::PreferenceStore;
+    bool failWrites = false;
+    bool failKeepAside = false;
+    int writes = 0;
+
+    bool SetString(std::string_view key, std::string_view value, std::string* error) override {
+        ++writes;
+        if (failWrites) {
+            if (error)
+                *error = Full(FileNameFor(key) + ".tmp");
+            return false;
+        }
+        return PreferenceStore::SetString(key, value, error);
+    }
+    std::string KeepAside(std::string_view key, std::string_view text,
+                          std::string* error) override {
+        if (failKeepAside) {
+            if (error)
+                *error = Full(FileNameFor(key) + ".unreadable-1");
+            return "";
+        }
+        return PreferenceStore::KeepAside(key, text, error);
+    }
+    [[nodiscard]] std::string Full(const std::string& name) const {
+        return "could not write " + Directory() + "/" + name + ": " + std::strerror(ENOSPC);
+    }
+};
+
 class GameLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,7 +69,7 @@ protected:
                ("loader-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
-        store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
+        store_ = std::make_unique<FailingStore>(dir_.string());
         GameLoader::Reset();
         GameLoader::SetStore(store_.get());
         game::SetWallClock(&wall_);
@@ -50,9 +84,30 @@ protected:
         ASSERT_TRUE(store_->SetString(key, text, &error)) << error;
     }
     std::string Stored(std::string_view key) { return store_->GetString(key).value_or("<none>"); }
+    void Put(const std::string& name, std::string_view text) {
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    // Every file of the data folder with its bytes; kept-aside copies as "kept 1", "kept 2", …
+    // in the order they were kept.
+    std::map<std::string, std::string> OnDisk() {
+        std::map<std::string, std::string> files;
+        if (!std::filesystem::exists(dir_))
+            return files;
+        const std::vector<std::string> kept = store_->KeptAside(GameLoader::SaveFileKey);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            std::string name = entry.path().filename().string();
+            const auto at = std::find(kept.begin(), kept.end(), entry.path().string());
+            if (at != kept.end())
+                name = "kept " + std::to_string(at - kept.begin() + 1);
+            files[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
+        }
+        return files;
+    }
 
     std::filesystem::path dir_;
-    std::unique_ptr<engine::PreferenceStore> store_;
+    std::unique_ptr<FailingStore> store_;
     engine::ManualWallClock wall_{*engine::ParseIsoDateTime("2026-12-17T16:01:04Z")};
 };
 
@@ -153,6 +208,273 @@ TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANe
         GameLoader::GameSaveData.reset();
         EXPECT_EQ(GameLoader::LoadLocal(), loaded);
         EXPECT_EQ(GameLoader::LoadProblem, "");
+    }
+}
+
+// The player's game, as the game itself wrote it.
+std::string GoodSave(int crystals) {
+    game::SaveData save = game::SaveData::Default();
+    save.PremiumCurrency = crystals;
+    return game::ToJsonText(save);
+}
+
+TEST_F(GameLoaderTest, AnEmptyOrMissingSaveBesideAReadableBackupLoadsTheBackupAndKeepsIt) {
+    const std::string good = GoodSave(4242);
+    struct Case {
+        const char* name;
+        std::optional<std::string> current;  // nullopt: no file
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty", "", "Your save game was empty; the previous version was loaded."},
+        {"blank", " \n\t\r\n", "Your save game was empty; the previous version was loaded."},
+        {"null", "null", "Your save game was empty; the previous version was loaded."},
+        {"null in blanks", "\n null \n",
+         "Your save game was empty; the previous version was loaded."},
+        {"missing", std::nullopt, "Your save game was missing; the previous version was loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        Put("CombwrightSaveData.bak", good);
+        if (c.current)
+            Put("CombwrightSaveData.txt", *c.current);
+        GameLoader::GameSaveData.reset();
+
+        EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 4242);
+        EXPECT_EQ(GameLoader::LoadProblem, c.problem);
+        EXPECT_EQ(GameLoader::SaveProblem, "");
+        // The good version is the current text now; what it replaced is the backup.
+        std::map<std::string, std::string> want = {{"CombwrightSaveData.txt", good}};
+        if (c.current)
+            want["CombwrightSaveData.bak"] = *c.current;
+        else
+            want["CombwrightSaveData.bak"] = good;
+        EXPECT_EQ(OnDisk(), want);
+
+        // The first save of the session leaves the good version as the backup.
+        GameLoader::GameSaveData->PremiumCurrency = 1;
+        ASSERT_TRUE(GameLoader::SaveLocal());
+        EXPECT_EQ(OnDisk(),
+                  (std::map<std::string, std::string>{{"CombwrightSaveData.txt", GoodSave(1)},
+                                                      {"CombwrightSaveData.bak", good}}));
+    }
+}
+
+TEST_F(GameLoaderTest, BothCopiesDamagedAreBothKeptAsideBeforeANewGameIsStored) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> current;
+        const char* backup;
+    };
+    const Case cases[] = {
+        {"both unreadable", std::string("{\"PremiumCurrency\": 3"), "[\"damaged backup\""},
+        {"empty beside a damaged backup", std::string(""), "{\"PlayerData\": 7}"},
+        {"missing beside a damaged backup", std::nullopt, "\x01\x02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        Put("CombwrightSaveData.bak", c.backup);
+        if (c.current)
+            Put("CombwrightSaveData.txt", *c.current);
+        GameLoader::GameSaveData.reset();
+
+        EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
+        const std::string fresh = game::ToJsonText(game::SaveData::Default());
+        std::map<std::string, std::string> want = {{"CombwrightSaveData.txt", fresh}};
+        const bool currentKept = c.current && !c.current->empty();
+        if (currentKept) {
+            want["kept 1"] = *c.current;
+            want["kept 2"] = c.backup;
+        } else {
+            want["kept 1"] = c.backup;
+        }
+        // The text the new game replaced is the backup; with none, the old backup stays.
+        want["CombwrightSaveData.bak"] = c.current ? *c.current : c.backup;
+        EXPECT_EQ(OnDisk(), want);
+        const std::vector<std::string> kept = store_->KeptAside(GameLoader::SaveFileKey);
+        ASSERT_EQ(kept.size(), currentKept ? 2u : 1u);
+        EXPECT_EQ(
+            GameLoader::LoadProblem,
+            "Your save game could not be read; a new game was started." +
+                (currentKept ? " The unreadable copies were kept as " + FileName(kept[0]) +
+                                   " and " + FileName(kept[1]) + "."
+                             : " The unreadable copy was kept as " + FileName(kept[0]) + "."));
+    }
+}
+
+TEST_F(GameLoaderTest, AnUnreadableSaveThatCannotBeKeptAsideIsNeverOverwritten) {
+    const std::string damaged = "{\"PremiumCurrency\": 55, \"Items\": [";
+    const std::string good = GoodSave(77);
+    Put("CombwrightSaveData.bak", good);
+    Put("CombwrightSaveData.txt", damaged);
+    store_->failKeepAside = true;  // the disk is full
+
+    EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 77);
+    const std::string why = store_->Full("CombwrightSaveData.unreadable-1");
+    EXPECT_EQ(GameLoader::LoadProblem,
+              "Your save game could not be read; the previous version was loaded. The unreadable "
+              "copy could not be kept: " +
+                  why + ".");
+    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    const std::map<std::string, std::string> untouched = {{"CombwrightSaveData.txt", damaged},
+                                                          {"CombwrightSaveData.bak", good}};
+    EXPECT_EQ(OnDisk(), untouched);
+    EXPECT_EQ(store_->writes, 0);
+
+    // Every save tries again and writes nothing while the copy cannot be kept.
+    GameLoader::GameSaveData->PremiumCurrency = 78;
+    for (int save = 0; save < 3; ++save) {
+        EXPECT_FALSE(GameLoader::SaveLocal());
+        EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    }
+    EXPECT_EQ(OnDisk(), untouched);
+    EXPECT_EQ(store_->writes, 0);
+
+    // Space was freed: the copy goes aside, then the save is written.
+    store_->failKeepAside = false;
+    EXPECT_TRUE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(OnDisk(),
+              (std::map<std::string, std::string>{{"CombwrightSaveData.txt", GoodSave(78)},
+                                                  {"CombwrightSaveData.bak", damaged},
+                                                  {"kept 1", damaged}}));
+    EXPECT_TRUE(GameLoader::SaveLocal());
+    EXPECT_EQ(store_->KeptAside(GameLoader::SaveFileKey).size(), 1u);
+}
+
+TEST_F(GameLoaderTest, AFailedSaveIsToldUntilASaveWorks) {
+    (void)GameLoader::LoadLocal();
+    ASSERT_EQ(GameLoader::SaveProblem, "");
+    GameLoader::GameSaveData->PremiumCurrency = 5;
+    store_->failWrites = true;
+    EXPECT_FALSE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem,
+              "Your progress could not be saved: " + store_->Full("CombwrightSaveData.tmp"));
+    EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(game::SaveData::Default()));
+    EXPECT_FALSE(GameLoader::SaveLocal());
+    EXPECT_NE(GameLoader::SaveProblem, "");
+    store_->failWrites = false;
+    EXPECT_TRUE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(Stored(GameLoader::SaveFileKey), GoodSave(5));
+}
+
+TEST_F(GameLoaderTest, ADataFolderThatCannotBeWrittenIsToldAsSuchNotAsAnUnreadableSave) {
+    Put("file", "a file, not a folder");
+    const std::string dir = (dir_ / "file" / "data").string();
+    FailingStore store(dir);
+    GameLoader::SetStore(&store);
+
+    EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
+    EXPECT_EQ(GameLoader::LoadProblem, "Your data folder " + dir +
+                                           " cannot be written: " + std::strerror(ENOTDIR) +
+                                           ". Your progress will not be saved.");
+    EXPECT_EQ(GameLoader::SaveProblem,
+              "Your progress could not be saved: could not create the "
+              "directory " +
+                  dir + ": " + std::strerror(ENOTDIR));
+    EXPECT_FALSE(GameLoader::SaveLocal());
+    EXPECT_NE(GameLoader::SaveProblem, "");
+    EXPECT_EQ(ReadFile((dir_ / "file").string()), "a file, not a folder");
+}
+
+TEST_F(GameLoaderTest, ASaveGameThatIsAFolderLoadsTheBackupAndEverySaveSaysWhyItFails) {
+    const std::string good = GoodSave(31);
+    Put("CombwrightSaveData.bak", good);
+    std::filesystem::create_directory(dir_ / "CombwrightSaveData.txt");
+    Put("CombwrightSaveData.txt/inside", "someone's file");
+
+    EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 31);
+    const std::string why = "could not read " + (dir_ / "CombwrightSaveData.txt").string() + ": " +
+                            std::strerror(EISDIR);
+    EXPECT_EQ(GameLoader::LoadProblem,
+              "Your save game could not be read; the previous version was loaded. The unreadable "
+              "copy could not be kept: " +
+                  why + ".");
+    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    EXPECT_FALSE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"CombwrightSaveData.txt", "<folder>"},
+                                                            {"CombwrightSaveData.bak", good}}));
+    EXPECT_EQ(ReadFile((dir_ / "CombwrightSaveData.txt" / "inside").string()), "someone's file");
+
+    // The folder was moved away: saving works again.
+    std::filesystem::rename(dir_ / "CombwrightSaveData.txt", dir_ / "moved");
+    EXPECT_TRUE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(Stored(GameLoader::SaveFileKey), good);
+}
+
+TEST_F(GameLoaderTest, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
+    const std::string good = GoodSave(9);
+    Put("CombwrightSaveData.txt", good);
+    Put("CombwrightSaveData.tmp", "{\"PremiumCurrency\": 1");
+    Put("CombwrightSaveData.bak-new", good);
+    Put("CombwrightAppData.tmp", "{");
+    EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 9);
+    GameLoader::LoadAppSettings();
+    EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"CombwrightSaveData.txt", good}}));
+}
+
+TEST_F(GameLoaderTest, TextsNestedTooDeepOrTooLongAreUnreadable) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') +
+               std::string(static_cast<size_t>(depth), ']');
+    };
+    const auto refused = [](const std::string& text) -> std::string {
+        try {
+            (void)game::FromJsonText<game::AppSettings>(text);
+            return "";
+        } catch (const game::SaveDataError& e) {
+            return e.what();
+        }
+    };
+    // The limit itself still goes to the reader, which wants an object.
+    EXPECT_EQ(refused(nested(game::json_io::kMaxDepth)), "top level: expected an object");
+    EXPECT_EQ(refused(nested(game::json_io::kMaxDepth + 1)),
+              "not read: nested deeper than 64 levels");
+    EXPECT_EQ(refused(nested(100000)), "not read: nested deeper than 64 levels");
+    EXPECT_EQ(refused(std::string(100000, '{')), "not read: nested deeper than 64 levels");
+    // Brackets inside texts, escaped quotes included, are not nesting.
+    const std::string inText = "{\"Volume\": 0.5, \"x\": \"\\\"" + std::string(500, '[') + "\"}";
+    EXPECT_EQ(refused(inText), "");
+    EXPECT_EQ(game::FromJsonText<game::AppSettings>(inText)->Volume, 0.5f);
+    // Too long, even when it is only blanks.
+    EXPECT_EQ(refused(std::string(game::json_io::kMaxTextBytes + 1, ' ')),
+              "not read: 67108865 bytes, more than the 64 MiB limit");
+    EXPECT_EQ(refused(std::string(game::json_io::kMaxTextBytes, ' ')), "");
+}
+
+TEST_F(GameLoaderTest, ADeeplyNestedSaveOrSettingsTextIsKeptAsideAndTheGameGoesOn) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepObject = [] {
+        std::string s;
+        for (int k = 0; k < 100000; ++k)
+            s += "{\"PlayerData\":";
+        return s + "1" + std::string(100000, '}');
+    }();
+    for (const std::string& text : {deep, deepObject}) {
+        std::filesystem::remove_all(dir_);
+        Put("CombwrightSaveData.txt", text);
+        Put("CombwrightAppData.txt", text);
+        GameLoader::GameSaveData.reset();
+        EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
+        GameLoader::LoadAppSettings();
+        EXPECT_EQ(GameLoader::AppSettings, game::AppSettings::NewSettings());
+        const std::vector<std::string> kept = store_->KeptAside(GameLoader::SaveFileKey);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFile(kept[0]), text);
+        const std::vector<std::string> keptSettings =
+            store_->KeptAside(GameLoader::AppSettingsFileKey);
+        ASSERT_EQ(keptSettings.size(), 1u);
+        EXPECT_EQ(ReadFile(keptSettings[0]), text);
+        EXPECT_EQ(GameLoader::LoadProblem,
+                  "Your save game could not be read; a new game was started. The unreadable copy "
+                  "was kept as " +
+                      FileName(kept[0]) + ".");
+        EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(game::SaveData::Default()));
     }
 }
 

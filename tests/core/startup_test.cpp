@@ -1,10 +1,15 @@
-// Start-up and the hive scene's lifecycle: the loading text, the pause panel's time, and the
-// pause -> resume -> quit handlers writing the hive's save time.
+// Start-up and the hive scene's lifecycle: the loading text, the pause panel's time, the
+// pause -> resume -> quit handlers writing the hive's save time, a damaged save game at start,
+// and the notice of a failed save.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "app/app.h"
 #include "core/common.h"
 #include "core/game_loader.h"
 #include "core/game_manager.h"
@@ -22,6 +27,28 @@ namespace {
 
 using namespace std::chrono;
 
+// A store whose writes fail, as on a full disk, while `failWrites` is set.
+class FailingStore : public engine::PreferenceStore {
+public:
+    using PreferenceStore::PreferenceStore;
+    bool failWrites = false;
+    bool SetString(std::string_view key, std::string_view value, std::string* error) override {
+        if (!failWrites)
+            return PreferenceStore::SetString(key, value, error);
+        if (error)
+            *error = std::string("could not write ") + FileNameFor(key) +
+                     ".tmp: " + std::strerror(ENOSPC);
+        return false;
+    }
+};
+
+bool Shows(const nlohmann::ordered_json& dump, const std::string& text) {
+    for (const auto& t : dump["ui"]["texts"])
+        if (t == text)
+            return true;
+    return false;
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,7 +56,7 @@ protected:
                ("startup-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
-        store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
+        store_ = std::make_unique<FailingStore>(dir_.string());
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-17T16:01:04Z"), true);
         wall->SetLocalOffset(minutes{120});
@@ -53,7 +80,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_;
-    std::unique_ptr<engine::PreferenceStore> store_;
+    std::unique_ptr<FailingStore> store_;
     engine::ManualWallClock* wall_ = nullptr;
     engine::NullPlatform platform;
     engine::Engine engine{platform};
@@ -145,6 +172,66 @@ TEST_F(StartupTest, HiveSceneStartedOnItsOwnUsesStandInsAndStoresNothing) {
     engine.Notify(engine::AppEvent::Pause);
     engine.Notify(engine::AppEvent::Quit);
     EXPECT_FALSE(store_->HasKey(game::GameLoader::SaveFileKey));
+}
+
+TEST_F(StartupTest, AFailedSaveShowsANoticeOverEverySceneUntilASaveWorks) {
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(5);
+    ASSERT_TRUE(game::GameLoader::GameSaveData);
+    EXPECT_EQ(app::DumpState(engine)["saveProblem"], "");
+
+    store_->failWrites = true;
+    game::GameLoader::GameSaveData->PremiumCurrency = 64;
+    game::GameLoader::Save();
+    engine.Frame();
+    const std::string notice = std::string(
+                                   "Your progress could not be saved: could not write "
+                                   "CombwrightSaveData.tmp: ") +
+                               std::strerror(ENOSPC);
+    nlohmann::ordered_json dump = app::DumpState(engine);
+    EXPECT_EQ(dump["saveProblem"], notice);
+    EXPECT_TRUE(Shows(dump, notice));
+
+    // Into a hive: the notice stays, and so does the failure.
+    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
+    game::CurrentHive::ActiveHive = &hives.back();
+    engine.LoadScene("GameScene");
+    engine.RunFrames(3);
+    dump = app::DumpState(engine);
+    EXPECT_EQ(dump["scene"], "GameScene");
+    EXPECT_EQ(dump["saveProblem"], notice);
+    EXPECT_TRUE(Shows(dump, notice));
+    engine.RunFrames(120);
+    EXPECT_TRUE(Shows(app::DumpState(engine), notice));
+
+    // The next save works: the notice goes.
+    store_->failWrites = false;
+    game::GameLoader::Save();
+    engine.Frame();
+    dump = app::DumpState(engine);
+    EXPECT_EQ(dump["saveProblem"], "");
+    EXPECT_FALSE(Shows(dump, notice));
+    EXPECT_NE(store_->GetString(game::GameLoader::SaveFileKey)->find("\"PremiumCurrency\": 64"),
+              std::string::npos);
+}
+
+TEST_F(StartupTest, ASaveGameNestedDeeplyIsKeptAsideAndTheMenuOpensWithANewGame) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "CombwrightSaveData.txt", std::ios::binary) << deep;
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(200);
+    ASSERT_TRUE(game::GameLoader::GameSaveData);
+    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, 30);
+    const std::vector<std::string> kept = store_->KeptAside(game::GameLoader::SaveFileKey);
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);
+    const nlohmann::ordered_json dump = app::DumpState(engine);
+    EXPECT_EQ(dump["scene"], "Main");
+    EXPECT_TRUE(Shows(dump, game::GameLoader::LoadProblem)) << game::GameLoader::LoadProblem;
+    EXPECT_EQ(dump["saveProblem"], "");
 }
 
 TEST_F(StartupTest, ChangeStateToWithoutSubscribersChangesTheStateOnly) {

@@ -285,6 +285,64 @@ TEST_F(PreferenceStoreTest, FailedWritesLeaveTheOldText) {
     EXPECT_EQ(ReadFile(root_ / "file"), "not a directory");
 }
 
+TEST_F(PreferenceStoreTest, ReadTellsAnAbsentKeyFromOneThatCannotBeRead) {
+    using State = PreferenceStore::Stored::State;
+    PreferenceStore store(root_.string());
+    EXPECT_EQ(store.Read("save").state, State::Absent);
+    EXPECT_EQ(store.ReadBackup("save").state, State::Absent);
+
+    ASSERT_TRUE(store.SetString("save", ""));
+    ASSERT_TRUE(store.SetString("save", "now"));
+    const PreferenceStore::Stored current = store.Read("save");
+    EXPECT_EQ(current.state, State::Text);
+    EXPECT_EQ(current.text, "now");
+    // An empty text is there, and empty: not the same as none.
+    const PreferenceStore::Stored backup = store.ReadBackup("save");
+    EXPECT_EQ(backup.state, State::Text);
+    EXPECT_EQ(backup.text, "");
+
+    // A folder where the text belongs is there but unreadable, and says which file and why.
+    fs::create_directory(root_ / "other.txt");
+    const PreferenceStore::Stored folder = store.Read("other");
+    EXPECT_EQ(folder.state, State::Unreadable);
+    EXPECT_NE(folder.error.find((root_ / "other.txt").string()), std::string::npos) << folder.error;
+    EXPECT_NE(folder.error.find(std::strerror(EISDIR)), std::string::npos) << folder.error;
+}
+
+TEST_F(PreferenceStoreTest, CheckWritableCreatesTheDirectoryAndLeavesNothingBehind) {
+    PreferenceStore fresh((root_ / "a" / "b").string());
+    std::string reason;
+    EXPECT_TRUE(fresh.CheckWritable(&reason)) << reason;
+    EXPECT_TRUE(fs::is_directory(root_ / "a" / "b"));
+    EXPECT_TRUE(Listing(root_ / "a" / "b").empty());
+
+    WriteFile(root_ / "file", "not a directory");
+    PreferenceStore underFile((root_ / "file" / "data").string());
+    EXPECT_FALSE(underFile.CheckWritable(&reason));
+    EXPECT_EQ(reason, std::strerror(ENOTDIR));
+    EXPECT_EQ(ReadFile(root_ / "file"), "not a directory");
+}
+
+TEST_F(PreferenceStoreTest, StaleTemporariesGoAndEverythingElseStays) {
+    PreferenceStore store(root_.string());
+    ASSERT_TRUE(store.SetString("save", "old"));
+    ASSERT_TRUE(store.SetString("save", "new"));
+    ASSERT_NE(store.KeepAside("save", "broken"), "");
+    // What a kill in the middle of a write leaves; "save.bak" as a key has its own temporary.
+    WriteFile(root_ / "save.tmp", "half a text");
+    WriteFile(root_ / "save.bak-new", "old");
+    WriteFile(root_ / "save.bak.tmp", "another key's");
+    const std::set<std::string> before = Listing(root_);
+
+    store.RemoveStaleTemporaries("save");
+    std::set<std::string> want = before;
+    want.erase("save.tmp");
+    want.erase("save.bak-new");
+    EXPECT_EQ(Listing(root_), want);
+    EXPECT_EQ(store.GetString("save"), "new");
+    EXPECT_EQ(store.GetBackup("save"), "old");
+}
+
 // A save game of about 200 KB whose every byte follows from its number, so a torn or mixed
 // text cannot pass for a whole one.
 std::string VersionText(long n) {
