@@ -37,13 +37,24 @@ public:
     using PreferenceStore::PreferenceStore;
     bool failWrites = false;
     bool failKeepAside = false;
+    bool readOnly = false;  // the folder's file system is mounted read-only
     int writes = 0;
+
+    bool CheckWritable(std::string* reason) override {
+        if (!readOnly)
+            return PreferenceStore::CheckWritable(reason);
+        if (reason)
+            *reason = std::strerror(EROFS);
+        return false;
+    }
 
     bool SetString(std::string_view key, std::string_view value, std::string* error) override {
         ++writes;
-        if (failWrites) {
+        if (failWrites || readOnly) {
             if (error)
-                *error = Full(FileNameFor(key) + ".tmp");
+                *error = readOnly ? "could not write " + Directory() + "/" + FileNameFor(key) +
+                                        ".tmp: " + std::strerror(EROFS)
+                                  : Full(FileNameFor(key) + ".tmp");
             return false;
         }
         return PreferenceStore::SetString(key, value, error);
@@ -378,6 +389,28 @@ TEST_F(GameLoaderTest, ADataFolderThatCannotBeWrittenIsToldAsSuchNotAsAnUnreadab
     EXPECT_FALSE(GameLoader::SaveLocal());
     EXPECT_NE(GameLoader::SaveProblem, "");
     EXPECT_EQ(ReadFile((dir_ / "file").string()), "a file, not a folder");
+}
+
+TEST_F(GameLoaderTest, AReadOnlyDataFolderLoadsTheSaveGameAndSaysProgressWillNotBeSaved) {
+    const std::string good = GoodSave(12);
+    Put("CombwrightSaveData.txt", good);
+    store_->readOnly = true;
+    EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 12);
+    EXPECT_EQ(GameLoader::LoadProblem, "Your data folder " + dir_.string() +
+                                           " cannot be written: " + std::strerror(EROFS) +
+                                           ". Your progress will not be saved.");
+    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: the data folder " +
+                                           dir_.string() +
+                                           " cannot be written: " + std::strerror(EROFS));
+    EXPECT_FALSE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: could not write " +
+                                           dir_.string() +
+                                           "/CombwrightSaveData.tmp: " + std::strerror(EROFS));
+    EXPECT_EQ(Stored(GameLoader::SaveFileKey), good);
+    // Writable again (remounted): the next save works and the notice goes.
+    store_->readOnly = false;
+    EXPECT_TRUE(GameLoader::SaveLocal());
+    EXPECT_EQ(GameLoader::SaveProblem, "");
 }
 
 TEST_F(GameLoaderTest, ASaveGameThatIsAFolderLoadsTheBackupAndEverySaveSaysWhyItFails) {

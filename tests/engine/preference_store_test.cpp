@@ -307,6 +307,10 @@ TEST_F(PreferenceStoreTest, ReadTellsAnAbsentKeyFromOneThatCannotBeRead) {
     EXPECT_EQ(folder.state, State::Unreadable);
     EXPECT_NE(folder.error.find((root_ / "other.txt").string()), std::string::npos) << folder.error;
     EXPECT_NE(folder.error.find(std::strerror(EISDIR)), std::string::npos) << folder.error;
+
+    // A directory that is a file holds no keys.
+    WriteFile(root_ / "file", "x");
+    EXPECT_EQ(PreferenceStore((root_ / "file").string()).Read("save").state, State::Absent);
 }
 
 TEST_F(PreferenceStoreTest, CheckWritableCreatesTheDirectoryAndLeavesNothingBehind) {
