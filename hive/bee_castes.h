@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/saturating.h"
 #include "hive/inside_bee.h"
 #include "hive/templates.h"
 
@@ -122,7 +123,9 @@ public:
     MealQueen();
 
 protected:
-    [[nodiscard]] bool WantsMeal() const { return HoneyCollected < Level + HoneyMax; }
+    [[nodiscard]] bool WantsMeal() const {
+        return HoneyCollected < engine::SaturatingAdd(Level, HoneyMax);
+    }
     void Eat();
 };
 

@@ -20,6 +20,7 @@
 #include "hive/brood.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
+#include "hive/interfaces.h"
 #include "hive/merge_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
@@ -408,15 +409,27 @@ TEST_F(HiveRestoreTest, TheLargestNumbersARecordMayHoldOpenAndCountWithoutOverfl
     p.Buildings.push_back({21, 22, "Bakery", kHighestStoredLevel, 100.0f, ""});
     p.Items.push_back({22, 23, "HiveBeeBread", kHighestStoredLevel});
     p.Larvae.push_back({kMostStoredSupply, 23, 23, "WorkerBeeLarvae"});
+    // Every upgrade at the most a level can be stored as.
+    Save().CurrentRunData.UpgradeData.SetAllLevels(2147483647);
     SaveRecord(p, seconds{3600});
     Open();
     ASSERT_EQ(SceneName(), "GameScene");
     engine.RunFrames(10);
+    // What the HUD reads of each thing: names, prices, whether each action can be used, why not.
+    for (ISelectable* thing : engine.ActiveScene()->All<ISelectable>()) {
+        (void)thing->SelectedName();
+        for (auto& action : thing->Actions()) {
+            (void)action->ActionCost();
+            (void)action->CanUse();
+            (void)action->Requirements();
+        }
+    }
     const ResourceManager& r = *Manager().ResourceManager;
     // Four things of the most room each, two houses of the highest level: both counts are full.
     EXPECT_EQ(r.Population, 2147483647);
     EXPECT_EQ(r.PopulationMax, 2147483647);
     EXPECT_EQ(r.BreadMax, 2147483647);
+    EXPECT_EQ(r.WaxMax, 2147483647);
     EXPECT_GE(r.RawResources.BeeBread, 0);
 }
 
