@@ -65,12 +65,10 @@ void IndicatorBase::Init() {
     const int64_t elapsed = std::chrono::duration_cast<seconds>(now - RegenStartTime.utc).count();
     const int64_t periods = period > 0 ? elapsed / period : 0;
     const int64_t times = std::min<int64_t>(periods, GetMax());
-    // Once full, further units only restart the period, as the first one did.
-    for (int64_t i = 0; i < times; ++i) {
-        Increment(1);
-        if (GetCurrent() >= GetMax())
-            break;
-    }
+    // All units at once: one by one, each would add one up to the maximum and restart the
+    // period, which ends the same, and a maximum read from a damaged file could be huge.
+    if (times > 0)
+        Increment(static_cast<int>(times));
     if (times > 0) {
         // Each unit restarted the period; the part of one beyond the last whole one is dropped.
         if (auto restarted = ParseIsoTime(GetRegenStartString()))

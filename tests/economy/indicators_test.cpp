@@ -145,6 +145,14 @@ TEST_F(IndicatorsTest, APeriodThatStartsAfterNowStartsNow) {
     }
 }
 
+TEST_F(IndicatorsTest, ACenturyOfPeriodsUnderAHugeMaximumIsCountedAtOnce) {
+    Run().SmokeMax = std::numeric_limits<int>::max();
+    SetSmoke(0, hours{24 * 36525} + minutes{30});
+    OpenMenu();
+    EXPECT_EQ(Run().SmokeCount, 24 * 36525);
+    EXPECT_EQ(Run().RegenStartString, NowIso());
+}
+
 TEST_F(IndicatorsTest, AClockThatGoesBackWhileTheMenuIsShownRestartsTheCountdown) {
     SetSmoke(0, minutes{10});
     OpenMenu();
