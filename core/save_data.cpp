@@ -144,10 +144,11 @@ class CounterCheck {
 public:
     explicit CounterCheck(std::vector<std::string>& lines) : lines_(lines) {}
 
-    void AtLeastZero(std::string_view name, int& value) {
-        if (value < 0)
-            Replace(name, value, 0, "below 0");
+    void AtLeast(std::string_view name, int& value, int floor) {
+        if (value < floor)
+            Replace(name, value, floor, fmt::format("below {}", floor).c_str());
     }
+    void AtLeastZero(std::string_view name, int& value) { AtLeast(name, value, 0); }
     void Within(std::string_view name, int& value, int low, int high, int otherwise) {
         if (value < low || value > high)
             Replace(name, value, otherwise, fmt::format("is outside {} to {}", low, high).c_str());
@@ -164,19 +165,31 @@ private:
 // The most smoke or swarms a run can hold; a larger maximum only comes from a damaged file.
 constexpr int kLargestCounterMax = 1000;
 
+// f(key, field, the field in `start`) for each field of `record`, all of type T.
+template <class T, class R, class F>
+void EachWithStart(R& record, const R& start, F&& f) {
+    std::vector<T> starts;
+    R::Visit(start, [&starts](const char*, const T& v) { starts.push_back(v); });
+    size_t k = 0;
+    R::Visit(record, [&](const char* key, T& v) { f(key, v, starts[k++]); });
+}
+
 }  // namespace
 
 std::vector<std::string> SanitizeRunCounters(SaveData& save) {
     std::vector<std::string> lines;
     CounterCheck check(lines);
-    const RunData fresh = RunData::StartData();
+    const SaveData newGame = SaveData::Default();
+    const RunData& fresh = newGame.CurrentRunData;
     RunData& run = save.CurrentRunData;
 
     check.AtLeastZero("PremiumCurrency", save.PremiumCurrency);
     check.AtLeastZero("SeedCount", save.SeedCount);
-    BeekeeperData::Visit(save.PlayerData, [&](const char* key, int& counter) {
-        check.AtLeastZero(fmt::format("PlayerData.{}", key), counter);
-    });
+    // Counters only grow from their new-game values (the hive number starts at 1).
+    EachWithStart<int>(save.PlayerData, newGame.PlayerData,
+                       [&](const char* key, int& counter, int start) {
+                           check.AtLeast(fmt::format("PlayerData.{}", key), counter, start);
+                       });
     check.AtLeastZero("CurrentHoney", run.CurrentHoney);
     check.AtLeastZero("SwarmCount", run.SwarmCount);
     check.Within("SwarmMax", run.SwarmMax, 1, kLargestCounterMax, fresh.SwarmMax);
@@ -192,18 +205,27 @@ std::vector<std::string> SanitizeRunCounters(SaveData& save) {
                                     run.RegenTimeString, fresh.RegenTimeString));
         run.RegenTimeString = fresh.RegenTimeString;
     }
-    const auto traits = [&](const char* category) {
-        return [&check, category](const char* key, UpgradeTraitData& trait) {
-            check.AtLeastZero(fmt::format("{}.{}", category, key), trait.Level);
+    // Levels only grow from a new run's (two traits start at 1).
+    const auto traits = [&check](const char* category) {
+        return [&check, category](const char* key, UpgradeTraitData& trait,
+                                  const UpgradeTraitData& start) {
+            check.AtLeast(fmt::format("{}.{}", category, key), trait.Level, start.Level);
         };
     };
     game::UpgradeData& upgrades = run.UpgradeData;
-    WorkerBeeUpgradeCategoryData::Visit(upgrades.WorkerBeeUpgrades, traits("WorkerBeeUpgrades"));
-    QueenBeeUpgradeCategoryData::Visit(upgrades.QueenBeeUpgrades, traits("QueenBeeUpgrades"));
-    HiveUpgradeCategoryData::Visit(upgrades.HiveUpgrades, traits("HiveUpgrades"));
-    ResourceUpgradeCategoryData::Visit(upgrades.ResourceUpgrades, traits("ResourceUpgrades"));
-    BeekeeperUpgradeCategoryData::Visit(upgrades.BeeKeeperUpgrades, traits("BeeKeeperUpgrades"));
-    FlowerUpgradeCategoryData::Visit(upgrades.FlowerUpgrades, traits("FlowerUpgrades"));
+    const game::UpgradeData& starts = fresh.UpgradeData;
+    EachWithStart<UpgradeTraitData>(upgrades.WorkerBeeUpgrades, starts.WorkerBeeUpgrades,
+                                    traits("WorkerBeeUpgrades"));
+    EachWithStart<UpgradeTraitData>(upgrades.QueenBeeUpgrades, starts.QueenBeeUpgrades,
+                                    traits("QueenBeeUpgrades"));
+    EachWithStart<UpgradeTraitData>(upgrades.HiveUpgrades, starts.HiveUpgrades,
+                                    traits("HiveUpgrades"));
+    EachWithStart<UpgradeTraitData>(upgrades.ResourceUpgrades, starts.ResourceUpgrades,
+                                    traits("ResourceUpgrades"));
+    EachWithStart<UpgradeTraitData>(upgrades.BeeKeeperUpgrades, starts.BeeKeeperUpgrades,
+                                    traits("BeeKeeperUpgrades"));
+    EachWithStart<UpgradeTraitData>(upgrades.FlowerUpgrades, starts.FlowerUpgrades,
+                                    traits("FlowerUpgrades"));
     return lines;
 }
 

@@ -592,7 +592,8 @@ struct AppSettings {
 };
 
 // Reads the run-level counters of a loaded game as values play can have: counters below 0 as 0
-// (crystals, seeds, the player's counters, honey, swarms, smoke, upgrade levels), a smoke or
+// (crystals, seeds, honey, swarms, smoke), the player's counters and the upgrade levels below
+// their new-game values as those (a game stored without them gets a new game's), a smoke or
 // swarm maximum out of 1 to 1000 and a regeneration period that does not read as the new
 // game's, smoke above its maximum as the maximum. Returns one start-up-log line per change,
 // e.g. "SmokeCount 7 above its maximum 2: read as 2".

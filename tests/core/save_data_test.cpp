@@ -500,6 +500,9 @@ TEST_F(SaveDataTest, RunCountersNoPlayCanHaveAreReadAsTheNearestOneAndLogged) {
         {"player counter", [](game::SaveData& s) { s.PlayerData.TotalHoneyHarvested = -1; },
          [](const game::SaveData& s) { return s.PlayerData.TotalHoneyHarvested; }, 0,
          "PlayerData.TotalHoneyHarvested -1 below 0: read as 0"},
+        {"hive number", [](game::SaveData& s) { s.PlayerData.HivesCount = -5; },
+         [](const game::SaveData& s) { return s.PlayerData.HivesCount; }, 1,
+         "PlayerData.HivesCount -5 below 1: read as 1"},
         {"honey", [](game::SaveData& s) { s.CurrentRunData.CurrentHoney = -10; },
          [](const game::SaveData& s) { return s.CurrentRunData.CurrentHoney; }, 0,
          "CurrentHoney -10 below 0: read as 0"},
@@ -549,17 +552,25 @@ TEST_F(SaveDataTest, AGameAsPlayLeavesItKeepsItsCountersAndLogsNothing) {
     EXPECT_EQ(save, before);
 }
 
-TEST_F(SaveDataTest, ARunWithoutItsRecordGetsSmokeThatComesBack) {
-    // A stored game without "CurrentRunData" reads every run counter as 0 and no period.
+TEST_F(SaveDataTest, AGameStoredWithoutItsRecordsGetsANewGamesCountersBack) {
+    // Without "PlayerData" and "CurrentRunData" every counter, maximum and level reads as 0 and
+    // there is no smoke period: no hive number, smoke that never comes back, wax that never
+    // merges.
     game::SaveData save = game::GameLoader::SaveDataFromString(R"({"PremiumCurrency": 3})");
     const std::vector<std::string> lines = game::SanitizeRunCounters(save);
+    const game::SaveData newGame = game::SaveData::Default();
+    EXPECT_EQ(save.PlayerData, newGame.PlayerData);
+    EXPECT_EQ(save.CurrentRunData.UpgradeData, newGame.CurrentRunData.UpgradeData);
     EXPECT_EQ(save.CurrentRunData.SmokeMax, 2);
     EXPECT_EQ(save.CurrentRunData.SwarmMax, 1);
     EXPECT_EQ(save.CurrentRunData.RegenTimeString, "01:00:00");
     EXPECT_EQ(lines, (std::vector<std::string>{
+                         "PlayerData.HivesCount 0 below 1: read as 1",
                          "SwarmMax 0 is outside 1 to 1000: read as 1",
                          "SmokeMax 0 is outside 1 to 1000: read as 2",
                          "RegenTimeString \"\" is no period: read as 01:00:00",
+                         "WorkerBeeUpgrades.WorkerMaxMergeLevel 0 below 1: read as 1",
+                         "ResourceUpgrades.WaxMergeLevelMax 0 below 1: read as 1",
                      }));
 }
 
