@@ -1,0 +1,43 @@
+// The two texts the game reads from storage, as fuzz targets: the stored save game and a hive's
+// record. Each takes any bytes and returns 0; it throws BrokenPromise when the game breaks one
+// of its promises about them (any other exception is a fault of the game too). Crashes and
+// sanitizer reports are left to the sanitizers. Shared by the libFuzzer programs, the mutation
+// driver and the corpus test; in the programs an exception ends the run as a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace fuzzing {
+
+class BrokenPromise : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Reads the bytes as a stored CombwrightSaveData text. A text the loader takes must write out
+// and read back to the very same text.
+int SaveTextTarget(const uint8_t* data, size_t size);
+
+// Reads the bytes as a HiveProgress record and opens it as the save game's hive, on a fixed
+// clock, the way the hive scene does. A record CheckSnapshot refuses must send the player back
+// to the main menu with the record untouched; an accepted one must open, run, and leave a
+// record that opens again.
+int HiveRecordTarget(const uint8_t* data, size_t size);
+
+// How far the inputs got, over the process: refused by the reader, refused by the game's check
+// (hive records), taken.
+struct Tally {
+    long unreadable = 0;
+    long refused = 0;
+    long taken = 0;
+};
+[[nodiscard]] const Tally& Counts();
+
+// The target of that name ("save_text", "hive_record"), or null.
+using Target = int (*)(const uint8_t*, size_t);
+[[nodiscard]] Target FindTarget(const std::string& name);
+
+}  // namespace fuzzing

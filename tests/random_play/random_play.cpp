@@ -1,0 +1,575 @@
+#include "tests/random_play/random_play.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/app.h"
+#include "app/script.h"
+#include "core/common.h"
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "core/game_time.h"
+#include "core/hive_automation.h"
+#include "core/main_menu.h"
+#include "core/play_games_manager.h"
+#include "core/startup_scenes.h"
+#include "engine/engine.h"
+#include "engine/preference_store.h"
+#include "platform/backend.h"
+#include "ui/debug_panels.h"
+#include "ui/tips.h"
+#include "upgrades/upgrade_helper.h"
+
+// Present only when a sanitizer runtime is linked in.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace random_play {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The number at `key` of `j`, or nullopt when there is none.
+std::optional<double> NumberAt(const Json& j, const char* key) {
+    if (!j.is_object() || !j.contains(key) || !j[key].is_number())
+        return std::nullopt;
+    return j[key].get<double>();
+}
+
+void NotNegative(const Json& j, const char* key, const std::string& where,
+                 std::vector<std::string>& breaks) {
+    if (auto v = NumberAt(j, key); v && *v < 0)
+        breaks.push_back(fmt::format("{}{} is {}", where, key, *v));
+}
+
+// The stored record of a hive: no negative stock, one thing a cell.
+void CheckRecord(const Json& hive, std::vector<std::string>& breaks) {
+    const std::string where =
+        fmt::format("stored hive \"{}\": ", hive.value("Name", std::string()));
+    NotNegative(hive, "HarvestsLeft", where, breaks);
+    if (!hive.contains("HiveProgress") || !hive["HiveProgress"].is_object())
+        return;
+    const Json& p = hive["HiveProgress"];
+    NotNegative(p, "HoneyCount", where, breaks);
+    if (p.contains("Resources"))
+        for (const char* key : {"BeesWax", "BeeBread", "Nectar"})
+            NotNegative(p["Resources"], key, where + "Resources/", breaks);
+    std::map<std::pair<int, int>, std::string> taken;
+    for (const char* list : {"Buildings", "Items", "Larvae", "InProgressScaffolds"}) {
+        if (!p.contains(list) || !p[list].is_array())
+            continue;
+        for (const Json& thing : p[list]) {
+            const auto i = NumberAt(thing, "i"), j = NumberAt(thing, "j");
+            if (!i || !j)
+                continue;
+            const std::pair cell{static_cast<int>(*i), static_cast<int>(*j)};
+            const auto [at, fresh] = taken.emplace(cell, list);
+            if (!fresh)
+                breaks.push_back(fmt::format("{}cell ({}, {}) holds two things ({} and {})", where,
+                                             cell.first, cell.second, at->second, list));
+        }
+    }
+}
+
+// The open hive: one entry a cell, stock within [0, capacity], one bee an identity.
+void CheckOpenHive(const Json& hive, std::vector<std::string>& breaks) {
+    const std::string where = "open hive: ";
+    const Json& stock = hive["resources"];
+    const Json& caps = hive["capacities"];
+    for (auto [key, cap] :
+         {std::pair{"BeesWax", "WaxMax"}, {"BeeBread", "BreadMax"}, {"Nectar", "NectarMax"}}) {
+        NotNegative(stock, key, where, breaks);
+        const auto have = NumberAt(stock, key), most = NumberAt(caps, cap);
+        if (have && most && *have > *most)
+            breaks.push_back(
+                fmt::format("{}{} is {}, above its capacity {}", where, key, *have, *most));
+    }
+    NotNegative(hive, "honey", where, breaks);
+    NotNegative(hive, "population", where, breaks);
+    std::set<std::pair<int, int>> cells;
+    for (const Json& c : hive.value("cells", Json::array())) {
+        const auto i = NumberAt(c, "i"), j = NumberAt(c, "j");
+        if (!i || !j)
+            continue;
+        if (!cells.emplace(static_cast<int>(*i), static_cast<int>(*j)).second)
+            breaks.push_back(fmt::format("{}cell ({}, {}) is listed twice", where, *i, *j));
+        if (c.contains("thing") && c["thing"].is_object() && !c.value("zoned", false))
+            breaks.push_back(fmt::format("{}cell ({}, {}) holds a {} but is not taken", where, *i,
+                                         *j, c["thing"].value("kind", std::string())));
+    }
+    std::set<std::string> ids;
+    for (const Json& b : hive.value("bees", Json::array())) {
+        const std::string id = b.value("id", std::string());
+        if (!ids.insert(id).second)
+            breaks.push_back(fmt::format("{}two bees are {}", where, id));
+    }
+}
+
+constexpr std::string_view kNotOpened = "This hive could not be opened";
+
+}  // namespace
+
+std::vector<std::string> CheckDump(const Json& dump) {
+    std::vector<std::string> breaks;
+    static const std::set<std::string> kScenes = {
+        game::kStartScene, game::MainMenuScript::MainMenuSceneName,
+        game::MainMenuScript::GameSceneName, game::MainMenuScript::PachinkoSceneName};
+    const std::string scene = dump.value("scene", std::string());
+    if (!kScenes.contains(scene))
+        breaks.push_back(fmt::format("the scene shown is \"{}\"", scene));
+    for (const Json& overlay : dump.value("overlays", Json::array()))
+        if (!overlay.is_string() || (overlay != std::string(game::kTipSceneName) &&
+                                     !kScenes.contains(overlay.get<std::string>())))
+            breaks.push_back(fmt::format("an overlay {} is shown", overlay.dump()));
+    // Random play never writes a record by hand: every hive it opens, the game stored itself.
+    for (const Json& text : dump["ui"].value("texts", Json::array()))
+        if (text.is_string() && text.get<std::string>().starts_with(kNotOpened))
+            breaks.push_back(fmt::format("the menu says \"{}\"", text.get<std::string>()));
+    if (dump.contains("save") && dump["save"].is_object()) {
+        const Json& save = dump["save"];
+        NotNegative(save, "PremiumCurrency", "the save game's ", breaks);
+        if (save.contains("CurrentRunData")) {
+            const Json& run = save["CurrentRunData"];
+            for (const char* key : {"CurrentHoney", "SwarmCount", "SmokeCount"})
+                NotNegative(run, key, "the save game's ", breaks);
+            for (const Json& hive : run.value("PruchasedHives", Json::array()))
+                CheckRecord(hive, breaks);
+        }
+    }
+    if (dump.contains("hive") && dump["hive"].is_object())
+        CheckOpenHive(dump["hive"], breaks);
+    return breaks;
+}
+
+namespace {
+
+// A script word as the script runner reads it back.
+std::string Quoted(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\"\\#") == std::string::npos)
+        return word;
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Line(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words)
+        out += (out.empty() ? "" : " ") + Quoted(w);
+    return out;
+}
+
+// The globals a start of the program begins with.
+void ResetGame() {
+    game::PlayGamesManager::Reset();
+    game::MainTabs::CurrentTabIndex = 0;
+    game::TipHelper::OriginalTimeScale = 1.0f;
+    game::GameLoader::Reset();
+    game::UpgradeHelper::Reset();
+    game::TipHelper::Reset();
+    game::CurrentHive::ActiveHive = nullptr;
+    game::SaveManager::Replay = nullptr;
+    game::SetWallClock(nullptr);
+}
+
+// One start of the game, as app::Run sets it up, with the script runner in this process.
+class Session {
+public:
+    Session(const Options& options, uint64_t seed, engine::WallTime start, std::string& error)
+        : store_(options.dataDir) {
+        ResetGame();
+        if (options.render) {
+            platform::BackendOptions backend;
+            platform_ = platform::CreateHeadlessPlatform(backend, error);
+            if (!platform_)
+                return;
+        } else {
+            platform_ = std::make_unique<engine::NullPlatform>();
+        }
+        engine_ = std::make_unique<engine::Engine>(*platform_, seed);
+        engine_->SetRendering(options.render);
+        engine_->SetWallClock(std::make_unique<engine::ManualWallClock>(start, true));
+        game::GameLoader::SetStore(&store_);
+        game::SetWallClock(&engine_->Wall());
+        game::TipHelper::DEBUG_SHOWTIPS = options.tips;
+        game::DebugTools::Enabled = options.debugTools;
+        game::RegisterScenes(*engine_, game::StartupOptions{});
+        engine_->LoadScene(game::kStartScene);
+        runner_ = std::make_unique<app::ScriptRunner>(*engine_, out_,
+                                                      [this] { return app::DumpState(*engine_); });
+    }
+    ~Session() {
+        runner_.reset();
+        engine_.reset();
+        ResetGame();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    [[nodiscard]] bool Started() const { return engine_ != nullptr; }
+    engine::Engine& Engine() { return *engine_; }
+    app::ScriptRunner& Runner() { return *runner_; }
+
+private:
+    std::ostringstream out_;
+    engine::PreferenceStore store_;
+    std::unique_ptr<engine::Platform> platform_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<app::ScriptRunner> runner_;
+};
+
+// The random player: picks the next step from what the dump shows.
+class Player {
+public:
+    explicit Player(uint64_t seed) : rng_(seed) {}
+
+    // A step: one or more script commands. "restart" alone quits and starts the game again.
+    std::vector<std::vector<std::string>> Next(const Json& dump) {
+        const std::string scene = dump.value("scene", std::string());
+        const bool inHive = dump.contains("hive") && dump["hive"].is_object();
+        if (!dump["tip"].is_null() && Chance(0.5))
+            return {{"key", "escape"}};
+        for (;;) {
+            switch (Below(20)) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                    if (auto label = AnyButton(dump, true))
+                        return {{"button", *label}};
+                    break;
+                case 5:
+                    if (auto label = AnyButton(dump, true))
+                        return {{"hold", *label, Seconds(0.3, 3.0)}};
+                    break;
+                case 6:
+                    if (auto label = AnyButton(dump, false))
+                        return {{"pressbutton", *label}, {"step", Frames(1, 90)}, {"release"}};
+                    break;
+                case 7:
+                case 8:
+                    if (inHive)
+                        return CellGesture(dump["hive"]);
+                    break;
+                case 9:
+                    if (inHive)
+                        if (auto bee = BeeGesture(dump["hive"]))
+                            return *bee;
+                    break;
+                case 10: {
+                    const auto [x, y] = AnyPoint();
+                    if (Chance(0.7))
+                        return {{"tap", x, y}};
+                    const auto [x2, y2] = AnyPoint();
+                    return {{"press", x, y},
+                            {"step", Frames(1, 40)},
+                            {"move", x2, y2},
+                            {"step", Frames(1, 10)},
+                            {"release"}};
+                }
+                case 11: {
+                    static const char* const kKeys[] = {"escape", "w", "a", "s",
+                                                        "d",      "q", "e", "space"};
+                    return {{"key", kKeys[Below(std::size(kKeys))]}};
+                }
+                case 12:
+                    return {{"scroll", Chance(0.5) ? "1" : "-1"}};
+                case 13:
+                case 14:
+                    return {{"step", Frames(1, 120)}};
+                case 15:
+                    return {{"wait", Seconds(0.5, 40.0)}};
+                case 16:
+                    if (Chance(0.3))
+                        return {{"advance", Away()}};
+                    break;
+                case 17:
+                    if (scene == game::MainMenuScript::GameSceneName && Chance(0.5))
+                        return {{"button", "Back"},     {"step", Frames(1, 60)},
+                                {"advance", Away()},    {"step", Frames(1, 30)},
+                                {"button", "Hives"},    {"button", "Open"},
+                                {"step", Frames(2, 60)}};
+                    break;
+                case 18:
+                    if (Chance(0.3))
+                        return {{"pause"}, {"advance", Away()}, {"resume"}, {"step", "2"}};
+                    break;
+                case 19:
+                    if (Chance(0.05))
+                        return {{"restart"}};
+                    break;
+            }
+        }
+    }
+
+    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+private:
+    std::string Frames(int least, int most) {
+        return fmt::format("{}", std::uniform_int_distribution<int>(least, most)(rng_));
+    }
+    std::string Seconds(double least, double most) {
+        return fmt::format("{:.2f}", std::uniform_real_distribution<double>(least, most)(rng_));
+    }
+    // Time away: mostly minutes to days, now and then years.
+    std::string Away() {
+        switch (Below(6)) {
+            case 0:
+                return fmt::format("{}s", 1 + Below(59));
+            case 1:
+            case 2:
+                return fmt::format("{}m", 1 + Below(120));
+            case 3:
+                return fmt::format("{}h", 1 + Below(48));
+            case 4:
+                return fmt::format("{}d", 1 + Below(30));
+            default:
+                return fmt::format("{}d", 365 * (1 + Below(10)));
+        }
+    }
+    std::pair<std::string, std::string> AnyPoint() {
+        return {fmt::format("{}", Below(1080)), fmt::format("{}", Below(1920))};
+    }
+    std::optional<std::string> AnyButton(const Json& dump, bool usable) {
+        std::vector<std::string> labels;
+        for (const Json& b : dump["ui"]["buttons"])
+            if (!usable || b.value("interactable", false))
+                labels.push_back(b.value("label", std::string()));
+        if (labels.empty())
+            return std::nullopt;
+        return labels[Below(labels.size())];
+    }
+    std::optional<engine::Vec2> Cell(const Json& hive) {
+        const Json& cells = hive["cells"];
+        if (!cells.is_array() || cells.empty())
+            return std::nullopt;
+        const Json& c = cells[Below(cells.size())];
+        std::string error;
+        return game::CellScreenPoint(c.value("i", 0), c.value("j", 0), error);
+    }
+    static std::vector<std::string> At(const char* cmd, const engine::Vec2& p) {
+        return {cmd, fmt::format("{}", p.x), fmt::format("{}", p.y)};
+    }
+    // Taps, double taps and drags between cells, through the pointer as a player's finger.
+    std::vector<std::vector<std::string>> CellGesture(const Json& hive) {
+        const auto from = Cell(hive);
+        if (!from)
+            return {{"step"}};
+        switch (Below(3)) {
+            case 0:
+                return {At("tap", *from)};
+            case 1:
+                return {At("tap", *from), At("tap", *from)};
+            default: {
+                const auto to = Cell(hive);
+                std::vector<std::vector<std::string>> drag = {At("press", *from), {"step", "30"}};
+                if (to)
+                    for (int k = 1; k <= 8; ++k)
+                        drag.push_back(At("move", *from + (*to - *from) * (k / 8.0f)));
+                drag.push_back({"release"});
+                return drag;
+            }
+        }
+    }
+    // A tap on a bee, or a bee dragged onto a cell.
+    std::optional<std::vector<std::vector<std::string>>> BeeGesture(const Json& hive) {
+        const Json& bees = hive["bees"];
+        if (!bees.is_array() || bees.empty())
+            return std::nullopt;
+        const Json& bee = bees[Below(bees.size())];
+        const std::string kind = bee.value("type", std::string());
+        int n = 0;
+        for (const Json& b : bees) {
+            if (b.value("type", std::string()) == kind)
+                ++n;
+            if (&b == &bee)
+                break;
+        }
+        std::string error;
+        const auto at = game::BeeScreenPoint(kind, n, error);
+        if (!at)
+            return std::nullopt;
+        if (Chance(0.6))
+            return std::vector<std::vector<std::string>>{At("tap", *at)};
+        const auto to = Cell(hive);
+        if (!to)
+            return std::nullopt;
+        return std::vector<std::vector<std::string>>{
+            At("press", *at), {"step", "2"}, At("move", *to), {"step", "2"}, {"release"}};
+    }
+
+    std::mt19937_64 rng_;
+};
+
+// What a dying run still says: the seed, the step and its commands.
+char gLastStep[2048] = "";
+
+void SayLastStep() {
+    [[maybe_unused]] ssize_t ignored = ::write(2, gLastStep, std::strlen(gLastStep));
+}
+
+void OnFatalSignal(int sig) {
+    SayLastStep();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+}  // namespace
+
+Outcome Play(const Options& options, std::ostream& log) {
+    Outcome outcome;
+    const std::optional<engine::WallTime> start = engine::ParseIsoDateTime(options.clock);
+    if (!start) {
+        outcome.failure = fmt::format("the clock '{}' does not read", options.clock);
+        return outcome;
+    }
+    // A sanitizer reports its own faults, then calls back; other deaths come as signals.
+    std::vector<std::pair<int, void (*)(int)>> previous;
+    previous.emplace_back(SIGABRT, std::signal(SIGABRT, OnFatalSignal));
+    if (__sanitizer_set_death_callback) {
+        __sanitizer_set_death_callback(SayLastStep);
+    } else {
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            previous.emplace_back(sig, std::signal(sig, OnFatalSignal));
+    }
+
+    Player player(options.seed);
+    engine::WallTime now = *start;
+    const double limit = options.gameHours * 3600.0;
+    auto done = [&] {
+        return outcome.gameSeconds >= limit ||
+               (options.maxSteps > 0 && outcome.steps >= options.maxSteps);
+    };
+    while (outcome.failure.empty() && !done()) {
+        ++outcome.starts;
+        const uint64_t engineSeed = options.seed + static_cast<uint64_t>(outcome.starts);
+        std::ofstream script;
+        if (!options.scriptPrefix.empty()) {
+            const std::string path =
+                fmt::format("{}{}.script", options.scriptPrefix, outcome.starts);
+            script.open(path, std::ios::trunc);
+            script << fmt::format(
+                "# Random play, seed {}, start {} of the game. Replay with\n"
+                "# combwright --headless --seed {} --clock {} --data-dir DATA{}{} --script {}\n"
+                "# on the data folder the previous start left (a new one for start 1).\n",
+                options.seed, outcome.starts, engineSeed, engine::FormatIsoDateTime(now),
+                options.debugTools ? " --debug" : "", options.tips ? "" : " --no-tips", path);
+        }
+        std::string error;
+        Session session(options, engineSeed, now, error);
+        if (!session.Started()) {
+            outcome.failure = "the game did not start: " + error;
+            break;
+        }
+        engine::Engine& engine = session.Engine();
+        const double before = outcome.gameSeconds;
+        auto run = [&](const std::vector<std::string>& words) {
+            std::string why;
+            bool ok = false;
+            try {
+                ok = session.Runner().Execute(words, why);
+            } catch (const std::exception& e) {
+                outcome.failure = fmt::format("the game failed: {}", e.what());
+                return false;
+            }
+            if (!ok) {
+                ++outcome.refused;
+                if (script.is_open())
+                    script << "# refused: " << Line(words) << "  (" << why << ")\n";
+                return false;
+            }
+            if (script.is_open())
+                script << Line(words) << "\n";
+            if (words[0] == "advance")
+                if (auto d = engine::ParseDuration(words[1]))
+                    outcome.awaySeconds += std::chrono::duration<double>(*d).count();
+            return true;
+        };
+        if (!run({"waitscene", game::MainMenuScript::MainMenuSceneName, "10"})) {
+            if (outcome.failure.empty())
+                outcome.failure =
+                    fmt::format("start {}: the main menu did not open", outcome.starts);
+            break;
+        }
+        if (!game::GameLoader::LoadProblem.empty()) {
+            outcome.failure = fmt::format("start {}: the game could not read its own save game: {}",
+                                          outcome.starts, game::GameLoader::LoadProblem);
+            break;
+        }
+        bool restart = false;
+        while (!restart && outcome.failure.empty() && !done()) {
+            const auto step = player.Next(app::DumpState(engine));
+            ++outcome.steps;
+            std::string commands;
+            for (const auto& words : step)
+                commands += (commands.empty() ? "" : "; ") + Line(words);
+            std::snprintf(gLastStep, sizeof gLastStep,
+                          "random play: seed %llu, step %ld (start %ld): %s\n",
+                          static_cast<unsigned long long>(options.seed), outcome.steps,
+                          outcome.starts, commands.c_str());
+            // The player reads the state before and after each step; so does the replay, in
+            // case reading it changes anything.
+            if (script.is_open())
+                script << "# step " << outcome.steps << "\ndump /dev/null\n";
+            if (step[0][0] == "restart") {
+                run({"quit"});
+                restart = true;
+            } else {
+                for (const auto& words : step)
+                    if (!run(words))
+                        break;
+            }
+            if (script.is_open())
+                script.flush();
+            outcome.gameSeconds = before + engine.Time().UnscaledTime();
+            restart |= engine.QuitRequested();
+            if (!outcome.failure.empty()) {
+                outcome.failure = std::string(gLastStep) + outcome.failure;
+                break;
+            }
+            if (script.is_open())
+                script << "dump /dev/null\n";
+            const std::vector<std::string> breaks = CheckDump(app::DumpState(engine));
+            if (!breaks.empty()) {
+                std::string all;
+                for (const std::string& b : breaks)
+                    all += "  " + b + "\n";
+                outcome.failure = fmt::format("{}broken after the step:\n{}", gLastStep, all);
+            }
+            if (outcome.steps % 1000 == 0)
+                log << fmt::format("random play: seed {}: {} steps, {:.2f} game hours, start {}\n",
+                                   options.seed, outcome.steps, outcome.gameSeconds / 3600,
+                                   outcome.starts);
+        }
+        now = engine.Wall().UtcNow();
+    }
+    for (const auto& [sig, handler] : previous)
+        std::signal(sig, handler);
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(nullptr);
+    if (!outcome.failure.empty())
+        log << outcome.failure;
+    return outcome;
+}
+
+}  // namespace random_play
