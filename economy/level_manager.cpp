@@ -42,7 +42,9 @@ void FastForward::Update() {
 }
 
 void FastForward::ShowSecondsLeft() {
-    const int seconds = std::max(0, static_cast<int>(std::ceil(TimeLeft)));
+    // A timer read from a stored hive can hold any float: the count stops at a billion seconds.
+    const float up = std::ceil(TimeLeft);
+    const int seconds = up > 0.0f ? static_cast<int>(std::min(up, 1e9f)) : 0;
     if (!TimerText || seconds == shownSeconds_)
         return;
     shownSeconds_ = seconds;

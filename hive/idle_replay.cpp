@@ -86,7 +86,8 @@ FloatSteps AddRepeatedly(float start, float increment, int64_t steps, float thre
             // Towards zero the sums are exact while they stay at or below zero, if the
             // increment is a whole number of spacings.
             if (std::fmod(inc, u) == 0.0) {
-                const auto keep = static_cast<int64_t>(std::floor(-static_cast<double>(x) / inc));
+                const auto keep = static_cast<int64_t>(
+                    std::min(std::floor(-static_cast<double>(x) / inc), 0x1p62));
                 const int64_t s = std::min({keep, left, toThreshold(x, inc) - 1});
                 if (s > 0) {
                     r.value =

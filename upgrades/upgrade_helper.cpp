@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "actions/construction_actions.h"
 #include "core/game_manager.h"
 #include "engine/saturating.h"
 #include "upgrades/common_upgrades.h"
@@ -16,8 +17,10 @@ std::unique_ptr<UpgradeHelper>& Owned() {
     return helper;
 }
 
+// A price in whole honey, wax or nectar; one past the 32-bit range (a cell price after
+// hundreds of cells, a reduction read from a damaged file) is held at its end.
 int32_t Truncate(double v) {
-    return static_cast<int32_t>(std::trunc(v));
+    return ClampedPrice(v);
 }
 
 }  // namespace

@@ -54,6 +54,23 @@ TEST_F(HiveClockTest, ARestoredTimerAlreadyOverEndsOnTheFirstFrame) {
     EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
 }
 
+TEST_F(HiveClockTest, ATimerShowsItsWholeSecondsLeftUpToABillion) {
+    game::FastForward* timer = levels->FastForward();
+    ASSERT_NE(timer->TimerText, nullptr);
+    struct Case {
+        float left;
+        const char* shown;
+    };
+    // A restored timer can hold any float; past a billion seconds it shows a billion.
+    for (const Case& c : {Case{12.25f, "13"}, Case{3.0e38f, "1000000000"},
+                          Case{2.5e9f, "1000000000"}, Case{1e9f, "1000000000"}}) {
+        SCOPED_TRACE(c.shown);
+        timer->TimeLeft = c.left + 1.0f / 60.0f;
+        engine.Frame();
+        EXPECT_EQ(timer->TimerText->text, c.shown);
+    }
+}
+
 TEST_F(HiveClockTest, TimersStandStillWhileTimeIsStopped) {
     game::FastForward* timer = levels->FastForward();
     const float left = timer->TimeLeft;

@@ -115,8 +115,18 @@ TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
     engine.RunFrames(2);
     ASSERT_NE(UpgradeHelper::Instance, nullptr);
     game::HiveData* hive = game::Game::Manager->ActiveHive();
-    const std::pair<int, int> cases[] = {{0, 5}, {1, 5}, {2, 6},   {3, 6},
-                                         {4, 7}, {5, 8}, {10, 12}, {20, 33}};
+    // Past some 220 cells the price no longer fits: it stays at the largest.
+    const std::pair<int, int> cases[] = {
+        {0, 5},
+        {1, 5},
+        {2, 6},
+        {3, 6},
+        {4, 7},
+        {5, 8},
+        {10, 12},
+        {20, 33},
+        {250, std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
     for (auto [built, price] : cases) {
         hive->PurchasesMade.HexCreated = built;
         EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(), price) << built;
