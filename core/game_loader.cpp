@@ -190,6 +190,9 @@ SaveData GameLoader::LoadLocal() {
     Copy<SaveData> current = ReadCopy<SaveData>(SaveFileKey, store->Read(SaveFileKey), false);
     if (current.kind == Kind::Record) {
         GameSaveData = std::make_unique<SaveData>(std::move(*current.record));
+        // The next save turns the current text into the backup: an unreadable backup is kept
+        // aside first. The player lost nothing, so nothing is said.
+        (void)ReadCopy<SaveData>(SaveFileKey, store->ReadBackup(SaveFileKey), true);
         tell("");
         return *GameSaveData;
     }

@@ -315,6 +315,20 @@ TEST_F(GameLoaderTest, BothCopiesDamagedAreBothKeptAsideBeforeANewGameIsStored) 
     }
 }
 
+TEST_F(GameLoaderTest, AnUnreadableBackupBesideAGoodSaveIsKeptAsideBeforeTheNextSave) {
+    game::SaveData good = game::SaveData::Default();
+    good.PremiumCurrency = 41;
+    const std::string goodText = game::ToJsonText(good);
+    Put("CombwrightSaveData.txt", goodText);
+    Put("CombwrightSaveData.bak", "{\"damaged");
+    EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 41);
+    EXPECT_EQ(GameLoader::LoadProblem, "");
+    ASSERT_TRUE(GameLoader::SaveLocal());
+    EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"CombwrightSaveData.txt", goodText},
+                                                            {"CombwrightSaveData.bak", goodText},
+                                                            {"kept 1", "{\"damaged"}}));
+}
+
 TEST_F(GameLoaderTest, AnUnreadableSaveThatCannotBeKeptAsideIsNeverOverwritten) {
     const std::string damaged = "{\"PremiumCurrency\": 55, \"Items\": [";
     const std::string good = GoodSave(77);
