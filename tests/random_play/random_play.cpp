@@ -425,6 +425,10 @@ private:
 char gLastStep[2048] = "";
 
 void SayLastStep() {
+    static volatile sig_atomic_t said = 0;
+    if (said)
+        return;  // a sanitizer's call back and then its abort
+    said = 1;
     [[maybe_unused]] ssize_t ignored = ::write(2, gLastStep, std::strlen(gLastStep));
 }
 
