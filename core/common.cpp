@@ -143,6 +143,9 @@ engine::Routine Common::WaitForLoad(Common* self) {
 
 void Common::AfterLoad() {
     AppendLog("AfterLoad");
+    // Whatever the copy it came from, the run's counters are read as values play can have.
+    for (const std::string& note : SanitizeRunCounters(*GameLoader::GameSaveData))
+        AppendLog(note);
     LoadCurrentSkin();
     RestoreAudio();
     UpgradeHelper::Create(&GameLoader::GameSaveData->CurrentRunData.UpgradeData);

@@ -88,8 +88,12 @@ std::optional<std::string> SaveManager::ReloadObjects(const HiveProgress& progre
     if (!manager || !manager->LevelManager || !manager->LevelManager->InsideHexMap ||
         !manager->MergeManager || !manager->ResourceManager)
         return "the hive scene is not ready";
-    if (auto broken =
-            CheckSnapshot(progress, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
+    const HexMapScript& map = *manager->LevelManager->InsideHexMap;
+    // The open hive's own record is checked whole: its name and counters too.
+    const HiveData* hive = manager->ActiveHive();
+    if (auto broken = hive && &hive->HiveProgress == &progress
+                          ? CheckHive(*hive, map, *manager->MergeManager)
+                          : CheckSnapshot(progress, map, *manager->MergeManager))
         return broken;
     RestoreHive(*manager, progress, UtcNow(), Replay);
     return std::nullopt;

@@ -197,7 +197,9 @@ int MaxHives() {
     if (UpgradeHelper::Instance)
         return UpgradeHelper::Instance->GetMaxHives();
     const SaveData* save = Save();
-    return save ? save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level + 1 : 1;
+    return save ? SaturatingAdd(
+                      save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level, 1)
+                : 1;
 }
 
 // --- an entry ---
@@ -360,7 +362,7 @@ void HivePickerItem::HarvestClick() {
         return;
     }
     PlayMenuSound("Harvest");
-    hive->HarvestsLeft -= 1;
+    hive->HarvestsLeft = SaturatingAdd(hive->HarvestsLeft, -1);
     ScheduledDestroy = hive->HarvestsLeft <= 0;
     BeginHarvest();
     const int honey = hive->HiveProgress.HoneyCount;
@@ -394,7 +396,7 @@ void HivePickerItem::HarvestSwarmClick() {
     if (!hive || harvestStarted_ || !Unusable().empty())
         return;
     PlayMenuSound("Harvest");
-    hive->HarvestsLeft -= 1;
+    hive->HarvestsLeft = SaturatingAdd(hive->HarvestsLeft, -1);
     ScheduledDestroy = hive->HarvestsLeft <= 0;
     BeginHarvest();
     const engine::Handle<HivePickerItem> self(this);
@@ -500,7 +502,9 @@ void HiveList::UnlockHive() {
         hive = HiveData::NewHiveData(*save);
     }
     save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
-    hive.HarvestsLeft += save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level;
+    hive.HarvestsLeft =
+        SaturatingAdd(hive.HarvestsLeft,
+                      save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level);
     save->CurrentRunData.PruchasedHives.push_back(std::move(hive));
     GameLoader::Save();
     AddHivePicker(save->CurrentRunData.PruchasedHives.back());
@@ -551,7 +555,8 @@ void HiveSelect::ActivateTab() {
         TipHelper::LoadTips(this, TipDialogue::TryPachinko, seen.TryPachinko, [engine] {
             Flash(*engine, "+1 Swarm", [] {
                 if (SaveData* save = Save()) {
-                    save->CurrentRunData.SwarmCount += 1;
+                    save->CurrentRunData.SwarmCount =
+                        SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
                     GameLoader::Save();
                     InvokeDataChanged();
                 }

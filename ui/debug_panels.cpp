@@ -164,15 +164,20 @@ void Cheats::OpenEveryFeature() {
 }
 
 void Cheats::AddHoney() {
-    ChangeSave([](SaveData& s) { s.CurrentRunData.CurrentHoney += kHoney; });
+    ChangeSave([](SaveData& s) {
+        s.CurrentRunData.CurrentHoney =
+            engine::SaturatingAdd(s.CurrentRunData.CurrentHoney, kHoney);
+    });
 }
 
 void Cheats::AddSwarm() {
-    ChangeSave([](SaveData& s) { s.CurrentRunData.SwarmCount += 1; });
+    ChangeSave([](SaveData& s) {
+        s.CurrentRunData.SwarmCount = engine::SaturatingAdd(s.CurrentRunData.SwarmCount, 1);
+    });
 }
 
 void Cheats::AddSeed() {
-    ChangeSave([](SaveData& s) { s.SeedCount += 1; });
+    ChangeSave([](SaveData& s) { s.SeedCount = engine::SaturatingAdd(s.SeedCount, 1); });
 }
 
 void Cheats::UpgradesToFive() {
