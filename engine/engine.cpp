@@ -259,24 +259,22 @@ void Engine::ReleaseDestroyed() {
         }
         leaving_.insert(leaving_.end(), batch_.begin(), batch_.end());
     }
-    for (Object* o : leaving_)
+    for (Object* o : leaving_) {
         Release(o);
-    for (size_t s = 0; s < scenes_.size(); ++s) {
-        Scene* scene = scenes_[s].get();
-        bool any = false;
-        for (Object* o : leaving_) {
-            if (o->scene_ != scene)
-                continue;
-            scene->registry_.Remove(o);
-            any = true;
-        }
-        if (!any)
+        o->scene_->registry_.Remove(o);
+        o->scene_->releasing_ = true;
+    }
+    // Objects are freed only once none of them is read again: leaving objects may belong to
+    // several scenes.
+    leaving_.clear();
+    for (const auto& scene : scenes_) {
+        if (!scene->releasing_)
             continue;
+        scene->releasing_ = false;
         std::erase_if(scene->objects_, [](const std::unique_ptr<Object>& o) {
             return o->destroyed_ && o->slot_.generation == 0;
         });
     }
-    leaving_.clear();
 }
 
 void Engine::Release(Object* o) {

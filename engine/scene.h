@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,7 +95,9 @@ private:
         void* (*cast)(Object*) = nullptr;
         std::vector<Entry> items;
     };
-    std::vector<Index> indexes_;
+    // A deque: asking for a class not seen before adds an entry, and views of the others
+    // (perhaps being walked) keep pointing at theirs.
+    std::deque<Index> indexes_;
 };
 
 class Scene {
@@ -149,6 +152,8 @@ private:
     bool persistent_;
     std::vector<std::unique_ptr<Object>> objects_;
     Registry registry_;
+    // Some of its objects leave play at the end of this frame.
+    bool releasing_ = false;
 };
 
 }  // namespace engine

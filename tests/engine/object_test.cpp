@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -31,6 +32,15 @@ struct Bee : Probe {
 struct Queen : Bee {
     using Bee::Bee;
 };
+// Classes no view has been asked for yet, each its own entry in the registry.
+template <int N>
+struct Kind : Probe {
+    using Probe::Probe;
+};
+template <int... N>
+size_t CountKinds(Scene& scene, std::integer_sequence<int, N...>) {
+    return (scene.Count<Kind<N>>() + ...);
+}
 
 class ObjectTest : public ::testing::Test {
 protected:
@@ -106,6 +116,18 @@ TEST_F(ObjectTest, RegistryListsSubclassesInCreationOrder) {
     EXPECT_EQ(scene->FindFirst<Queen>()->Name(), "q1");
 }
 
+TEST_F(ObjectTest, AViewStaysValidWhileViewsOfOtherClassesAreFirstAskedFor) {
+    scene->Create<Bee>("b1");
+    scene->Create<Bee>("b2");
+    std::vector<std::string> bees;
+    for (Bee* b : scene->All<Bee>()) {
+        // The registry grows an entry per class asked for; the walk must not notice.
+        EXPECT_EQ(CountKinds(*scene, std::make_integer_sequence<int, 40>{}), 0u);
+        bees.push_back(b->Name());
+    }
+    EXPECT_EQ(bees, (std::vector<std::string>{"b1", "b2"}));
+}
+
 TEST_F(ObjectTest, StartRunsBeforeFirstUpdateAndObjectsMadeInUpdateStartNextFrame) {
     struct Spawner : Probe {
         using Probe::Probe;
@@ -154,6 +176,18 @@ TEST_F(ObjectTest, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
     EXPECT_FALSE(hl);
     EXPECT_EQ(engine.Persistent().Count<Probe>(), 2u);
     EXPECT_FALSE(engine.LoadScene("Nowhere"));
+}
+
+TEST_F(ObjectTest, ObjectsOfSeveralScenesLeaveInOneFrame) {
+    auto* kept = engine.Persistent().Create<Probe>("kept");
+    auto* local = scene->Create<Probe>("local");
+    auto* other = scene->Create<Probe>("other");
+    kept->Destroy();
+    local->Destroy();
+    engine.Frame();
+    EXPECT_EQ(engine.Persistent().Count<Probe>(), 0u);
+    EXPECT_EQ(scene->Count<Probe>(), 1u);
+    EXPECT_EQ(scene->FindFirst<Probe>(), other);
 }
 
 TEST_F(ObjectTest, AdditiveSceneLoadsOnTopAndUnloads) {
