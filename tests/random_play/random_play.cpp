@@ -458,6 +458,7 @@ Outcome Play(const Options& options, std::ostream& log) {
     }
 
     Player player(options.seed);
+    std::set<std::string> seen;
     engine::WallTime now = *start;
     const double limit = options.gameHours * 3600.0;
     auto done = [&] {
@@ -553,7 +554,15 @@ Outcome Play(const Options& options, std::ostream& log) {
             }
             if (script.is_open())
                 script << "dump /dev/null\n";
-            const std::vector<std::string> breaks = CheckDump(app::DumpState(engine));
+            std::vector<std::string> breaks = CheckDump(app::DumpState(engine));
+            if (options.keepGoing) {
+                std::erase_if(breaks,
+                              [&seen](const std::string& b) { return !seen.insert(b).second; });
+                for (const std::string& b : breaks)
+                    log << gLastStep << "broken after the step:\n  " << b << "\n";
+                outcome.breaks += static_cast<long>(breaks.size());
+                breaks.clear();
+            }
             if (!breaks.empty()) {
                 std::string all;
                 for (const std::string& b : breaks)

@@ -36,6 +36,8 @@ struct Options {
     bool render = false;
     bool debugTools = true;
     bool tips = true;
+    // Logs each broken rule once and plays on (a crash or exception still ends the run).
+    bool keepGoing = false;
     // Each start of the game writes its steps to `scriptPrefix`N.script (N from 1); "" writes
     // none.
     std::string scriptPrefix;
@@ -47,6 +49,7 @@ struct Outcome {
     long starts = 0;   // starts of the game (quits and starts again)
     double gameSeconds = 0;
     double awaySeconds = 0;  // wall time moved without frames
+    long breaks = 0;         // distinct broken rules seen, with keepGoing
     // Empty when the run went well; else what broke, at which step, and the step's commands.
     std::string failure;
 };

@@ -17,11 +17,12 @@ namespace {
 int Usage() {
     std::cerr
         << "Usage: combwright_random_play [--seed N] [--hours H] [--steps N] [--render]\n"
-           "           [--no-debug] [--no-tips] [--out DIR]\n"
+           "           [--no-debug] [--no-tips] [--keep-going] [--out DIR]\n"
            "Plays the game at random for H game hours of frames (0.25) or N steps, checking the\n"
            "state after every step; the steps of each start of the game are written to\n"
            "DIR/start-N.script and the game's files to DIR/data (DIR: a new temporary folder).\n"
-           "Exits 1 with the seed and the step when a rule breaks or the game fails.\n";
+           "Exits 1 with the seed and the step when a rule breaks or the game fails; with\n"
+           "--keep-going, a broken rule is told once and play goes on.\n";
     return 2;
 }
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
                 options.render = true;
             } else if (arg == "--no-debug") {
                 options.debugTools = false;
+            } else if (arg == "--keep-going") {
+                options.keepGoing = true;
             } else if (arg == "--no-tips") {
                 options.tips = false;
             } else if (arg == "--out" && hasValue) {
@@ -78,8 +81,11 @@ int main(int argc, char** argv) {
         "random play: seed {}: {} steps ({} refused), {:.2f} game hours in frames, {:.1f} days "
         "away, {} starts, {:.1f} s: {}\n",
         options.seed, o.steps, o.refused, o.gameSeconds / 3600, o.awaySeconds / 86400, o.starts,
-        seconds, o.failure.empty() ? "no rule broken" : "FAILED");
-    return o.failure.empty() ? 0 : 1;
+        seconds,
+        !o.failure.empty() ? "FAILED"
+        : o.breaks         ? fmt::format("{} rules broken", o.breaks)
+                           : "no rule broken");
+    return o.failure.empty() && o.breaks == 0 ? 0 : 1;
 }
 
 #endif
