@@ -245,6 +245,9 @@ public:
     std::vector<std::vector<std::string>> Next(const Json& dump) {
         const std::string scene = dump.value("scene", std::string());
         const bool inHive = dump.contains("hive") && dump["hive"].is_object();
+        // Past 2200 the time away stays short: the calendar's own end is not what is played.
+        const std::string wall = dump.value("wallClock", std::string());
+        lateInTime_ = wall.size() >= 4 && wall.substr(0, 4) >= "2200";
         if (!dump["tip"].is_null() && Chance(0.5))
             return {{"key", "escape"}};
         for (;;) {
@@ -333,7 +336,7 @@ private:
     }
     // Time away: mostly minutes to days, now and then years.
     std::string Away() {
-        switch (Below(6)) {
+        switch (Below(lateInTime_ ? 4 : 6)) {
             case 0:
                 return fmt::format("{}s", 1 + Below(59));
             case 1:
@@ -419,6 +422,7 @@ private:
     }
 
     std::mt19937_64 rng_;
+    bool lateInTime_ = false;
 };
 
 // What a dying run still says: the seed, the step and its commands.
