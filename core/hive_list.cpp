@@ -81,7 +81,9 @@ void ShowMessage(const std::string& text) {
 // run, not to the menu): the hive is found by name again, and one that has used its last
 // harvest leaves the run. The entry, if it is still there, follows.
 void EndHarvest(const engine::Handle<HivePickerItem>& entry, const std::string& name) {
-    const HiveData* hive = FindHive(name);
+    HiveData* hive = FindHive(name);
+    if (hive)
+        hive->HarvestRunning = false;
     const bool usedUp = hive && hive->HarvestsLeft <= 0;
     if (usedUp)
         RemoveHive(name);
@@ -208,6 +210,11 @@ HiveData* HivePickerItem::hiveData() const {
     return isHive_ ? FindHive(hiveName_) : nullptr;
 }
 
+bool HivePickerItem::Busy() const {
+    const HiveData* hive = hiveData();
+    return opening_ || (hive && hive->HarvestRunning);
+}
+
 std::string HivePickerItem::Unusable() const {
     const HiveData* hive = hiveData();
     const SaveData* save = Save();
@@ -231,6 +238,8 @@ void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAct
         hive.Initialized ? fmt::format("{}", hive.HiveProgress.HoneyCount) : "X";
     AddNewHiveOptionAction = std::move(newHiveAction);
     UpdateIdleTime();
+    // A hive whose harvest runs keeps its buttons at rest in a list built anew.
+    UpdateButtons();
 }
 
 void HivePickerItem::Update() {
@@ -284,23 +293,27 @@ void HivePickerItem::UpdateButtons() {
     const int honey = hive->HiveProgress.HoneyCount;
     // A hive never opened has no honey to speak of yet.
     HarvestCountText->text = hive->Initialized ? fmt::format("{}", honey) : "X";
-    const bool usable = !harvestStarted_ && Unusable().empty();
+    const bool busy = Busy();
+    const bool usable = !busy && Unusable().empty();
     // Open stays clickable on a hive that cannot be told apart: it says why.
-    OpenButton->interactable = !harvestStarted_;
+    OpenButton->interactable = !busy;
     HarvestButton->interactable = usable && honey > 0 && save->CurrentRunData.SmokeCount > 0;
     HarvestSwarmButton->interactable = usable;
-    TrashButton->interactable = !harvestStarted_;
+    TrashButton->interactable = !busy;
 }
 
 void HivePickerItem::HiveClick() {
     HiveData* hive = hiveData();
-    if (!hive || harvestStarted_ || ScheduledDestroy)
+    if (!hive || Busy() || ScheduledDestroy)
         return;
     if (const std::string why = Unusable(); !why.empty()) {
         ShowMessage("This hive could not be opened: " + why + ".");
         return;
     }
     PlayMenuSound("OpenHive");
+    // A hold that ends while the curtain closes must not harvest the hive being opened.
+    opening_ = true;
+    UpdateButtons();
     CurrentHive::ActiveHive = hive;
     engine::Engine* engine = &GetEngine();
     TransitionPanel::HideAnimation(*engine, [engine] {
@@ -348,14 +361,15 @@ void HivePickerItem::OnTrashFinished() {
 }
 
 void HivePickerItem::BeginHarvest() {
-    harvestStarted_ = true;
+    if (HiveData* hive = hiveData())
+        hive->HarvestRunning = true;
     UpdateButtons();
 }
 
 void HivePickerItem::HarvestClick() {
     HiveData* hive = hiveData();
     SaveData* save = Save();
-    if (!hive || !save || harvestStarted_ || !Unusable().empty())
+    if (!hive || !save || Busy() || !Unusable().empty())
         return;
     if (save->CurrentRunData.SmokeCount <= 0) {
         Flash(GetEngine(), "Need Smoke to Harvest Honey", {});
@@ -393,7 +407,7 @@ void HivePickerItem::HarvestClick() {
 
 void HivePickerItem::HarvestSwarmClick() {
     HiveData* hive = hiveData();
-    if (!hive || harvestStarted_ || !Unusable().empty())
+    if (!hive || Busy() || !Unusable().empty())
         return;
     PlayMenuSound("Harvest");
     hive->HarvestsLeft = SaturatingAdd(hive->HarvestsLeft, -1);
@@ -414,7 +428,6 @@ void HivePickerItem::HarvestSwarmClick() {
 }
 
 void HivePickerItem::FinishHarvest(bool usedUp) {
-    harvestStarted_ = false;
     if (usedUp) {
         ScheduledDestroy = true;
         if (AddNewHiveOptionAction)
@@ -427,6 +440,8 @@ void HivePickerItem::FinishHarvest(bool usedUp) {
 }
 
 void HivePickerItem::DeleteClick() {
+    if (Busy())
+        return;
     PlayMenuSound("DeleteHive");
     ScheduledDestroy = true;
     RemoveHive(hiveName_);

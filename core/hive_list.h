@@ -52,8 +52,9 @@ public:
     // The hive shown, looked up by its name (names are never reused); null for the unlock
     // entry and once the hive has left the run. Never kept across frames.
     [[nodiscard]] HiveData* hiveData() const;
-    // A harvest has started on this hive: nothing else can be done with it until it ends.
-    [[nodiscard]] bool HarvestStarted() const { return harvestStarted_; }
+    // A harvest has started on this hive, or the player opens it: nothing else can be done
+    // with it until that is over.
+    [[nodiscard]] bool Busy() const;
     // Why this hive cannot be opened or harvested ("" when it can): a stored hive without a
     // name, or one whose name another hive has too, cannot be told apart.
     [[nodiscard]] std::string Unusable() const;
@@ -84,7 +85,8 @@ private:
     // harvested again or deleted while its harvest runs.
     void BeginHarvest();
     bool isHive_ = false;
-    bool harvestStarted_ = false;
+    // Open was pressed: the curtain closes on the way into the hive.
+    bool opening_ = false;
     std::string hiveName_;
     int64_t shownAwaySeconds_ = -1;
     // The hive's save time as last read, and its moment.

@@ -406,6 +406,10 @@ struct HiveData {
     bool Initialized = false;
     int HarvestsLeft = 0;
     Purchases PurchasesMade;
+    // A harvest of this hive has started and not yet ended (its message shows); nothing else
+    // may be done with the hive meanwhile. Not stored: it lasts two seconds of the run, and the
+    // hive list's entries come and go under it.
+    bool HarvestRunning = false;
 
     friend bool operator==(const HiveData&, const HiveData&) = default;
 

@@ -70,6 +70,9 @@ void MergeManager::BuildTables() {
     LarvaTemplates.Add("GardenerBeeLarvae", GardenerLarvaTemplate);
     LarvaTemplates.Add("NurseryBeeLarvae", NurseLarvaTemplate);
     LarvaTemplates.Add("QueenLarvae", QueenLarvaTemplate);
+    // Laid by the harvest and military queens, so stored with a hive and read back with it.
+    LarvaTemplates.Add("HarvestQueenLarvae", HarvestQueenLarvaTemplate);
+    LarvaTemplates.Add("MilitaryQueenLarvae", MilitaryQueenLarvaTemplate);
 
     BuildActions.Clear();
     auto factory = [this](const char* kind, const BuildingTemplate& t) {

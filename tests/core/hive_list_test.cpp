@@ -308,6 +308,41 @@ TEST_F(HiveListHarvestFlashTest, AHiveWhoseLastHarvestRunsCannotBeOpened) {
     }
 }
 
+TEST_F(HiveListHarvestFlashTest, AHarvestRunsOnceEvenWhenTheListIsBuiltAgainMeanwhile) {
+    const std::string name = OpenedHive(5, 1);
+    EntryOf(name)->HarvestSwarmClick();
+    // The tab opened again while the message shows: new entries, the same hive.
+    Tab().HiveList->PopulateList();
+    engine.RunFrames(1);
+    HivePickerItem* entry = EntryOf(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->HarvestSwarmButton->interactable);
+    entry->HarvestSwarmClick();
+    entry->HarvestClick();
+    entry->DeleteClick();
+    EXPECT_EQ(FindHive(name)->HarvestsLeft, 0);
+    engine.RunFrames(3 * 60);
+    EXPECT_EQ(FindHive(name), nullptr);
+    EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+}
+
+TEST_F(HiveListHarvestFlashTest, AHiveBeingOpenedIsNotHarvestedOrDeleted) {
+    const std::string name = OpenedHive(5, 1);
+    HivePickerItem* entry = EntryOf(name);
+    entry->HiveClick();
+    EXPECT_FALSE(entry->HarvestButton->interactable);
+    EXPECT_FALSE(entry->TrashButton->interactable);
+    // A hold that was already running ends now.
+    entry->HarvestClick();
+    entry->DeleteClick();
+    engine.RunFrames(90);
+    EXPECT_EQ(SceneName(), MainMenuScript::GameSceneName);
+    ASSERT_NE(Game::Manager, nullptr);
+    ASSERT_NE(Game::Manager->ActiveHive(), nullptr);
+    EXPECT_EQ(Game::Manager->ActiveHive()->Name, name);
+    EXPECT_EQ(Game::Manager->ActiveHive()->HarvestsLeft, 1);
+}
+
 TEST_F(HiveListHarvestFlashTest, AHarvestEndingWhileAnotherHiveIsOpenLeavesThatHiveWhole) {
     // The used-up hive comes first, so its removal moves the open hive's record.
     const std::string used = OpenedHive(5, 1);

@@ -177,6 +177,22 @@ TEST_F(HiveRestoreTest, FinishedBuildingsStayFinishedAndMergingBeesCountForNothi
     EXPECT_EQ(queen->GetSupplyCost(), 0);
 }
 
+TEST_F(HiveRestoreTest, EveryKindOfLarvaAQueenLaysIsReadBack) {
+    for (const char* kind :
+         {"QueenLarvae", "WorkerBeeLarvae", "ConstructionBeeLarvae", "BakerBeeLarvae",
+          "NurseryBeeLarvae", "GardenerBeeLarvae", "HarvestQueenLarvae", "MilitaryQueenLarvae"}) {
+        SCOPED_TRACE(kind);
+        HiveProgress p = StartRing();
+        p.Larvae.push_back({1, 23, 22, kind});
+        SaveRecord(p, seconds{30});
+        Open();
+        ASSERT_EQ(SceneName(), "GameScene");
+        auto* larva = dynamic_cast<LarvaeScript*>(Cell(23, 22)->ZonedPermanent.Get());
+        ASSERT_NE(larva, nullptr);
+        EXPECT_EQ(larva->KindText(), kind);
+    }
+}
+
 TEST_F(HiveRestoreTest, ANegativeTimeAwayProducesNothingAndTimersGainIt) {
     HiveProgress p = StartRing();
     p.Bees.push_back({"WorkerBee", 1, kWorker, 1});
