@@ -30,6 +30,13 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     engine::Scene& scene = manager.GetScene();
     auto live = [](const engine::Object* o) { return o && !o->IsDestroyed(); };
     auto identity = [](const InsideBee* bee) { return bee ? FormatIdentity(bee->ID) : ""; };
+    // A thing in a merge's flight has given up its cell, and a merge's result may have landed
+    // there: then the cell is the newcomer's. Otherwise the thing is kept on its cell, so a hive
+    // left in mid-merge comes back as it was before the merge.
+    auto landedOn = [](const Permanent* thing, const HexTile* cell) {
+        const Permanent* zoned = cell->ZonedPermanent.Get();
+        return thing->IsMerging && zoned && zoned != thing;
+    };
 
     progress.ActiveHexes.clear();
     if (const HexMapScript* map =
@@ -49,8 +56,8 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     progress.Buildings.clear();
     for (const Building* b : scene.All<Building>()) {
         const HexTile* cell = b->LivingHex.Get();
-        if (!live(b) || !cell)
-            continue;  // one in a merge's flight has left its cell
+        if (!live(b) || !cell || landedOn(b, cell))
+            continue;
         progress.Buildings.push_back({cell->CoordI, cell->CoordJ, std::string(b->KindText()),
                                       b->Level, b->BuildTime, identity(b->BuildingBee)});
     }
@@ -66,7 +73,7 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     progress.Items.clear();
     for (const HiveItem* item : scene.All<HiveItem>()) {
         const HexTile* cell = item->LivingHex.Get();
-        if (!live(item) || !cell)
+        if (!live(item) || !cell || landedOn(item, cell))
             continue;
         progress.Items.push_back(
             {cell->CoordI, cell->CoordJ, std::string(item->KindText()), item->Level});
@@ -75,7 +82,7 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     progress.Larvae.clear();
     for (LarvaeScript* larva : scene.All<LarvaeScript>()) {
         const HexTile* cell = larva->LivingHex.Get();
-        if (!live(larva) || !cell)
+        if (!live(larva) || !cell || landedOn(larva, cell))
             continue;
         progress.Larvae.push_back(
             {larva->GetSupplyCost(), cell->CoordI, cell->CoordJ, std::string(larva->KindText())});

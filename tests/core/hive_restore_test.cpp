@@ -193,6 +193,32 @@ TEST_F(HiveRestoreTest, EveryKindOfLarvaAQueenLaysIsReadBack) {
     }
 }
 
+TEST_F(HiveRestoreTest, AHiveLeftInMidMergeIsStoredWithOneThingACell) {
+    HiveProgress p = StartRing();
+    p.Items.push_back({23, 22, "HiveBeesWax", 1});
+    p.Items.push_back({23, 23, "HiveBeesWax", 1});
+    SaveRecord(p, seconds{0});
+    Open();
+    // Both take off as a merge does: their cells are free at once, and the merge's result has
+    // landed on the first.
+    for (HiveItem* item : Live<HiveItem>()) {
+        item->IsMerging = true;
+        item->LivingHex.Get()->UnZone();
+    }
+    MergeManager& merges = *Manager().MergeManager;
+    ASSERT_NE(merges.PlantItem(*Cell(23, 22), merges.WaxTemplate, 2), nullptr);
+    engine.RunFrames(1);
+    Leave();
+    const auto& items = Hive().HiveProgress.Items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].i * 100 + items[0].j, 2323);  // the one whose cell is still free
+    EXPECT_EQ(items[1].level, 2);                    // the newcomer on (23, 22)
+    EXPECT_EQ(CheckSnapshot(Hive().HiveProgress, *Manager().LevelManager->InsideHexMap, merges),
+              std::nullopt);
+    Open();
+    EXPECT_EQ(SceneName(), "GameScene");
+}
+
 TEST_F(HiveRestoreTest, ANegativeTimeAwayProducesNothingAndTimersGainIt) {
     HiveProgress p = StartRing();
     p.Bees.push_back({"WorkerBee", 1, kWorker, 1});
