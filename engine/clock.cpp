@@ -21,8 +21,9 @@ void Clock::SetTimeScale(float scale) {
 }
 
 std::chrono::minutes WallClock::LocalOffset(WallTime when) const {
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(when));
+    // Whole seconds straight from the ticks: system_clock's nanoseconds end in the year 2262.
+    const std::time_t t = static_cast<std::time_t>(
+        std::chrono::floor<std::chrono::seconds>(when.time_since_epoch()).count());
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr)
         return std::chrono::minutes{0};

@@ -33,6 +33,17 @@ TEST(ClockTest, ManualClockFollowsFramesExactly) {
     EXPECT_EQ(w.LocalNow().offset, minutes{-300});
 }
 
+TEST(ClockTest, TheLocalOffsetIsReadFarIntoTheFuture) {
+    // The offset of the machine's zone, for moments past the end of system_clock's nanoseconds.
+    const ManualWallClock w(*ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
+    for (const char* at :
+         {"2026-12-22T10:00:00Z", "2300-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
+        SCOPED_TRACE(at);
+        const minutes offset = w.LocalOffset(*ParseIsoDateTime(at));
+        EXPECT_LE(abs(offset.count()), 24 * 60);
+    }
+}
+
 TEST(ClockTest, ParsesIsoDateTimes) {
     struct Case {
         const char* text;
