@@ -56,7 +56,8 @@ void Common::Awake() {
     SaveProblemCanvas = scene.Create<engine::Canvas>();
     SaveProblemCanvas->SetName("SaveProblemCanvas");
     SaveProblemCanvas->SetParent(this);
-    SaveProblemCanvas->sortOrder = 995;
+    // Above the tip overlay too: a player reading tips must still see that nothing is saved.
+    SaveProblemCanvas->sortOrder = 2100;
     SaveProblemCanvas->blocksRaycasts = false;
     auto* strip = scene.Create<engine::Panel>();
     strip->SetParent(SaveProblemCanvas);
