@@ -85,14 +85,6 @@ constexpr BuiltKind kBuiltKinds[] = {
 
 }  // namespace
 
-int32_t ClampedPrice(double price) {
-    constexpr double kTop = static_cast<double>(std::numeric_limits<int32_t>::max());
-    constexpr double kBottom = static_cast<double>(std::numeric_limits<int32_t>::min());
-    if (!(price < kTop))  // also a price that is not a number
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::trunc(std::max(price, kBottom)));
-}
-
 int32_t GrowingBuildPrice(std::string_view kind, double base, int n) {
     const double raw = std::trunc(std::pow(1.07, static_cast<double>(n)) * base);
     const double reducible =
@@ -144,8 +136,8 @@ bool BuildHexAction::DoAction() {
     scaffold->BuildTimeMax = Helper().GetHexBuildTime(scaffold->BuildTimeMax);
     bee->Build(scaffold, true);
     // Counted when the work starts: an abandoned site does not give it back.
-    if (GameManager* manager = Game::Manager; manager && manager->ActiveHive()) {
-        int& built = manager->ActiveHive()->PurchasesMade.HexCreated;
+    if (HiveData* hive = Game::Manager ? Game::Manager->ActiveHive() : nullptr) {
+        int& built = hive->PurchasesMade.HexCreated;
         built = engine::SaturatingAdd(built, 1);
     }
     return true;

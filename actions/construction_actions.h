@@ -13,6 +13,7 @@
 #include "actions/action_framework.h"
 #include "core/save_data.h"
 #include "engine/object.h"
+#include "engine/saturating.h"
 
 namespace game {
 
@@ -26,7 +27,9 @@ inline constexpr int kBuildSiteSearchBudget = 500;
 
 // A price computed in double precision, truncated, and held at 2147483647 once it leaves the
 // 32-bit range (also for a value that is not a number).
-[[nodiscard]] int32_t ClampedPrice(double price);
+[[nodiscard]] inline int32_t ClampedPrice(double price) {
+    return engine::SaturatingTrunc(price);
+}
 // The price of the next building of `kind` after `n` of them: trunc(1.07^n x base), less the
 // kind's build-cost bonus.
 [[nodiscard]] int32_t GrowingBuildPrice(std::string_view kind, double base, int n);

@@ -394,9 +394,10 @@ bool BeeLevelUpAction::DoAction() {
         return false;
     PlayHiveSound("LevelUpBee");
     Deselect();
-    if (GameManager* manager = Game::Manager; manager && manager->ActiveHive())
-        manager->ActiveHive()->PurchasesMade.BeeMergeCount =
-            engine::SaturatingAdd(manager->ActiveHive()->PurchasesMade.BeeMergeCount, me->Level);
+    if (HiveData* hive = Game::Manager ? Game::Manager->ActiveHive() : nullptr) {
+        int& merged = hive->PurchasesMade.BeeMergeCount;
+        merged = engine::SaturatingAdd(merged, me->Level);
+    }
     GameLoader::Save();
     return true;
 }

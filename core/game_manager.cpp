@@ -83,19 +83,14 @@ void SaveManager::UpdateSaveData(HiveData* hive) {
     CaptureHive(*manager, hive->HiveProgress, UtcNowLocal());
 }
 
-std::optional<std::string> SaveManager::ReloadObjects(const HiveProgress& progress) {
+std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
     GameManager* manager = Game::Manager;
     if (!manager || !manager->LevelManager || !manager->LevelManager->InsideHexMap ||
         !manager->MergeManager || !manager->ResourceManager)
         return "the hive scene is not ready";
-    const HexMapScript& map = *manager->LevelManager->InsideHexMap;
-    // The open hive's own record is checked whole: its name and counters too.
-    const HiveData* hive = manager->ActiveHive();
-    if (auto broken = hive && &hive->HiveProgress == &progress
-                          ? CheckHive(*hive, map, *manager->MergeManager)
-                          : CheckSnapshot(progress, map, *manager->MergeManager))
+    if (auto broken = CheckHive(hive, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
         return broken;
-    RestoreHive(*manager, progress, UtcNow(), Replay);
+    RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay);
     return std::nullopt;
 }
 
@@ -143,7 +138,7 @@ void GameManager::Start() {
         UpgradeHelper::Create(&saveData_->CurrentRunData.UpgradeData);
     }
     if (hive->Initialized) {
-        if (auto broken = SaveManager::ReloadObjects(hive->HiveProgress)) {
+        if (auto broken = SaveManager::ReloadObjects(*hive)) {
             LeaveBrokenHive(*broken);
             return;
         }

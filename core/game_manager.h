@@ -85,9 +85,9 @@ struct SaveManager {
     // Takes a snapshot of the open hive into its record (ignored before objectsLoaded, for the
     // stand-in hive and for a hive that is not the open one).
     static void UpdateSaveData(HiveData* hive);
-    // Rebuilds the open hive from `progress` and replays the time away. A record that is not
-    // consistent builds nothing: the reason is returned.
-    static std::optional<std::string> ReloadObjects(const HiveProgress& progress);
+    // Rebuilds the open hive from its record and replays the time away. A record that is not
+    // consistent (the hive's own fields included) builds nothing: the reason is returned.
+    static std::optional<std::string> ReloadObjects(const HiveData& hive);
     // The idle replay restores run; empty: the game's own. Tests set the round-by-round one.
     static inline IdleReplay Replay;
 };

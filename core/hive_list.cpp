@@ -376,7 +376,7 @@ void HivePickerItem::HarvestClick() {
         return;
     }
     PlayMenuSound("Harvest");
-    hive->HarvestsLeft = SaturatingAdd(hive->HarvestsLeft, -1);
+    hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
     ScheduledDestroy = hive->HarvestsLeft <= 0;
     BeginHarvest();
     const int honey = hive->HiveProgress.HoneyCount;
@@ -410,7 +410,7 @@ void HivePickerItem::HarvestSwarmClick() {
     if (!hive || Busy() || !Unusable().empty())
         return;
     PlayMenuSound("Harvest");
-    hive->HarvestsLeft = SaturatingAdd(hive->HarvestsLeft, -1);
+    hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
     ScheduledDestroy = hive->HarvestsLeft <= 0;
     BeginHarvest();
     const engine::Handle<HivePickerItem> self(this);

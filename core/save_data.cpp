@@ -70,7 +70,7 @@ RunData RunData::StartData() {
 void RunData::UseSmoke(int count) {
     if (SmokeCount == SmokeMax)
         ResetSmokeTimer();
-    SmokeCount = engine::SaturatingAdd(SmokeCount, -count);
+    SmokeCount = engine::SaturatingSub(SmokeCount, count);
 }
 
 void RunData::AddSmoke(int count, bool resetTimer) {

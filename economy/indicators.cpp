@@ -67,9 +67,8 @@ void IndicatorBase::Init() {
     const int64_t times = std::min<int64_t>(periods, GetMax());
     // All units at once: one by one, each would add one up to the maximum and restart the
     // period, which ends the same, and a maximum read from a damaged file could be huge.
-    if (times > 0)
-        Increment(static_cast<int>(times));
     if (times > 0) {
+        Increment(static_cast<int>(times));
         // Each unit restarted the period; the part of one beyond the last whole one is dropped.
         if (auto restarted = ParseIsoTime(GetRegenStartString()))
             RegenStartTime = *restarted;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 
 #include "core/common.h"
 #include "core/game_loader.h"
@@ -28,11 +27,7 @@ game::SaveData* CurrentSave() {
 }
 
 // A stored stock or a price can be any int; spending stops at the ends of the range.
-int32_t Less(int32_t stock, int32_t amount) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stock} - amount,
-                                                    std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
+using engine::SaturatingSub;
 }  // namespace
 
 bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
@@ -56,17 +51,17 @@ bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
 void ResourceManager::Spend(const ResourceCost& cost) {
     switch (cost.CostType) {
         case CostType::Wax:
-            RawResources.BeesWax = Less(RawResources.BeesWax, cost.Amount);
+            RawResources.BeesWax = SaturatingSub(RawResources.BeesWax, cost.Amount);
             break;
         case CostType::Bread:
-            RawResources.BeeBread = Less(RawResources.BeeBread, cost.Amount);
+            RawResources.BeeBread = SaturatingSub(RawResources.BeeBread, cost.Amount);
             break;
         case CostType::Nectar:
-            RawResources.Nectar = Less(RawResources.Nectar, cost.Amount);
+            RawResources.Nectar = SaturatingSub(RawResources.Nectar, cost.Amount);
             break;
         case CostType::Premium:
             if (game::SaveData* save = CurrentSave())
-                save->PremiumCurrency = Less(save->PremiumCurrency, cost.Amount);
+                save->PremiumCurrency = SaturatingSub(save->PremiumCurrency, cost.Amount);
             break;
         case CostType::NoType:
             break;

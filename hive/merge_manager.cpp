@@ -117,7 +117,7 @@ InsideBee* MergeManager::CreateBee(int level, const BeeTemplate& beeTemplate, in
         bee->SetParent(container);
     bee->SupplyCost = supply;
     bee->Level = level;
-    bee->BeeImage = GetBeeSprite(*bee, engine::SaturatingAdd(level, -1));
+    bee->BeeImage = GetBeeSprite(*bee, engine::SaturatingSub(level, 1));
     RecountPopulation();
     return bee;
 }
@@ -211,7 +211,7 @@ engine::PictureId MergeManager::GetItemSprite(const Permanent& thing) const {
         table = &BakerySprites;
     if (!table || table->empty())
         return thing.PermanentImage;
-    return GetSprite(engine::SaturatingAdd(thing.Level, -1), *table);
+    return GetSprite(engine::SaturatingSub(thing.Level, 1), *table);
 }
 
 Building* MergeManager::CreateBuilding(std::string_view kind, int level, HexTile& cell) {

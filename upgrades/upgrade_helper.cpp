@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "actions/construction_actions.h"
 #include "core/game_manager.h"
 #include "engine/saturating.h"
 #include "upgrades/common_upgrades.h"
@@ -20,7 +19,7 @@ std::unique_ptr<UpgradeHelper>& Owned() {
 // A price in whole honey, wax or nectar; one past the 32-bit range (a cell price after
 // hundreds of cells, a reduction read from a damaged file) is held at its end.
 int32_t Truncate(double v) {
-    return ClampedPrice(v);
+    return engine::SaturatingTrunc(v);
 }
 
 }  // namespace
@@ -71,8 +70,8 @@ float UpgradeHelper::GetHexBuildTime(float baseBuildTime) const {
 
 int32_t UpgradeHelper::GetBuildHexCost() const {
     int32_t built = 0;
-    if (Game::Manager && Game::Manager->ActiveHive())
-        built = Game::Manager->ActiveHive()->PurchasesMade.HexCreated;
+    if (const HiveData* hive = Game::Manager ? Game::Manager->ActiveHive() : nullptr)
+        built = hive->PurchasesMade.HexCreated;
     const double factor = Factor(Bonus.HexBuildCostReductionPercent);
     return Truncate(std::pow(1.1, built) * 5.0 * factor);
 }
