@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "core/common.h"
-#include "core/game_manager.h"
-#include "core/sound.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/scene.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/merge_manager.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_tile.h"
+#include "run/common.h"
+#include "ui/sound.h"
 
 namespace game {
 

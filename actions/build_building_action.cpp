@@ -1,11 +1,11 @@
 #include "actions/build_building_action.h"
 
-#include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
 #include "hive/merge_manager.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 

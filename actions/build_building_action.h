@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 #include "engine/object.h"
 #include "hive/templates.h"
 

@@ -5,17 +5,17 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/game_manager.h"
-#include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/saturating.h"
 #include "hive/building.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
+#include "hive/scaffold.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
-#include "map/scaffold.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/action_framework.h"
-#include "core/save_data.h"
+#include "economy/action_framework.h"
 #include "engine/object.h"
 #include "engine/saturating.h"
+#include "record/save_data.h"
 
 namespace game {
 

@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "core/ad_manager.h"
-#include "core/common.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
-#include "core/sound.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/permanent.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
+#include "run/common.h"
+#include "services/ad_manager.h"
+#include "ui/sound.h"
 
 namespace game {
 

@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/animation.h"
@@ -14,8 +11,11 @@
 #include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/input_manager.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "record/game_loader.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {

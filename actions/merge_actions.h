@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/action_framework.h"
-#include "core/save_data.h"
+#include "economy/action_framework.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
+#include "record/save_data.h"
 
 namespace game {
 

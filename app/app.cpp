@@ -11,16 +11,16 @@
 #include <fmt/format.h>
 
 #include "app/script.h"
-#include "core/common.h"
-#include "core/game_loader.h"
-#include "core/game_manager.h"
-#include "core/game_time.h"
-#include "core/hive_automation.h"
-#include "core/startup_scenes.h"
+#include "run/common.h"
+#include "record/game_loader.h"
+#include "hivescene/game_manager.h"
+#include "record/game_time.h"
+#include "hivescene/hive_automation.h"
+#include "run/startup_scenes.h"
 #include "engine/preference_store.h"
 #include "engine/ui.h"
 #include "platform/backend.h"
-#include "ui/debug_panels.h"
+#include "hivescene/debug_panels.h"
 #include "ui/tips.h"
 
 namespace app {

@@ -3,8 +3,8 @@
 // rest.
 #pragma once
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
+#include "record/game_loader.h"
+#include "hivescene/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"

@@ -6,8 +6,8 @@
 
 #include "bench/busy_hive.h"
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
+#include "record/game_loader.h"
+#include "hivescene/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "hive/bee_castes.h"

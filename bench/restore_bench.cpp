@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "bench/busy_hive.h"
-#include "core/game_time.h"
-#include "core/hive_snapshot.h"
-#include "core/text_formats.h"
+#include "record/game_time.h"
+#include "hivescene/hive_snapshot.h"
+#include "record/text_formats.h"
 #include "tests/support/literal_replay.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_loader.h"
-#include "core/save_data.h"
-#include "core/text_formats.h"
+#include "record/game_loader.h"
+#include "record/save_data.h"
+#include "record/text_formats.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/ui.h"

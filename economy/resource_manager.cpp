@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/common.h"
-#include "core/game_loader.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
-#include "core/sound.h"
 #include "economy/level_manager.h"
 #include "engine/saturating.h"
 #include "hive/building.h"
 #include "hive/interfaces.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
+#include "record/game_loader.h"
+#include "run/common.h"
+#include "ui/sound.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {

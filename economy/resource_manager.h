@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "actions/action_framework.h"
-#include "core/save_data.h"
+#include "economy/action_framework.h"
 #include "engine/engine.h"
+#include "record/save_data.h"
 
 namespace game {
 

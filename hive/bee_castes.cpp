@@ -6,15 +6,15 @@
 #include "actions/bee_commands.h"
 #include "actions/construction_actions.h"
 #include "actions/merge_actions.h"
-#include "core/common.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
-#include "core/sound.h"
 #include "economy/resource_manager.h"
 #include "hive/brood.h"
 #include "hive/hive_item.h"
 #include "hive/merge_manager.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
+#include "run/common.h"
+#include "ui/sound.h"
 
 namespace game {
 

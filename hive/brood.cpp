@@ -5,12 +5,12 @@
 
 #include "actions/bee_commands.h"
 #include "actions/merge_actions.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
 #include "hive/merge_manager.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
 #include "ui/shared_ui.h"
 

@@ -8,14 +8,14 @@
 
 #include "actions/hive_commands.h"
 #include "actions/merge_actions.h"
-#include "core/common.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
-#include "core/sound.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
+#include "run/common.h"
+#include "ui/sound.h"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 
 #include "actions/hive_commands.h"
 #include "actions/merge_actions.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "ui/shared_ui.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/game_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <span>
 
-#include "core/game_manager.h"
-#include "core/hive_services.h"
 #include "economy/level_manager.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "hive/inside_bee.h"
 #include "hive/permanent.h"
 #include "hive/pinch_zoom.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "ui/dialogs.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_formats.h"
 #include "engine/draw.h"
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "hive/hit_test_body.h"
 #include "hive/interfaces.h"
 #include "hive/level_badge.h"
+#include "record/text_formats.h"
 
 namespace game {
 

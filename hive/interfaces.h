@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 
 namespace engine {
 class Object;

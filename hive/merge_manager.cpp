@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "actions/build_building_action.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
+#include "collectibles/selectable_skin.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
@@ -15,8 +14,9 @@
 #include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
-#include "ui/selectable_skin.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "core/game_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "hive/hit_test_body.h"

@@ -10,7 +10,7 @@
 
 #include "engine/draw.h"
 #include "engine/object.h"
-#include "map/scaffold.h"
+#include "hive/scaffold.h"
 
 namespace game {
 

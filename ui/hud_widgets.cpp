@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "core/hive_services.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hivescene/hive_services.h"
 #include "ui/dialogs.h"
 #include "ui/widget_helpers.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 #include "engine/event.h"
 #include "engine/ui.h"
 

@@ -7,12 +7,6 @@
 #include <fmt/format.h>
 
 #include "actions/merge_actions.h"
-#include "core/common.h"
-#include "core/game_loader.h"
-#include "core/game_manager.h"
-#include "core/hive_services.h"
-#include "core/main_menu.h"
-#include "core/transition_panel.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
@@ -22,10 +16,16 @@
 #include "hive/input_manager.h"
 #include "hive/inside_bee.h"
 #include "hive/permanent.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "menu/main_menu.h"
+#include "record/game_loader.h"
+#include "run/common.h"
 #include "ui/dialogs.h"
 #include "ui/tips.h"
+#include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
 
 namespace game {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "actions/action_framework.h"
-#include "core/save_data.h"
+#include "economy/action_framework.h"
 #include "engine/draw.h"
 #include "engine/event.h"
 #include "engine/ui.h"
 #include "hive/interfaces.h"
+#include "record/save_data.h"
 #include "ui/hud_widgets.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/common.h"
+#include "run/common.h"
 #include "ui/dialogs.h"
 
 namespace game {

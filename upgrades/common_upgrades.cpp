@@ -1,8 +1,8 @@
 #include "upgrades/common_upgrades.h"
 
-#include "core/common.h"
-#include "core/game_loader.h"
-#include "core/text_formats.h"
+#include "record/game_loader.h"
+#include "record/text_formats.h"
+#include "run/common.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {

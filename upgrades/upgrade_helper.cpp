@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/game_manager.h"
 #include "engine/saturating.h"
+#include "hivescene/game_manager.h"
 #include "upgrades/common_upgrades.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/save_data.h"
+#include "record/save_data.h"
 
 namespace game {
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "actions/hive_commands.h"
-#include "core/ad_manager.h"
-#include "core/game_loader.h"
-#include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "record/game_loader.h"
+#include "services/ad_manager.h"
 #include "tests/support/stand_in_hive.h"
 #include "ui/dialogs.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 #include "hive/building.h"
 #include "tests/hive/inhabited_hive.h"
 

@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "tests/support/stand_in_hive.h"

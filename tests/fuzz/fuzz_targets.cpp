@@ -5,15 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
-#include "core/game_time.h"
-#include "core/hive_snapshot.h"
-#include "core/json_io.h"
-#include "core/main_menu.h"
-#include "core/save_data.h"
 #include "economy/level_manager.h"
 #include "engine/engine.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_snapshot.h"
+#include "menu/main_menu.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/json_io.h"
+#include "record/save_data.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 

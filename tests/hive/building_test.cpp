@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "actions/action_framework.h"
-#include "core/game_loader.h"
-#include "core/game_manager.h"
+#include "economy/action_framework.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "record/game_loader.h"
 #include "tests/hive/placed_kinds.h"
 #include "tests/support/stand_in_hive.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "actions/hive_commands.h"
-#include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/hive_item.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "tests/support/stand_in_hive.h"

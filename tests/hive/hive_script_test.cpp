@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
 #include "economy/level_manager.h"
 #include "engine/engine.h"
 #include "hive/hive_script.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
+#include "record/game_loader.h"
 #include "tests/hive/placed_kinds.h"
 #include "ui/tips.h"
 

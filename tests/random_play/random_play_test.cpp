@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "ui/debug_panels.h"
+#include "hivescene/debug_panels.h"
 #include "ui/tips.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "actions/action_framework.h"
+#include "economy/action_framework.h"
 #include "economy/resource_manager.h"
 #include "hive/hive_item.h"
 #include "hive/idle_replay.h"

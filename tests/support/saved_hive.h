@@ -8,13 +8,13 @@
 #include <chrono>
 #include <memory>
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
-#include "core/game_time.h"
-#include "core/main_menu.h"
-#include "core/save_data.h"
-#include "core/text_formats.h"
 #include "engine/engine.h"
+#include "hivescene/game_manager.h"
+#include "menu/main_menu.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/save_data.h"
+#include "record/text_formats.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 

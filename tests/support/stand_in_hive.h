@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
 #include "engine/engine.h"
+#include "hivescene/game_manager.h"
+#include "record/game_loader.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 

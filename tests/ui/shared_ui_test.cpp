@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "core/hive_services.h"
 #include "engine/ui.h"
 #include "hive/building.h"
 #include "hive/input_manager.h"
+#include "hivescene/hive_services.h"
 #include "tests/hive/inhabited_hive.h"
 #include "ui/dialogs.h"
 #include "ui/shared_ui.h"

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/game_loader.h"
-#include "core/game_manager.h"
+#include "hivescene/game_manager.h"
+#include "record/game_loader.h"
 #include "ui/tips.h"
 #include "upgrades/common_upgrades.h"
 #include "upgrades/upgrade_helper.h"

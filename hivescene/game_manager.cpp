@@ -1,0 +1,284 @@
+#include "hivescene/game_manager.h"
+
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "collectibles/selectable_skin.h"
+#include "economy/level_manager.h"
+#include "economy/resource_manager.h"
+#include "hive/bee_castes.h"
+#include "hive/hive_script.h"
+#include "hive/input_manager.h"
+#include "hivescene/debug_panels.h"
+#include "hivescene/hive_scene.h"
+#include "hivescene/hive_snapshot.h"
+#include "map/hex_map_script.h"
+#include "map/hex_tile.h"
+#include "menu/main_menu.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/text_formats.h"
+#include "run/common.h"
+#include "ui/dialogs.h"
+#include "ui/shared_ui.h"
+#include "ui/tips.h"
+#include "ui/transition_panel.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+std::string PauseTimeOfDay(const engine::LocalDateTime& t) {
+    const auto time = engine::SplitWallTime(t.LocalWallTime()).time;
+    std::string text = fmt::format("{:02}:{:02}:{:02}", time.hours().count(),
+                                   time.minutes().count(), time.seconds().count());
+    if (time.subseconds().count() != 0)
+        text += fmt::format(".{:07}", time.subseconds().count());
+    return text;
+}
+
+void PauseObject::SetPauseTime(const engine::LocalDateTime& pauseTime) {
+    if (PauseTimeText)
+        PauseTimeText->text = PauseTimeOfDay(pauseTime);
+}
+
+PauseObject* PauseObject::Create(engine::Scene& scene) {
+    auto* pause = scene.Create<PauseObject>();
+    pause->SetName("PauseNotification");
+    pause->sortOrder = 800;
+    auto* backdrop = scene.Create<engine::Panel>();
+    backdrop->SetParent(pause);
+    backdrop->Stretch();
+    backdrop->color = engine::Color::Rgb(0x1A140E, 0.85f);
+    engine::Text::Create(scene, pause, "Paused", {0, 760, 1080, 140}, 96,
+                         engine::Color::Rgb(0xF6C343));
+    pause->PauseTimeText = engine::Text::Create(scene, pause, "", {0, 920, 1080, 90}, 56,
+                                                engine::Color::Rgb(0xFFF3C4));
+    return pause;
+}
+
+HiveRef::HiveRef(const HiveData* hive) : name_(hive ? hive->Name : std::string()), set_(hive) {
+}
+
+HiveData* FindHive(std::string_view name) {
+    SaveData* save = GameLoader::GameSaveData.get();
+    if (!save)
+        return nullptr;
+    for (HiveData& hive : save->CurrentRunData.PruchasedHives)
+        if (hive.Name == name)
+            return &hive;
+    return nullptr;
+}
+
+HiveData* HiveRef::Get() const {
+    return set_ ? FindHive(name_) : nullptr;
+}
+
+void SaveManager::UpdateSaveData(HiveData* hive) {
+    if (!objectsLoaded || !hive)
+        return;
+    GameManager* manager = Game::Manager;
+    if (!manager || manager->IsStandIn(hive) || manager->ActiveHive() != hive)
+        return;  // the test hive stores nothing; a hive that is not open has nothing live
+    CaptureHive(*manager, hive->HiveProgress, UtcNowLocal());
+}
+
+std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
+    GameManager* manager = Game::Manager;
+    if (!manager || !manager->LevelManager || !manager->LevelManager->InsideHexMap ||
+        !manager->MergeManager || !manager->ResourceManager)
+        return "the hive scene is not ready";
+    if (auto broken = CheckHive(hive, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
+        return broken;
+    RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay);
+    return std::nullopt;
+}
+
+void GameManager::Awake() {
+    Game::Manager = this;
+    GetEngine().GetPlatform().SetScreenSleep(true);
+    SaveManager::objectsLoaded = false;
+}
+
+void GameManager::OnDestroy() {
+    if (Game::Manager == this)
+        Game::Manager = nullptr;
+    GetEngine().GetPlatform().SetScreenSleep(false);
+}
+
+void GameManager::Start() {
+    if (PauseNotification)
+        PauseNotification->SetActive(false);
+    activeHive_ = CurrentHive::ActiveHive;
+    standIn_ = !activeHive_.IsSet();
+    if (standIn_) {
+        testHive_ = HiveData{};
+        testHive_.Name = "Test";
+        testHive_.Initialized = false;
+    } else if (!activeHive_.Get()) {
+        // Picked, then gone from the run (a harvest that ended it) before the scene started.
+        LeaveBrokenHive("it is no longer in the save game");
+        return;
+    }
+    HiveData* hive = ActiveHive();
+    if (Common* common = Common::Instance())
+        CurrentSkin = common->CurrentLoadedSkin;
+    if (GameLoader::GameSaveData) {
+        saveData_ = GameLoader::GameSaveData.get();
+    } else if (!saveData_) {
+        // Started on its own: an in-memory save game that is never stored.
+        memorySave_ = std::make_unique<game::SaveData>();
+        memorySave_->TutorialProgress = game::TutorialProgress{};
+        memorySave_->PremiumCurrency = 100;
+        memorySave_->CurrentRunData = RunData{};
+        memorySave_->CurrentRunData.UpgradeData = UpgradeData::DebugUpgrades();
+        saveData_ = memorySave_.get();
+    }
+    if (!UpgradeHelper::Instance) {
+        UpgradeHelper::Create(&saveData_->CurrentRunData.UpgradeData);
+    }
+    if (hive->Initialized) {
+        if (auto broken = SaveManager::ReloadObjects(*hive)) {
+            LeaveBrokenHive(*broken);
+            return;
+        }
+        TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
+                            nullptr);
+    } else {
+        InitializeHive(hive, LevelManager ? LevelManager->InsideHexMap : nullptr,
+                       &saveData_->CurrentRunData.UpgradeData);
+        // Its first record is taken when the hive start stores the save game.
+        hive->Initialized = true;
+        if (LevelManager)
+            LevelManager->InvokeResourceCollected(CostType::NoType, 0);
+        if (ResourceManager)
+            ResourceManager->UpdatePopulation();
+        TipHelper::LoadTips(this, TipDialogue::HiveWelcome, saveData_->TutorialProgress.HiveWelcome,
+                            nullptr);
+    }
+    if (ResourceManager)
+        ResourceManager->UpdateBuildingEffect();
+    ApplySkin();
+    if (SharedUI)
+        SharedUI->Setup();
+    StartRoutine(HiveStart(this));
+}
+
+void GameManager::LeaveBrokenHive(const std::string& why) {
+    // Nothing of the hive was built and its record stays as it was stored: snapshots are
+    // ignored until the hive has started, which it never does.
+    const std::string message = "This hive could not be opened: " + why + ".";
+    std::cerr << "combwright: " << message << "\n";
+    if (Common* common = Common::Instance(); common && common->MessageCanvas)
+        common->MessageCanvas->ShowHint(message);
+    engine::Engine* engine = &GetEngine();
+    engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
+}
+
+engine::Routine GameManager::HiveStart(GameManager* self) {
+    co_await engine::NextFrame{};
+    SaveManager::objectsLoaded = true;
+    // The stored record is the hive as it now stands: a new hive has its start ring and queen,
+    // and a restored one has had its time away replayed, which must not be replayed again if
+    // the game is killed before the hive is left.
+    SaveManager::UpdateSaveData(self->ActiveHive());
+    GameLoader::Save();
+    if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
+        curtain->ShowScreen();
+}
+
+void GameManager::InitializeHive(HiveData*, HexMapScript* insideHexMap,
+                                 const UpgradeData* upgrades) {
+    const int startingHexes = upgrades ? upgrades->HiveUpgrades.StartingHexes.Level : 0;
+    HexTile* centre = nullptr;
+    if (insideHexMap) {
+        centre = insideHexMap->EnableStartHexes(1 + startingHexes);
+        // Frame the comb: the start ring and its building sites, with room to grow.
+        if (centre) {
+            engine::Camera& camera = GetEngine().MainCamera();
+            const engine::Vec3 at = centre->Position();
+            camera.position = {at.x, at.y};
+            camera.orthographicSize = 5.0f + 1.5f * static_cast<float>(startingHexes);
+        }
+    }
+    if (centre && InsideHive) {
+        InsideHive->AddThrone(*centre);
+        InsideHive->AddBee<QueenBee>(1);
+    }
+    if (ResourceManager) {
+        const int wax = upgrades ? upgrades->HiveUpgrades.StartingResourcesWax.Level : 0;
+        ResourceManager->RawResources = BeeResources{10 + 10 * wax, 3, 0};
+    }
+}
+
+void GameManager::ApplySkin() {
+    if (!CurrentSkin)
+        return;
+    const engine::PictureId picture = GetEngine().Pictures().Find(CurrentSkin->SkinImage);
+    if (picture == engine::kNoPicture)
+        return;  // a skin without a picture of its own keeps the queen's
+    for (QueenBee* queen : GetScene().All<QueenBee>())
+        queen->BeeImage = picture;
+}
+
+bool GameManager::IsStandIn(const HiveData* hive) const {
+    return standIn_ && hive == &testHive_;
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused) {
+        if (PauseNotification)
+            PauseNotification->SetActive(false);
+        return;
+    }
+    if (GameLoader::GameSaveData) {
+        SaveManager::UpdateSaveData(ActiveHive());
+        GameLoader::Save();
+    }
+    PauseTime = LocalNow();
+    if (PauseNotification) {
+        PauseNotification->SetActive(true);
+        PauseNotification->SetPauseTime(*PauseTime);
+    }
+}
+
+void GameManager::OnApplicationQuit() {
+    if (!GameLoader::GameSaveData)
+        return;
+    HiveData* hive = ActiveHive();
+    SaveManager::UpdateSaveData(hive);
+    if (PauseTime && hive && !IsStandIn(hive)) {
+        hive->HiveProgress.SaveTime = FormatSaveTime(*PauseTime);
+        PauseTime.reset();
+    }
+    GameLoader::Save();
+}
+
+void GameManager::ChangeStateTo(GameState newState) {
+    const GameState old = CurrentGameState;
+    CurrentGameState = newState;
+    if (GameStateChanged.HasSubscribers())
+        GameStateChanged.Invoke(newState, old);
+}
+
+void BuildGameScene(engine::Scene& scene) {
+    auto* manager = scene.Create<GameManager>();
+    manager->SetName("GameManager");
+    manager->LevelManager = scene.Create<LevelManager>();
+    manager->ResourceManager = scene.Create<ResourceManager>();
+    manager->LevelManager->InsideHexMap = scene.Create<HexMapScript>();
+    manager->LevelManager->InsideHexMap->SetName("InsideHexMap");
+    manager->InsideHive = scene.Create<HiveScript>();
+    manager->InsideHive->SetName("InsideHive");
+    manager->InsideHive->HiveHexMap = manager->LevelManager->InsideHexMap;
+    SetUpHiveFactory(scene, *manager);
+    scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
+    AddHiveInput(scene, *manager);
+    CreateSharedUI(scene, *manager);
+    if (DebugTools::Enabled)
+        AddDebugHivePanel(scene, *manager);
+    manager->PauseNotification = PauseObject::Create(scene);
+    TransitionPanel::Create(scene);
+}
+
+}  // namespace game

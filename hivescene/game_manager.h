@@ -1,0 +1,150 @@
+// The manager of a hive scene and the two static access points of the program: Game::Manager
+// (the manager of the open hive) and CurrentHive::ActiveHive (the hive picked on the main menu).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "hive/idle_replay.h"
+#include "record/save_data.h"
+
+namespace game {
+
+class GameManager;
+class SelectableSkin;
+class LevelManager;
+class ResourceManager;
+class HexMapScript;
+class HiveScript;
+class MergeManager;
+class InputManager;
+class SharedUI;
+
+struct Game {
+    // The manager of the hive scene that is open; stale while another scene is open.
+    static inline GameManager* Manager = nullptr;
+};
+
+// A hive of the loaded save game, known by its name rather than its address: the list of hives
+// grows, shrinks and is replaced (a harvest that ends a hive, a deleted save game) while scenes
+// and routines still refer to one of its hives, and a hive that has left the run then simply
+// reads as absent. Hive names are never reused.
+// The first hive of the loaded save game named `name`; null when there is none.
+[[nodiscard]] HiveData* FindHive(std::string_view name);
+
+class HiveRef {
+public:
+    HiveRef() = default;
+    HiveRef(std::nullptr_t) {}
+    // Names `hive` (nothing for null); the hive must be one of the loaded save game's.
+    HiveRef(const HiveData* hive);
+
+    // The hive, looked up anew in the loaded save game; null when none is named or the save
+    // game no longer holds it. Never keep the result across frames.
+    [[nodiscard]] HiveData* Get() const;
+    // Whether a hive was named, present or not.
+    [[nodiscard]] bool IsSet() const { return set_; }
+    [[nodiscard]] const std::string& Name() const { return name_; }
+
+    friend bool operator==(const HiveRef& ref, std::nullptr_t) { return ref.Get() == nullptr; }
+
+private:
+    std::string name_;
+    bool set_ = false;
+};
+
+struct CurrentHive {
+    // The hive the player opened from the hive list; survives scene changes.
+    static inline HiveRef ActiveHive;
+};
+
+enum class GameState { MainGame = 0, Paused = 1, Cutscene = 2 };
+
+// The pause panel: shows the time of day at which the game went to the background.
+class PauseObject : public engine::Canvas {
+public:
+    engine::Text* PauseTimeText = nullptr;
+    void SetPauseTime(const engine::LocalDateTime& pauseTime);
+    static PauseObject* Create(engine::Scene& scene);
+};
+
+// "HH:mm:ss", with a point and seven fraction digits when the second has a fraction.
+[[nodiscard]] std::string PauseTimeOfDay(const engine::LocalDateTime& t);
+
+// Snapshot and restore of a hive. For now the snapshot records when it was taken; the hive's
+// contents join it when the comb exists.
+struct SaveManager {
+    // False from the moment a hive scene's manager is created until one frame after it started;
+    // while false, taking a snapshot does nothing.
+    static inline bool objectsLoaded = false;
+    // Takes a snapshot of the open hive into its record (ignored before objectsLoaded, for the
+    // stand-in hive and for a hive that is not the open one).
+    static void UpdateSaveData(HiveData* hive);
+    // Rebuilds the open hive from its record and replays the time away. A record that is not
+    // consistent (the hive's own fields included) builds nothing: the reason is returned.
+    static std::optional<std::string> ReloadObjects(const HiveData& hive);
+    // The idle replay restores run; empty: the game's own. Tests set the round-by-round one.
+    static inline IdleReplay Replay;
+};
+
+class GameManager : public engine::Object {
+public:
+    game::LevelManager* LevelManager = nullptr;
+    HiveScript* InsideHive = nullptr;
+    game::ResourceManager* ResourceManager = nullptr;
+    game::MergeManager* MergeManager = nullptr;
+    // The hive's pointer input and its HUD; null until the scene has them.
+    InputManager* Input = nullptr;
+    game::SharedUI* SharedUI = nullptr;
+    GameState CurrentGameState = GameState::MainGame;
+    engine::Event<GameState, GameState> GameStateChanged;
+    SelectableSkin* CurrentSkin = nullptr;
+    std::optional<engine::LocalDateTime> PauseTime;
+    PauseObject* PauseNotification = nullptr;
+
+    game::SaveData* SaveData() const { return saveData_; }
+    // The open hive, looked up anew (the stand-in when the scene was started on its own); null
+    // once the open hive has left the run.
+    HiveData* ActiveHive() const { return standIn_ ? &testHive_ : activeHive_.Get(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void ChangeStateTo(GameState newState);
+    // Fills a new hive: its start ring of cells and its starting resources. Only `upgrades` is
+    // used; the map is the scene's.
+    void InitializeHive(HiveData* hiveData, HexMapScript* insideHexMap,
+                        const UpgradeData* upgrades);
+    // Puts the current skin's picture on every queen; a skin without one changes nothing.
+    void ApplySkin();
+    // Behaves exactly as a pause notification.
+    void TestLostFocus() { OnApplicationPause(true); }
+    // A saved hive that cannot be rebuilt: back to the main menu, which says why.
+    void LeaveBrokenHive(const std::string& why);
+    // Whether `hive` is the stand-in of a scene started without a picked hive (it has no
+    // snapshot, so nothing is written for it).
+    [[nodiscard]] bool IsStandIn(const HiveData* hive) const;
+
+private:
+    static engine::Routine HiveStart(GameManager* self);
+
+    game::SaveData* saveData_ = nullptr;
+    HiveRef activeHive_;
+    bool standIn_ = false;
+    // Stand-ins when the scene was started on its own (no hive picked, no save game loaded).
+    mutable HiveData testHive_;
+    std::unique_ptr<game::SaveData> memorySave_;
+};
+
+// Builds the hive scene "GameScene".
+void BuildGameScene(engine::Scene& scene);
+
+}  // namespace game

@@ -1,0 +1,601 @@
+#include "menu/hive_list.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/saturating.h"
+#include "hivescene/game_manager.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/text_formats.h"
+#include "run/common.h"
+#include "services/play_games_manager.h"
+#include "ui/dialogs.h"
+#include "ui/hud_widgets.h"
+#include "ui/tips.h"
+#include "ui/transition_panel.h"
+#include "ui/widget_helpers.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+namespace {
+
+using engine::SaturatingAdd;
+
+constexpr engine::Color kEntryColor = engine::Color::Rgb(0x3A2C1E);
+constexpr engine::Color kTrash = engine::Color::Rgb(0xB5533C);
+constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
+constexpr float kEntryWidth = 1040.0f;
+constexpr float kEntryHeight = 380.0f;
+constexpr float kUnlockHeight = 220.0f;
+// Seconds a harvest or a deletion must be held.
+constexpr float kHoldSeconds = 1.5f;
+
+SaveData* Save() {
+    return GameLoader::GameSaveData.get();
+}
+
+void PlayMenuSound(const char* name) {
+    if (Common* common = Common::Instance())
+        common->PlaySound(name);
+}
+
+void InvokeDataChanged() {
+    if (Common* common = Common::Instance())
+        common->InvokeDataChanged();
+}
+
+// The short message of the reward flash, then `then`; at once when there is no flash to show.
+void Flash(engine::Engine& engine, std::string text, std::function<void()> then) {
+    RewardCanvas* reward = Common::Instance() ? Common::Instance()->RewardCanvas : nullptr;
+    if (!reward)
+        reward = engine.FindFirst<RewardCanvas>();
+    if (reward) {
+        reward->DoFlash(std::move(then), std::string_view{}, std::move(text));
+    } else if (then) {
+        then();
+    }
+}
+
+// Removes the first hive named `name` (of two alike, one goes, which tells them apart again).
+void RemoveHive(const std::string& name) {
+    SaveData* save = Save();
+    if (!save)
+        return;
+    auto& hives = save->CurrentRunData.PruchasedHives;
+    const auto it = std::find_if(hives.begin(), hives.end(),
+                                 [&name](const HiveData& h) { return h.Name == name; });
+    if (it != hives.end())
+        hives.erase(it);
+}
+
+void ShowMessage(const std::string& text) {
+    if (Common* common = Common::Instance(); common && common->MessageCanvas)
+        common->MessageCanvas->ShowHint(text);
+}
+
+// The end of a harvest's flash, which may come after the menu has gone (the flash belongs to the
+// run, not to the menu): the hive is found by name again, and one that has used its last
+// harvest leaves the run. The entry, if it is still there, follows.
+void EndHarvest(const engine::Handle<HivePickerItem>& entry, const std::string& name) {
+    HiveData* hive = FindHive(name);
+    if (hive)
+        hive->HarvestRunning = false;
+    const bool usedUp = hive && hive->HarvestsLeft <= 0;
+    if (usedUp)
+        RemoveHive(name);
+    if (HivePickerItem* item = entry.Get(); item && !item->IsDestroyed())
+        item->FinishHarvest(usedUp);
+    GameLoader::Save();
+    InvokeDataChanged();
+}
+
+engine::Text* Label(engine::Scene& scene, engine::Widget* parent, std::string text,
+                    engine::Rect rect, float size, engine::Color color,
+                    engine::HAlign align = engine::HAlign::Left, bool bold = false) {
+    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
+    t->halign = align;
+    t->bold = bold;
+    return t;
+}
+
+LongHoldButton* HoldButton(engine::Scene& scene, engine::Widget* parent, const char* label,
+                           engine::Rect rect, engine::Color color, engine::Color ink) {
+    auto* b = LongHoldButton::Create(scene, parent, label, rect);
+    b->color = color;
+    b->SetTimeMax(kHoldSeconds);
+    if (auto* text = b->FindInChildren<engine::Text>()) {
+        text->color = ink;
+        text->bold = true;
+        text->fontSize = 38.0f;
+        text->wrap = true;
+    }
+    return b;
+}
+
+// A hive's entry: name and honey on top, time away, bees and cells below, then its buttons.
+HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
+    auto* item = scene.Create<HivePickerItem>();
+    item->SetName("HivePickerItem");
+    item->SetParent(&list);
+    item->sizeDelta = {kEntryWidth, kEntryHeight};
+    AddPanel(scene, item, {0, 0, kEntryWidth, kEntryHeight - 16}, kEntryColor, true);
+    item->title =
+        Label(scene, item, "", {36, 20, 620, 80}, 60, kHoneyColor, engine::HAlign::Left, true);
+    Label(scene, item, "Honey", {690, 30, 170, 60}, 36, kMuted, engine::HAlign::Right);
+    item->HarvestCountText =
+        Label(scene, item, "X", {870, 20, 140, 80}, 60, kWaxColor, engine::HAlign::Left, true);
+
+    Label(scene, item, "Away", {36, 110, 300, 40}, 30, kMuted);
+    item->IdleTimeText = Label(scene, item, "0", {36, 148, 300, 60}, 46, kWaxColor);
+    Label(scene, item, "Bees", {380, 110, 300, 40}, 30, kMuted);
+    item->BeeCountText = Label(scene, item, "", {380, 148, 300, 60}, 46, kWaxColor);
+    Label(scene, item, "Cells", {720, 110, 290, 40}, 30, kMuted);
+    item->HexCountText = Label(scene, item, "", {720, 148, 290, 60}, 46, kWaxColor);
+
+    constexpr float y = 230, h = 120;
+    item->OpenButton =
+        AddTextButton(scene, item, "Open", {24, y, 230, h}, kHoneyColor, kDarkColor, 46.0f);
+    item->HarvestButton =
+        HoldButton(scene, item, "Harvest Honey", {272, y, 250, h}, kHoneyColor, kDarkColor);
+    item->HarvestSwarmButton =
+        HoldButton(scene, item, "Harvest Swarm", {540, y, 250, h}, kWaxColor, kDarkColor);
+    item->TrashButton = HoldButton(scene, item, "Trash", {808, y, 208, h}, kTrash, kWaxColor);
+
+    // Over the stats while a hold runs: what is being held and how far.
+    item->HoldText =
+        Label(scene, item, "", {36, 110, 700, 50}, 38, kHoneyColor, engine::HAlign::Left, true);
+    item->TrashSlider = AddWidget<engine::Slider>(scene, item, {36, 170, 968, 40});
+    item->TrashSlider->raycastTarget = false;
+    item->TrashSlider->fillColor = kHoneyColor;
+    item->TrashSlider->trackColor = kDarkColor;
+    item->TrashSlider->handleColor = kWaxColor;
+    item->TrashSlider->SetValueWithoutNotify(1.0f);
+    item->TrashSlider->SetActive(false);
+    item->HoldText->SetActive(false);
+
+    item->Keep(item->OpenButton->onClick.Subscribe([item] { item->HiveClick(); }));
+    struct Hold {
+        LongHoldButton* button;
+        void (HivePickerItem::*start)();
+        void (HivePickerItem::*finish)();
+    };
+    for (const Hold& hold :
+         {Hold{item->HarvestButton, &HivePickerItem::OnHarvestHold, &HivePickerItem::HarvestClick},
+          Hold{item->HarvestSwarmButton, &HivePickerItem::OnHarvestSwarmHold,
+               &HivePickerItem::HarvestSwarmClick},
+          Hold{item->TrashButton, &HivePickerItem::OnTrashHold, &HivePickerItem::DeleteClick}}) {
+        item->Keep(hold.button->onDown.Subscribe([item, hold] { (item->*hold.start)(); }));
+        item->Keep(hold.button->onUp.Subscribe([item] { item->OnTrashCancel(); }));
+        item->Keep(hold.button->onFinish.Subscribe([item, hold] {
+            item->OnTrashFinished();
+            (item->*hold.finish)();
+        }));
+    }
+    return item;
+}
+
+HivePickerItem* MakeUnlockEntry(engine::Scene& scene, HiveList& list) {
+    auto* item = scene.Create<HivePickerItem>();
+    item->SetName("UnlockHiveItem");
+    item->SetParent(&list);
+    item->sizeDelta = {kEntryWidth, kUnlockHeight};
+    AddPanel(scene, item, {0, 0, kEntryWidth, kUnlockHeight - 16}, kEntryColor, true);
+    item->title = Label(scene, item, "A new hive", {36, 20, 600, 80}, 56, kHoneyColor,
+                        engine::HAlign::Left, true);
+    Label(scene, item, "Room for one more hive", {36, 110, 600, 60}, 36, kMuted);
+    item->OpenButton =
+        AddTextButton(scene, item, "Unlock", {716, 42, 300, 120}, kHoneyColor, kDarkColor, 46.0f);
+    item->Keep(item->OpenButton->onClick.Subscribe([item] { item->Unlock(); }));
+    return item;
+}
+
+}  // namespace
+
+int MaxHives() {
+    if (UpgradeHelper::Instance)
+        return UpgradeHelper::Instance->GetMaxHives();
+    const SaveData* save = Save();
+    return save ? SaturatingAdd(
+                      save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level, 1)
+                : 1;
+}
+
+// --- an entry ---
+
+HiveData* HivePickerItem::hiveData() const {
+    return isHive_ ? FindHive(hiveName_) : nullptr;
+}
+
+bool HivePickerItem::Busy() const {
+    const HiveData* hive = hiveData();
+    return opening_ || (hive && hive->HarvestRunning);
+}
+
+std::string HivePickerItem::Unusable() const {
+    const HiveData* hive = hiveData();
+    const SaveData* save = Save();
+    if (!hive || !save)
+        return "";
+    if (hive->Name.empty())
+        return "it has no name";
+    const auto alike = std::count_if(save->CurrentRunData.PruchasedHives.begin(),
+                                     save->CurrentRunData.PruchasedHives.end(),
+                                     [hive](const HiveData& h) { return h.Name == hive->Name; });
+    return alike > 1 ? "another hive has the same name" : "";
+}
+
+void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAction) {
+    ScheduledDestroy = false;
+    CurrentPickerState = PickerState::Unlocked;
+    isHive_ = true;
+    hiveName_ = hive.Name;
+    title->text = hive.Name;
+    HarvestCountText->text =
+        hive.Initialized ? fmt::format("{}", hive.HiveProgress.HoneyCount) : "X";
+    AddNewHiveOptionAction = std::move(newHiveAction);
+    UpdateIdleTime();
+    // A hive whose harvest runs keeps its buttons at rest in a list built anew.
+    UpdateButtons();
+}
+
+void HivePickerItem::Update() {
+    if (CurrentHoldButton && CurrentHoldButton->Holding && CurrentHoldButton->TimeMax() > 0.0f)
+        TrashSlider->SetValueWithoutNotify(CurrentHoldButton->TimeLeft /
+                                           CurrentHoldButton->TimeMax());
+    UpdateIdleTime();
+}
+
+void HivePickerItem::UpdateIdleTime() {
+    const HiveData* hive = hiveData();
+    if (!hive || !IdleTimeText)
+        return;
+    if (!hive->Initialized) {
+        if (shownAwaySeconds_ != -2) {
+            shownAwaySeconds_ = -2;
+            BeeCountText->text = "1 Queen";
+            HexCountText->text = "New";
+            IdleTimeText->text = "0";
+        }
+        return;
+    }
+    // Read again only when the hive's record was written anew.
+    if (hive->HiveProgress.SaveTime != parsedSaveTime_) {
+        parsedSaveTime_ = hive->HiveProgress.SaveTime;
+        const auto saved = ParseSaveTime(parsedSaveTime_);
+        savedAt_ = saved ? std::optional<engine::WallTime>(saved->utc) : std::nullopt;
+    }
+    const int64_t away =
+        savedAt_
+            ? std::max<int64_t>(
+                  0, std::chrono::duration_cast<std::chrono::seconds>(UtcNow() - *savedAt_).count())
+            : 0;
+    if (away == shownAwaySeconds_)
+        return;  // texts change once a second at most
+    shownAwaySeconds_ = away;
+    IdleTimeText->text = fmt::format("{}:{:02}:{:02}", away / 3600, away / 60 % 60, away % 60);
+    BeeCountText->text = fmt::format("{} Bees", hive->HiveProgress.Bees.size());
+    HexCountText->text = fmt::format("{}", hive->HiveProgress.ActiveHexes.size());
+}
+
+void HivePickerItem::UpdateButtons() {
+    if (CurrentPickerState == PickerState::Locked) {
+        OpenButton->interactable = true;
+        return;
+    }
+    const HiveData* hive = hiveData();
+    const SaveData* save = Save();
+    if (!hive || !save || !HarvestButton)
+        return;
+    const int honey = hive->HiveProgress.HoneyCount;
+    // A hive never opened has no honey to speak of yet.
+    HarvestCountText->text = hive->Initialized ? fmt::format("{}", honey) : "X";
+    const bool busy = Busy();
+    const bool usable = !busy && Unusable().empty();
+    // Open stays clickable on a hive that cannot be told apart: it says why.
+    OpenButton->interactable = !busy;
+    HarvestButton->interactable = usable && honey > 0 && save->CurrentRunData.SmokeCount > 0;
+    HarvestSwarmButton->interactable = usable;
+    TrashButton->interactable = !busy;
+}
+
+void HivePickerItem::HiveClick() {
+    HiveData* hive = hiveData();
+    if (!hive || Busy() || ScheduledDestroy)
+        return;
+    if (const std::string why = Unusable(); !why.empty()) {
+        ShowMessage("This hive could not be opened: " + why + ".");
+        return;
+    }
+    PlayMenuSound("OpenHive");
+    // A hold that ends while the curtain closes must not harvest the hive being opened.
+    opening_ = true;
+    UpdateButtons();
+    CurrentHive::ActiveHive = hive;
+    engine::Engine* engine = &GetEngine();
+    TransitionPanel::HideAnimation(*engine, [engine] {
+        engine->LoadScene(MainMenuScript::GameSceneName, engine::LoadMode::Single);
+    });
+}
+
+void HivePickerItem::Unlock() {
+    PlayMenuSound("StartNew");
+    ScheduledDestroy = true;
+    RemoveWidget(*this);
+    if (UnlockAction)
+        UnlockAction();
+}
+
+void HivePickerItem::StartHold(LongHoldButton* button, const char* label) {
+    HoldText->text = label;
+    HoldText->SetActive(true);
+    TrashSlider->SetValueWithoutNotify(1.0f);
+    TrashSlider->SetActive(true);
+    CurrentHoldButton = button;
+}
+
+void HivePickerItem::OnTrashHold() {
+    StartHold(TrashButton, "Trash");
+}
+
+void HivePickerItem::OnHarvestHold() {
+    StartHold(HarvestButton, "Harvest Honey");
+}
+
+void HivePickerItem::OnHarvestSwarmHold() {
+    StartHold(HarvestSwarmButton, "Harvest Swarm");
+}
+
+void HivePickerItem::OnTrashCancel() {
+    TrashSlider->SetActive(false);
+    HoldText->SetActive(false);
+    CurrentHoldButton = nullptr;
+}
+
+void HivePickerItem::OnTrashFinished() {
+    TrashSlider->SetActive(false);
+    HoldText->SetActive(false);
+}
+
+void HivePickerItem::BeginHarvest() {
+    if (HiveData* hive = hiveData())
+        hive->HarvestRunning = true;
+    UpdateButtons();
+}
+
+void HivePickerItem::HarvestClick() {
+    HiveData* hive = hiveData();
+    SaveData* save = Save();
+    if (!hive || !save || Busy() || !Unusable().empty())
+        return;
+    if (save->CurrentRunData.SmokeCount <= 0) {
+        Flash(GetEngine(), "Need Smoke to Harvest Honey", {});
+        return;
+    }
+    PlayMenuSound("Harvest");
+    hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
+    ScheduledDestroy = hive->HarvestsLeft <= 0;
+    BeginHarvest();
+    const int honey = hive->HiveProgress.HoneyCount;
+    const engine::Handle<HivePickerItem> self(this);
+    const std::string name = hiveName_;
+    Flash(GetEngine(), fmt::format("Honey {0}", honey), [self, name] {
+        SaveData* save = Save();
+        if (HiveData* hive = FindHive(name); save && hive) {
+            const int honey = hive->HiveProgress.HoneyCount;
+            save->CurrentRunData.CurrentHoney =
+                SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
+            save->PlayerData.TotalHoneyHarvested =
+                SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
+            // The jars go with their honey.
+            std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
+                return b.buildingType == "HoneyJar";
+            });
+            hive->HiveProgress.HoneyCount = 0;
+            save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+            save->CurrentRunData.UseSmoke(1);
+            save->CurrentRunData.AddSwarm(1, false);
+            PlayGamesManager::AddScoreToLeaderboard(kHoneyLeaderboard,
+                                                    save->PlayerData.TotalHoneyHarvested);
+        }
+        EndHarvest(self, name);
+    });
+}
+
+void HivePickerItem::HarvestSwarmClick() {
+    HiveData* hive = hiveData();
+    if (!hive || Busy() || !Unusable().empty())
+        return;
+    PlayMenuSound("Harvest");
+    hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
+    ScheduledDestroy = hive->HarvestsLeft <= 0;
+    BeginHarvest();
+    const engine::Handle<HivePickerItem> self(this);
+    const std::string name = hiveName_;
+    Flash(GetEngine(), "Swarm", [self, name] {
+        SaveData* save = Save();
+        if (HiveData* hive = FindHive(name); save && hive) {
+            std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
+                return l.larvaeType == "QueenLarvae";
+            });
+            save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+        }
+        EndHarvest(self, name);
+    });
+}
+
+void HivePickerItem::FinishHarvest(bool usedUp) {
+    if (usedUp) {
+        ScheduledDestroy = true;
+        if (AddNewHiveOptionAction)
+            AddNewHiveOptionAction();
+        RemoveWidget(*this);
+    } else {
+        ScheduledDestroy = false;
+        UpdateButtons();
+    }
+}
+
+void HivePickerItem::DeleteClick() {
+    if (Busy())
+        return;
+    PlayMenuSound("DeleteHive");
+    ScheduledDestroy = true;
+    RemoveHive(hiveName_);
+    if (AddNewHiveOptionAction)
+        AddNewHiveOptionAction();
+    RemoveWidget(*this);
+    // Stored at once, so a deleted hive stays deleted whatever happens next.
+    GameLoader::Save();
+}
+
+// --- the list ---
+
+std::vector<HivePickerItem*> HiveList::Entries() const {
+    std::vector<HivePickerItem*> entries;
+    for (const auto& child : Children())
+        if (auto* item = dynamic_cast<HivePickerItem*>(child.Get()); item && !item->IsDestroyed())
+            entries.push_back(item);
+    return entries;
+}
+
+void HiveList::PopulateList() {
+    for (HivePickerItem* item : Entries()) {
+        item->ScheduledDestroy = true;
+        RemoveWidget(*item);
+    }
+    if (SaveData* save = Save())
+        for (HiveData& hive : save->CurrentRunData.PruchasedHives)
+            AddHivePicker(hive);
+    AddNextIfAble();
+}
+
+HivePickerItem* HiveList::AddHivePicker(HiveData& hive) {
+    HivePickerItem* item = MakeHiveEntry(GetScene(), *this);
+    item->Initialize(hive, [this] { AddNextIfAble(); });
+    return item;
+}
+
+void HiveList::AddNextIfAble() {
+    for (HivePickerItem* item : Entries())
+        if (item->UnlockAction && !item->ScheduledDestroy)
+            return;
+    const SaveData* save = Save();
+    const int hives = save ? static_cast<int>(save->CurrentRunData.PruchasedHives.size()) : 0;
+    if (hives < MaxHives())
+        AddNextHiveButton([this] { UnlockHive(); });
+}
+
+void HiveList::AddNextHiveButton(std::function<void()> action) {
+    HivePickerItem* item = MakeUnlockEntry(GetScene(), *this);
+    item->ScheduledDestroy = false;
+    item->CurrentPickerState = HivePickerItem::PickerState::Locked;
+    item->UnlockAction = std::move(action);
+}
+
+void HiveList::UpdateList() {
+    if (IsDestroyed())
+        return;
+    for (HivePickerItem* item : Entries())
+        item->UpdateButtons();
+    AddNextIfAble();
+}
+
+void HiveList::UnlockHive() {
+    SaveData* save = Save();
+    if (!save)
+        return;
+    HiveData hive = HiveData::NewHiveData(*save);
+    // Names tell hives apart; a stored hive count that fell behind must not name a second one
+    // alike.
+    for (size_t tries = save->CurrentRunData.PruchasedHives.size();
+         tries > 0 && FindHive(hive.Name); --tries) {
+        save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
+        hive = HiveData::NewHiveData(*save);
+    }
+    save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
+    hive.HarvestsLeft =
+        SaturatingAdd(hive.HarvestsLeft,
+                      save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level);
+    save->CurrentRunData.PruchasedHives.push_back(std::move(hive));
+    GameLoader::Save();
+    AddHivePicker(save->CurrentRunData.PruchasedHives.back());
+    AddNextIfAble();
+    InvokeDataChanged();
+}
+
+// --- the tab ---
+
+bool HiveSelect::Availible() const {
+    return GameLoader::GameSaveData && GameLoader::GameSaveData->FeatureProgress.ShowHives;
+}
+
+void HiveSelect::UpdateText() {
+    if (const SaveData* save = Save())
+        Title->text =
+            fmt::format("Hives ({0}/{1})", save->CurrentRunData.PruchasedHives.size(), MaxHives());
+}
+
+void HiveSelect::ActivateTab() {
+    HiveList->PopulateList();
+    auto changed = [this] {
+        UpdateText();
+        HiveList->UpdateList();
+    };
+    dataChanged_.Reset();
+    if (Common* common = Common::Instance())
+        dataChanged_ = common->DataChanged.Subscribe(changed);
+    changed();
+
+    SaveData* save = Save();
+    if (!save)
+        return;
+    TutorialProgress& seen = save->TutorialProgress;
+    const bool honeyWaiting = std::any_of(
+        save->CurrentRunData.PruchasedHives.begin(), save->CurrentRunData.PruchasedHives.end(),
+        [](const HiveData& h) { return h.HiveProgress.HoneyCount > 0; });
+    if (!seen.HiveSelect) {
+        TipHelper::LoadTips(this, TipDialogue::HiveSelect, seen.HiveSelect, nullptr);
+    } else if (honeyWaiting && !seen.FirstHoneyHarvest) {
+        TipHelper::LoadTips(this, TipDialogue::FirstHoneyHarvest, seen.FirstHoneyHarvest, nullptr);
+        save->FeatureProgress.ShowLab = true;
+        save->FeatureProgress.ShowShop = true;
+        GameLoader::Save();
+        InvokeDataChanged();
+    } else if (save->PlayerData.TotalHarvests > 0 && !seen.TryPachinko) {
+        engine::Engine* engine = &GetEngine();
+        TipHelper::LoadTips(this, TipDialogue::TryPachinko, seen.TryPachinko, [engine] {
+            Flash(*engine, "+1 Swarm", [] {
+                if (SaveData* save = Save()) {
+                    save->CurrentRunData.SwarmCount =
+                        SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
+                    GameLoader::Save();
+                    InvokeDataChanged();
+                }
+            });
+        });
+    }
+}
+
+void HiveSelect::CloseTab() {
+    dataChanged_.Reset();
+}
+
+HiveSelect* BuildHiveTab(engine::Scene& scene, engine::Widget* parent) {
+    auto* tab = scene.Create<HiveSelect>();
+    tab->SetName("HiveSelect");
+    tab->SetParent(parent);
+    tab->SetRect(kMenuTabRect);
+    tab->Title = Label(scene, tab, "Hives", {0, 20, 1080, 100}, 64, kHoneyColor,
+                       engine::HAlign::Center, true);
+    tab->HiveList = AddWidget<game::HiveList>(scene, tab, {20, 140, 1040, 1340});
+    tab->HiveList->axis = engine::ListLayout::Axis::Vertical;
+    tab->HiveList->scrollable = true;
+    tab->HiveList->spacing = 0;
+    return tab;
+}
+
+}  // namespace game

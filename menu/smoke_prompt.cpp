@@ -1,0 +1,173 @@
+#include "menu/smoke_prompt.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "hive/hive_pictures.h"
+#include "record/game_loader.h"
+#include "run/common.h"
+#include "ui/dialogs.h"
+#include "ui/widget_helpers.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kTextSize = 48.0f;
+constexpr engine::Color kCancelColor = engine::Color::Rgb(0xF2E2BA);
+
+// The shared flash, else one of the scene's; without any the effect lands at once.
+void Flash(engine::Engine& engine, std::string text, std::function<void()> then) {
+    RewardCanvas* reward = Common::Instance() ? Common::Instance()->RewardCanvas : nullptr;
+    if (!reward)
+        reward = engine.FindFirst<RewardCanvas>();
+    if (reward) {
+        reward->DoFlash(std::move(then), engine::kNoPicture, std::move(text));
+    } else if (then) {
+        then();
+    }
+}
+
+engine::Text* AddLabel(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
+                       float size) {
+    auto* t = engine::Text::Create(scene, parent, "", rect, size, kDarkColor);
+    t->bold = true;
+    return t;
+}
+
+engine::Button* AddButton(engine::Scene& scene, engine::Widget* parent, std::string label,
+                          engine::Rect rect, engine::Color color) {
+    return AddTextButton(scene, parent, std::move(label), rect, color, kDarkColor, kTextSize);
+}
+
+engine::Picture SmokePuff() {
+    engine::Picture p;
+    p.path = "Menu/Smoke";
+    struct Puff {
+        engine::Vec2 at;
+        float r;
+    };
+    static constexpr Puff kPuffs[] = {{{40.0f, 84.0f}, 24.0f},
+                                      {{66.0f, 62.0f}, 30.0f},
+                                      {{92.0f, 80.0f}, 24.0f},
+                                      {{64.0f, 94.0f}, 22.0f},
+                                      {{84.0f, 40.0f}, 16.0f}};
+    // Ink rims first, then the fills over them, so the puffs read as one cloud with an outline.
+    for (const Puff& puff : kPuffs)
+        p.Circle(puff.at, puff.r + 4.0f, engine::Color::Rgb(0x4A4038));
+    for (const Puff& puff : kPuffs)
+        p.Circle(puff.at, puff.r, engine::Color::Rgb(0xD9D4CB));
+    p.Circle({58.0f, 54.0f}, 10.0f, engine::Color::Rgb(0xFFFFFF, 0.7f));
+    p.Circle({36.0f, 78.0f}, 7.0f, engine::Color::Rgb(0xFFFFFF, 0.6f));
+    return p;
+}
+
+}  // namespace
+
+engine::PictureId RegisterSmokePicture(engine::PictureLibrary& library) {
+    if (const engine::PictureId id = library.Find("Menu/Smoke"); id != engine::kNoPicture)
+        return id;
+    return library.Add(SmokePuff());
+}
+
+void PromptCanvas::ShowPrompt() {
+    const SaveData* save = GameLoader::GameSaveData.get();
+    if (!save)
+        return;
+    const RunData& run = save->CurrentRunData;
+    const int affordable = GemCost != 0 ? save->PremiumCurrency / GemCost : 0;
+    BuyMax = std::min(run.SmokeMax - run.SmokeCount, affordable);
+    if (BuyMax > 0) {
+        AmountSlider->minValue = 0.0f;
+        AmountSlider->maxValue = static_cast<float>(BuyMax);
+        AmountSlider->SetValueWithoutNotify(AmountSlider->value);
+        SetActive(true);
+        Count = static_cast<int>(AmountSlider->value);
+        UpdateUI();
+    } else {
+        SetActive(false);
+        Flash(GetEngine(), "No Smoke Availible", nullptr);
+    }
+}
+
+void PromptCanvas::UpdateUI() {
+    const int crystals = GameLoader::GameSaveData ? GameLoader::GameSaveData->PremiumCurrency : 0;
+    BeforeText->text = fmt::format("{0}/{1}", Count * GemCost, crystals);
+    AfterText->text = fmt::format("{0}/{1}", Count, BuyMax);
+    CountText->text = fmt::format("{0}", Count);
+    OKButton->interactable = crystals >= GemCost * Count && Count > 0;
+    CancelButton->interactable = true;
+}
+
+void PromptCanvas::SliderChanged() {
+    Count = static_cast<int>(AmountSlider->value);
+    UpdateUI();
+}
+
+void PromptCanvas::NoClick() {
+    SetActive(false);
+}
+
+void PromptCanvas::YesClick() {
+    SetActive(false);
+    // The purchase as it stands now; the prompt may be reopened while the flash runs.
+    const int count = Count;
+    const int price = GemCost * count;
+    Flash(GetEngine(), fmt::format("+{0} Smoke", count), [count, price] {
+        SaveData* save = GameLoader::GameSaveData.get();
+        if (!save)
+            return;
+        save->PremiumCurrency -= price;
+        // No clamp: the prompt never offers more than the free capacity. Bought smoke leaves
+        // the regeneration period running as it was.
+        save->CurrentRunData.SmokeCount += count;
+        GameLoader::Save();
+        if (Common* common = Common::Instance())
+            common->InvokeDataChanged();
+    });
+}
+
+PromptCanvas* CreatePromptCanvas(engine::Scene& scene) {
+    auto* canvas = scene.Create<PromptCanvas>();
+    canvas->SetName("PromptCanvas");
+    canvas->sortOrder = kSmokePromptSortOrder;
+    engine::PictureLibrary& pictures = scene.GetEngine().Pictures();
+    const HivePictures hive = RegisterHivePictures(pictures);
+
+    // Catches every press so the menu under the open prompt cannot be touched.
+    auto* backdrop = AddPanel(scene, canvas, {}, kDarkColor.WithAlpha(0.7f), true);
+    backdrop->Stretch();
+    auto* box = AddPanel(scene, backdrop, {90, 560, 900, 800}, kHoneyColor, true);
+    AddPanel(scene, box, {}, kWaxColor, false)->Stretch(10, 10, 10, 10);
+
+    AddLabel(scene, box, {40, 40, 820, 80}, 56.0f)->text = "Buy Smoke";
+    canvas->BeforeImage = AddWidget<engine::Image>(scene, box, {110, 150, 180, 180});
+    canvas->BeforeImage->picture = hive.PremiumIcon;
+    canvas->BeforeImage->preserveAspect = true;
+    canvas->BeforeText = AddLabel(scene, box, {50, 340, 300, 70}, kTextSize);
+    canvas->CountText = AddLabel(scene, box, {350, 170, 200, 140}, 96.0f);
+    canvas->AfterImage = AddWidget<engine::Image>(scene, box, {610, 150, 180, 180});
+    canvas->AfterImage->picture = RegisterSmokePicture(pictures);
+    canvas->AfterImage->preserveAspect = true;
+    canvas->AfterText = AddLabel(scene, box, {550, 340, 300, 70}, kTextSize);
+
+    canvas->AmountSlider = AddWidget<engine::Slider>(scene, box, {80, 450, 740, 90});
+    canvas->AmountSlider->wholeNumbers = true;
+    canvas->AmountSlider->value = 1.0f;
+    canvas->Keep(canvas->AmountSlider->onValueChanged.Subscribe(
+        [canvas](float) { canvas->SliderChanged(); }));
+
+    canvas->CancelButton = AddButton(scene, box, "Cancel", {60, 610, 360, 140}, kCancelColor);
+    canvas->OKButton = AddButton(scene, box, "Buy", {480, 610, 360, 140}, kHoneyColor);
+    canvas->Keep(canvas->CancelButton->onClick.Subscribe([canvas] { canvas->NoClick(); }));
+    canvas->Keep(canvas->OKButton->onClick.Subscribe([canvas] { canvas->YesClick(); }));
+
+    canvas->SetActive(false);
+    return canvas;
+}
+
+}  // namespace game

@@ -1,0 +1,293 @@
+#include "record/game_loader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "upgrades/upgrade_helper.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+
+using Stored = engine::PreferenceStore::Stored;
+
+engine::PreferenceStore* store = nullptr;
+
+// A stored copy that could not be read and is not yet kept aside. Without a text (its file
+// could not be read at all) it is read again when its turn comes.
+struct Unkept {
+    std::string key;
+    bool backup = false;
+    std::optional<std::string> text;
+};
+std::vector<Unkept> unkept;
+
+std::string FileName(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void ForgetUnkept(std::string_view key) {
+    std::erase_if(unkept, [&](const Unkept& u) { return u.key == key; });
+}
+
+// Keeps aside every copy of `key` that waits for it, oldest first. False with `error` at the
+// first one that cannot be kept; it and the rest wait for the next call.
+bool KeepUnkept(std::string_view key, std::string& error, std::vector<std::string>* keptAs) {
+    for (auto it = unkept.begin(); it != unkept.end();) {
+        if (it->key != key) {
+            ++it;
+            continue;
+        }
+        if (!it->text) {
+            const Stored now = it->backup ? store->ReadBackup(key) : store->Read(key);
+            if (now.state == Stored::State::Unreadable) {
+                error = now.error;
+                return false;
+            }
+            if (now.state == Stored::State::Absent) {
+                it = unkept.erase(it);  // gone: nothing left that a write could destroy
+                continue;
+            }
+            it->text = now.text;
+        }
+        const std::string path = store->KeepAside(key, *it->text, &error);
+        if (path.empty()) {
+            if (error.empty())
+                error = "unknown error";
+            return false;
+        }
+        if (keptAs)
+            keptAs->push_back(FileName(path));
+        it = unkept.erase(it);
+    }
+    return true;
+}
+
+// One stored copy, read.
+template <class T>
+struct Copy {
+    enum class Kind { Absent, Empty, Record, Unreadable } kind = Kind::Absent;
+    std::optional<T> record;
+};
+
+template <class T>
+Copy<T> ReadCopy(std::string_view key, const Stored& stored, bool backup) {
+    Copy<T> copy;
+    if (stored.state == Stored::State::Absent)
+        return copy;
+    if (stored.state == Stored::State::Text) {
+        try {
+            copy.record = FromJsonText<T>(stored.text);
+            copy.kind = copy.record ? Copy<T>::Kind::Record : Copy<T>::Kind::Empty;
+            return copy;
+        } catch (const SaveDataError&) {
+            // Unreadable, below.
+        }
+    }
+    copy.kind = Copy<T>::Kind::Unreadable;
+    unkept.push_back(
+        {std::string(key), backup,
+         stored.state == Stored::State::Text ? std::optional(stored.text) : std::nullopt});
+    return copy;
+}
+
+// The end of a sentence about the unreadable copies just kept aside (or that could not be).
+std::string KeptSentence(bool kept, const std::vector<std::string>& keptAs,
+                         const std::string& keepError) {
+    if (!kept)
+        return fmt::format(" The unreadable copy could not be kept: {}.", keepError);
+    if (keptAs.size() == 1)
+        return fmt::format(" The unreadable copy was kept as {}.", keptAs[0]);
+    if (keptAs.size() == 2)
+        return fmt::format(" The unreadable copies were kept as {} and {}.", keptAs[0], keptAs[1]);
+    return "";
+}
+
+std::string SaveNotice(std::string_view why) {
+    return fmt::format("Your progress could not be saved: {}", why);
+}
+
+// A new game as its stored text reads back: every upgrade trait present.
+SaveData NewGame() {
+    std::optional<SaveData> save = FromJsonText<SaveData>(ToJsonText(SaveData::Default()));
+    return save ? std::move(*save) : SaveData::Default();
+}
+
+}  // namespace
+
+void GameLoader::SetStore(engine::PreferenceStore* s) {
+    store = s;
+    unkept.clear();
+}
+
+engine::PreferenceStore* GameLoader::Store() {
+    return store;
+}
+
+void GameLoader::Reset() {
+    GameSaveData.reset();
+    AppSettings.reset();
+    LoadProblem.clear();
+    SettingsProblem.clear();
+    SaveProblem.clear();
+    unkept.clear();
+    store = nullptr;
+}
+
+bool GameLoader::SaveLocal() {
+    if (!GameSaveData || !store)
+        return false;
+    std::string error;
+    if (!KeepUnkept(SaveFileKey, error, nullptr) ||
+        !store->SetString(SaveFileKey, GetGameDataAsString(), &error)) {
+        SaveProblem = SaveNotice(error.empty() ? "unknown error" : error);
+        return false;
+    }
+    SaveProblem.clear();
+    return true;
+}
+
+std::string GameLoader::GetGameDataAsString() {
+    return GameSaveData ? ToJsonText(*GameSaveData) : std::string();
+}
+
+SaveData GameLoader::SaveDataFromString(std::string_view text) {
+    std::optional<SaveData> save = FromJsonText<SaveData>(text);
+    return save ? std::move(*save) : SaveData::Default();
+}
+
+bool GameLoader::SaveDataExists() {
+    return store && store->HasKey(SaveFileKey);
+}
+
+SaveData GameLoader::LoadLocal() {
+    LoadProblem.clear();
+    SaveProblem.clear();
+    if (!store)
+        return SaveData::Default();
+    ForgetUnkept(SaveFileKey);
+    store->RemoveStaleTemporaries(SaveFileKey);
+    std::string folderReason;
+    const bool writable = store->CheckWritable(&folderReason);
+    std::string folderProblem;
+    if (!writable) {
+        folderProblem = fmt::format(
+            "Your data folder {} cannot be written: {}. Your progress will not be saved.",
+            store->Directory(), folderReason);
+        SaveProblem = SaveNotice(fmt::format("the data folder {} cannot be written: {}",
+                                             store->Directory(), folderReason));
+    }
+    const auto tell = [&](std::string problem) {
+        LoadProblem = folderProblem;
+        if (!problem.empty())
+            LoadProblem += (LoadProblem.empty() ? "" : "\n") + problem;
+    };
+
+    using Kind = Copy<SaveData>::Kind;
+    Copy<SaveData> current = ReadCopy<SaveData>(SaveFileKey, store->Read(SaveFileKey), false);
+    if (current.kind == Kind::Record) {
+        GameSaveData = std::make_unique<SaveData>(std::move(*current.record));
+        // The next save turns the current text into the backup: an unreadable backup is kept
+        // aside first. The player lost nothing, so nothing is said.
+        (void)ReadCopy<SaveData>(SaveFileKey, store->ReadBackup(SaveFileKey), true);
+        tell("");
+        return *GameSaveData;
+    }
+    // Missing, empty or unreadable: the previous version decides.
+    Copy<SaveData> backup = ReadCopy<SaveData>(SaveFileKey, store->ReadBackup(SaveFileKey), true);
+    const bool fromBackup = backup.kind == Kind::Record;
+    const bool newInstallation =
+        current.kind == Kind::Absent && !fromBackup && backup.kind != Kind::Unreadable;
+    const bool quietNewGame =
+        current.kind == Kind::Empty && !fromBackup && backup.kind != Kind::Unreadable;
+    GameSaveData = std::make_unique<SaveData>(fromBackup ? std::move(*backup.record) : NewGame());
+    if (quietNewGame) {
+        // An empty text holds nothing to lose, and nothing older is there.
+        tell("");
+        return *GameSaveData;
+    }
+
+    std::vector<std::string> keptAs;
+    std::string keepError;
+    const bool kept = KeepUnkept(SaveFileKey, keepError, &keptAs);
+    // Store what is used now, so the next start reads it; SaveLocal does not write while an
+    // unreadable copy is not safe elsewhere.
+    SaveLocal();
+    if (newInstallation) {
+        tell("");
+        return *GameSaveData;
+    }
+    std::string problem;
+    if (current.kind == Kind::Unreadable || !fromBackup) {
+        problem =
+            fmt::format("Your save game could not be read; {}.",
+                        fromBackup ? "the previous version was loaded" : "a new game was started");
+    } else {
+        problem = fmt::format("Your save game was {}; the previous version was loaded.",
+                              current.kind == Kind::Absent ? "missing" : "empty");
+    }
+    if (current.kind == Kind::Unreadable || backup.kind == Kind::Unreadable)
+        problem += KeptSentence(kept, keptAs, keepError);
+    tell(std::move(problem));
+    return *GameSaveData;
+}
+
+void GameLoader::DeleteSaveFile() {
+    if (store) {
+        // The player asked for everything to go, unreadable copies included.
+        ForgetUnkept(SaveFileKey);
+        ForgetUnkept(AppSettingsFileKey);
+        store->DeleteKey(SaveFileKey);
+        store->DeleteKey(AppSettingsFileKey);
+    }
+    GameSaveData = std::make_unique<SaveData>(SaveData::Default());
+    // The run's upgrade numbers read the save game in place: follow it to the new one.
+    if (UpgradeHelper::Instance)
+        UpgradeHelper::Instance->UpgradeData = &GameSaveData->CurrentRunData.UpgradeData;
+    SaveLocal();
+}
+
+void GameLoader::LoadAppSettings() {
+    SettingsProblem.clear();
+    AppSettings = game::AppSettings::NewSettings();
+    if (!store)
+        return;
+    ForgetUnkept(AppSettingsFileKey);
+    store->RemoveStaleTemporaries(AppSettingsFileKey);
+    using Kind = Copy<game::AppSettings>::Kind;
+    // Missing or empty settings are simply the defaults: they hold two switches.
+    Copy<game::AppSettings> current =
+        ReadCopy<game::AppSettings>(AppSettingsFileKey, store->Read(AppSettingsFileKey), false);
+    if (current.kind != Kind::Unreadable) {
+        if (current.record)
+            AppSettings = *current.record;
+        return;
+    }
+    Copy<game::AppSettings> backup = ReadCopy<game::AppSettings>(
+        AppSettingsFileKey, store->ReadBackup(AppSettingsFileKey), true);
+    const bool fromBackup = backup.kind == Kind::Record;
+    if (fromBackup)
+        AppSettings = *backup.record;
+    std::vector<std::string> keptAs;
+    std::string keepError;
+    const bool kept = KeepUnkept(AppSettingsFileKey, keepError, &keptAs);
+    if (kept)
+        SaveAppSettings();
+    SettingsProblem = fmt::format(
+        "Your settings could not be read; {}.{}",
+        fromBackup ? "the previous settings were loaded" : "the default settings were restored",
+        KeptSentence(kept, keptAs, keepError));
+}
+
+bool GameLoader::SaveAppSettings() {
+    if (!AppSettings || !store)
+        return false;
+    std::string error;
+    return KeepUnkept(AppSettingsFileKey, error, nullptr) &&
+           store->SetString(AppSettingsFileKey, ToJsonText(*AppSettings));
+}
+
+}  // namespace game

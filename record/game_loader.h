@@ -1,0 +1,74 @@
+// GameLoader: the loaded save game and app settings, and their local store. Static, as the rest
+// of the game reaches it from everywhere; Reset() gives tests a clean start.
+//
+// A stored text that cannot be read (not JSON, a value of the wrong type, nested too deep, too
+// long) is never lost: it is kept aside in the store under a name no later copy reuses, the
+// store's previous version is tried, and only then a new game (or new settings) starts.
+// LoadProblem/SettingsProblem then say so, for the player. An unreadable previous version is
+// kept aside too. Until every unreadable copy of a key is safe, nothing is written under that
+// key: each save tries again to keep them, and fails (told in SaveProblem) while it cannot.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/preference_store.h"
+#include "record/json_io.h"
+#include "record/save_data.h"
+
+namespace game {
+
+class GameLoader {
+public:
+    // The loaded save game; empty until the first load completed.
+    static inline std::unique_ptr<SaveData> GameSaveData;
+    static inline std::optional<game::AppSettings> AppSettings;
+    static constexpr std::string_view SaveFileKey = "CombwrightSaveData";
+    static constexpr std::string_view AppSettingsFileKey = "CombwrightAppData";
+    // What LoadLocal had to do about an unreadable save game, for the player; "" when all went
+    // well.
+    static inline std::string LoadProblem;
+    // The same for LoadAppSettings.
+    static inline std::string SettingsProblem;
+    // While saving the game fails, the notice for the player ("Your progress could not be
+    // saved: <why>"); "" once a save worked.
+    static inline std::string SaveProblem;
+
+    // The store is not owned. Without one nothing is stored and loads give new records.
+    static void SetStore(engine::PreferenceStore* store);
+    [[nodiscard]] static engine::PreferenceStore* Store();
+    // Forgets everything, the store included (tests).
+    static void Reset();
+
+    // Through the cloud component (defined beside PlayGamesManager).
+    static void Load();
+    static void Save();
+
+    // Writes GameSaveData, if set, under SaveFileKey, once the unreadable copies found by
+    // LoadLocal are kept aside. False when it could not be written; SaveProblem tells why.
+    static bool SaveLocal();
+    // The pretty-printed JSON of GameSaveData; "" when there is none.
+    [[nodiscard]] static std::string GetGameDataAsString();
+    // Throws SaveDataError when `text` is not JSON or holds a value of the wrong type; an empty
+    // or null text gives a new game.
+    [[nodiscard]] static SaveData SaveDataFromString(std::string_view text);
+    [[nodiscard]] static bool SaveDataExists();
+    // A new installation gets a new game, stored and read back. A stored text that is missing,
+    // empty or null while the previous version can be read gives that version (stored, and
+    // LoadProblem says so); without one, a new game (not stored, when the text is empty or
+    // null: the caller assigns it). An unreadable one is kept aside, then the previous version
+    // or else a new game (stored) is used, and LoadProblem says which. A data folder that
+    // cannot be written is told in LoadProblem and SaveProblem.
+    static SaveData LoadLocal();
+    // Removes both keys, then stores a new game as GameSaveData.
+    static void DeleteSaveFile();
+    // Sets AppSettings from the store, or new settings (AutoLogin on); unreadable settings are
+    // handled as LoadLocal handles the save game, told in SettingsProblem.
+    static void LoadAppSettings();
+    // Writes AppSettings, if set, under AppSettingsFileKey.
+    static bool SaveAppSettings();
+};
+
+}  // namespace game

@@ -1,0 +1,237 @@
+#include "run/common.h"
+
+#include <cmath>
+
+#include "collectibles/selectable_skin.h"
+#include "menu/main_menu.h"
+#include "menu/smoke_prompt.h"
+#include "record/game_loader.h"
+#include "run/startup_scenes.h"
+#include "services/ad_manager.h"
+#include "services/play_games_manager.h"
+#include "ui/dialogs.h"
+#include "ui/sound.h"
+#include "ui/tips.h"
+#include "upgrades/common_upgrades.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+namespace {
+// Linear volume factor to mixer decibels; silence is -80 dB (log10 of 0 has no value).
+float VolumeToDecibels(float volume) {
+    if (!(volume > 0.0001f))
+        return -80.0f;
+    return 20.0f * std::log10(volume);
+}
+}  // namespace
+
+void Common::Awake() {
+    instance_ = this;
+    engine::Engine& engine = GetEngine();
+    engine.KeepAlive(this);
+    // Everything Common holds lives as long as it does.
+    engine::Scene& scene = engine.Persistent();
+
+    // The start-up log panel, hidden unless something is shown on it.
+    ErrorCanvasObject = scene.Create<engine::Canvas>();
+    ErrorCanvasObject->SetName("ErrorCanvas");
+    ErrorCanvasObject->SetParent(this);
+    ErrorCanvasObject->sortOrder = 990;
+    auto* back = scene.Create<engine::Panel>();
+    back->SetParent(ErrorCanvasObject);
+    back->SetRect(40, 200, 1000, 1300);
+    back->color = engine::Color::Rgb(0x2B2118, 0.95f);
+    ErrorText = engine::Text::Create(scene, ErrorCanvasObject, "", {70, 230, 940, 1100}, 32,
+                                     engine::Color::Rgb(0xFFF3C4));
+    ErrorText->wrap = true;
+    ErrorText->halign = engine::HAlign::Left;
+    ErrorText->valign = engine::VAlign::Top;
+    auto* close = engine::Button::Create(scene, ErrorCanvasObject, "Close", {340, 1360, 400, 120});
+    close->Keep(close->onClick.Subscribe([this] { HideErrorCanvas(); }));
+    ErrorCanvasObject->SetActive(false);
+
+    // The save notice: a strip across the top, above everything, that never takes the pointer
+    // away from what is under it.
+    SaveProblemCanvas = scene.Create<engine::Canvas>();
+    SaveProblemCanvas->SetName("SaveProblemCanvas");
+    SaveProblemCanvas->SetParent(this);
+    // Above the tip overlay too: a player reading tips must still see that nothing is saved.
+    SaveProblemCanvas->sortOrder = 2100;
+    SaveProblemCanvas->blocksRaycasts = false;
+    auto* strip = scene.Create<engine::Panel>();
+    strip->SetParent(SaveProblemCanvas);
+    strip->SetRect(0, 0, 1080, 130);
+    strip->color = engine::Color::Rgb(0x8E1B12, 0.92f);
+    SaveProblemText = engine::Text::Create(scene, SaveProblemCanvas, "", {30, 10, 1020, 110}, 30,
+                                           engine::Color::Rgb(0xFFF3C4));
+    SaveProblemText->wrap = true;
+    SaveProblemCanvas->SetActive(false);
+
+    // Sound: two mixers, the effect banks and the music.
+    BGMMixer = &engine.Audio().Mixer("BGM");
+    SFXMixer = &engine.Audio().Mixer("SFX");
+    MainAudioManager = scene.Create<SoundBank>();
+    MainAudioManager->SetParent(this);
+    MainAudioManager->mixer = SFXMixer;
+    SoundBank::FillMainMenuBank(*MainAudioManager);
+    GameAudioManager = scene.Create<SoundBank>();
+    GameAudioManager->SetParent(this);
+    GameAudioManager->mixer = SFXMixer;
+    MusicManager = scene.Create<game::MusicManager>();
+    MusicManager->SetParent(this);
+    MusicManager->mixer = BGMMixer;
+
+    // The skins container.
+    AvailibleSkins = scene.Create<engine::Object>();
+    AvailibleSkins->SetName("AvailibleSkins");
+    AvailibleSkins->SetParent(this);
+    SelectableSkin::CreateDefaultSkins(scene, AvailibleSkins);
+
+    // Shared dialogs.
+    YesNoConfirmCanvas = CreateYesNoConfirmCanvas(scene);
+    YesNoConfirmCanvas->SetParent(this);
+    RewardCanvas = CreateRewardCanvas(scene);
+    RewardCanvas->SetParent(this);
+    MessageCanvas = CreateMessageCanvas(scene);
+    MessageCanvas->SetParent(this);
+    PromptCanvas = CreatePromptCanvas(scene);
+    PromptCanvas->SetParent(this);
+
+    playGamesManager = scene.Create<PlayGamesManager>();
+    playGamesManager->SetParent(this);
+    AdManager = scene.Create<game::AdManager>();
+    AdManager->SetParent(this);
+    // Before the boot below: it listens for the end of start-up.
+    scene.Create<CommonUpgrades>()->SetParent(this);
+
+    // Boot: settings, then the save game.
+    GameLoader::LoadAppSettings();
+    if (GameLoader::AppSettings && GameLoader::AppSettings->AutoLogin) {
+        AppendLog("AutoLogin");
+        StartRoutine(WaitForLoad(this));
+        return;
+    }
+    AppendLog("No AutoLogin");
+    GameLoader::Load();
+    AfterLoad();
+}
+
+void Common::Update() {
+    const std::string& problem = GameLoader::SaveProblem;
+    if (problem == SaveProblemText->text && SaveProblemCanvas->ActiveSelf() == !problem.empty())
+        return;
+    SaveProblemText->text = problem;
+    SaveProblemCanvas->SetActive(!problem.empty());
+}
+
+void Common::OnDestroy() {
+    if (instance_ == this)
+        instance_ = nullptr;
+}
+
+engine::Routine Common::WaitForLoad(Common* self) {
+    self->AppendLog("Waiting for login attempt");
+    co_await engine::NextFrame{};
+    while (!PlayGamesManager::LoginAttempted)
+        co_await engine::NextFrame{};
+    GameLoader::Load();
+    self->AppendLog("Waiting for Initialize");
+    while (!PlayGamesManager::Initialized)
+        co_await engine::NextFrame{};
+    self->AfterLoad();
+}
+
+void Common::AfterLoad() {
+    AppendLog("AfterLoad");
+    // Whatever the copy it came from, the run's counters are read as values play can have.
+    for (const std::string& note : SanitizeRunCounters(*GameLoader::GameSaveData))
+        AppendLog(note);
+    LoadCurrentSkin();
+    RestoreAudio();
+    UpgradeHelper::Create(&GameLoader::GameSaveData->CurrentRunData.UpgradeData);
+    GetEngine().LoadScene(FirstSceneName());
+    CommonInitialized.Invoke();
+    StartRoutine(OpenMainMenu(this));
+}
+
+engine::Routine Common::OpenMainMenu(Common* self) {
+    while (!MainMenuScript::Instance)
+        co_await engine::NextFrame{};
+    MainMenuScript* menu = MainMenuScript::Instance;
+    menu->ShowLoadingScreen("LoadStart");
+    co_await engine::WaitSeconds{1.0};
+    if (MainMenuScript::Instance == menu)
+        menu->ShowLoadingScreen("LoadingFadeOut");
+    co_await engine::WaitSeconds{1.0};
+    if (MainMenuScript::Instance == menu)
+        menu->HideLoadingScreen();
+    self->GetEngine().Time().SetTimeScale(1.0f);
+    // A save game that could not be read was kept aside: say so once the menu is up.
+    std::string problem = GameLoader::LoadProblem;
+    if (!GameLoader::SettingsProblem.empty()) {
+        problem += (problem.empty() ? "" : "\n") + GameLoader::SettingsProblem;
+    }
+    if (!problem.empty() && self->MessageCanvas)
+        self->MessageCanvas->ShowHint(problem);
+    if (MainMenuScript::Instance == menu && GameLoader::GameSaveData) {
+        TipHelper::LoadTips(menu, TipDialogue::GameStart,
+                            GameLoader::GameSaveData->TutorialProgress.GameStart, nullptr);
+    }
+}
+
+void Common::InvokeDataChanged() {
+    if (DataChanged.HasSubscribers())
+        DataChanged.Invoke();
+}
+
+void Common::AppendLog(std::string_view line) {
+    ErrorText->text.append(line);
+    ErrorText->text.append("\n");
+}
+
+void Common::ShowError(std::string_view text) {
+    ErrorCanvasObject->SetActive(true);
+    ErrorText->text.append(text);
+}
+
+void Common::ClearErrors() {
+    ErrorText->text.clear();
+}
+
+void Common::HideErrorCanvas() {
+    ErrorCanvasObject->SetActive(false);
+}
+
+const std::string& Common::LogText() const {
+    return ErrorText->text;
+}
+
+void Common::LoadCurrentSkin() {
+    Common* self = instance_;
+    if (!self || !GameLoader::GameSaveData)
+        return;
+    self->CurrentLoadedSkin =
+        SelectableSkin::FindById(self->AvailibleSkins, GameLoader::GameSaveData->CurrentSkinID);
+}
+
+void Common::SetGlobalSkin(int id) {
+    CurrentLoadedSkin = SelectableSkin::FindById(AvailibleSkins, id);
+    DataChanged.Invoke();
+}
+
+void Common::RestoreAudio() {
+    if (MusicManager)
+        MusicManager->StartSong();
+    if (!GameLoader::GameSaveData)
+        return;
+    BGMMixer->SetFloat("MusicVol", VolumeToDecibels(GameLoader::GameSaveData->MusicVolume));
+    SFXMixer->SetFloat("MusicVol", VolumeToDecibels(GameLoader::GameSaveData->SFXVolume));
+}
+
+void Common::PlaySound(std::string_view name) {
+    if (MainAudioManager)
+        MainAudioManager->Play(name);
+}
+
+}  // namespace game

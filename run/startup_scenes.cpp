@@ -1,0 +1,35 @@
+#include "run/startup_scenes.h"
+
+#include "hivescene/game_manager.h"
+#include "menu/main_menu.h"
+#include "mission/pachinko_placeholder.h"
+#include "run/loading.h"
+#include "ui/tips.h"
+#include "ui/transition_panel.h"
+
+namespace game {
+
+namespace {
+
+std::string& FirstScene() {
+    static std::string name = MainMenuScript::MainMenuSceneName;
+    return name;
+}
+
+}  // namespace
+
+const std::string& FirstSceneName() {
+    return FirstScene();
+}
+
+void RegisterScenes(engine::Engine& engine, const StartupOptions& options) {
+    FirstScene() =
+        options.firstScene.empty() ? MainMenuScript::MainMenuSceneName : options.firstScene;
+    engine.RegisterScene(kStartScene, BuildStartScene);
+    engine.RegisterScene(MainMenuScript::MainMenuSceneName, BuildMainMenu);
+    engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
+    engine.RegisterScene(MainMenuScript::PachinkoSceneName, BuildPachinkoPlaceholder);
+    RegisterTipScene(engine);
+}
+
+}  // namespace game

@@ -1,0 +1,416 @@
+// The main menu's hive tab: unlocking, deleting and harvesting hives, the entry that unlocks the
+// next one, the smoke and swarm counters a harvest moves, and the save game stored at once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/preference_store.h"
+#include "hivescene/game_manager.h"
+#include "menu/hive_list.h"
+#include "menu/main_menu.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/text_formats.h"
+#include "services/play_games_manager.h"
+#include "ui/dialogs.h"
+#include "ui/hud_widgets.h"
+#include "ui/tips.h"
+#include "upgrades/upgrade_helper.h"
+
+using namespace game;
+
+namespace {
+
+class HiveListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("hive-list-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
+        auto wall = std::make_unique<engine::ManualWallClock>(
+            *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
+        wall->SetLocalOffset(std::chrono::minutes{0});
+        wall_ = wall.get();
+        engine.SetWallClock(std::move(wall));
+        GameLoader::Reset();
+        GameLoader::SetStore(store_.get());
+        SetWallClock(&engine.Wall());
+        UpgradeHelper::Reset();
+        TipHelper::DEBUG_SHOWTIPS = false;
+        PlayGamesManager::Reset();
+        PlayGamesManager::Initialized = true;
+        MainTabs::CurrentTabIndex = 0;
+        GameLoader::GameSaveData = std::make_unique<SaveData>(SaveData::Default());
+        engine.RegisterScene(MainMenuScript::MainMenuSceneName, BuildMainMenu);
+        engine.RegisterScene("Other", [](engine::Scene&) {});
+        OpenMenu();
+    }
+    void TearDown() override {
+        GameLoader::Reset();
+        SetWallClock(nullptr);
+        PlayGamesManager::Reset();
+        TipHelper::DEBUG_SHOWTIPS = true;
+        MainTabs::CurrentTabIndex = 0;
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Opens the menu and lets its curtain open.
+    void OpenMenu() {
+        engine.LoadScene(MainMenuScript::MainMenuSceneName);
+        engine.RunFrames(60);
+    }
+    void OpenHiveTab() {
+        engine.ActiveScene()->FindFirst<MainTabs>()->TabClick(1);
+        engine.RunFrames(1);
+    }
+    SaveData& Save() { return *GameLoader::GameSaveData; }
+    HiveSelect& Tab() { return *engine.ActiveScene()->FindFirst<HiveSelect>(); }
+    std::vector<HivePickerItem*> Entries() {
+        std::vector<HivePickerItem*> live;
+        for (HivePickerItem* e : Tab().HiveList->Entries())
+            if (!e->ScheduledDestroy)
+                live.push_back(e);
+        return live;
+    }
+    HivePickerItem* UnlockEntry() {
+        for (HivePickerItem* e : Entries())
+            if (e->CurrentPickerState == HivePickerItem::PickerState::Locked)
+                return e;
+        return nullptr;
+    }
+    HivePickerItem* EntryOf(const std::string& name) {
+        for (HivePickerItem* e : Entries())
+            if (e->hiveData() && e->hiveData()->Name == name)
+                return e;
+        return nullptr;
+    }
+    // A hive that was opened and left with `honey` in its jars.
+    HiveData& HiveWithHoney(int honey, int harvests) {
+        OpenHiveTab();
+        UnlockEntry()->Unlock();
+        engine.RunFrames(1);
+        HiveData& hive = Save().CurrentRunData.PruchasedHives.back();
+        hive.Initialized = true;
+        hive.HarvestsLeft = harvests;
+        hive.HiveProgress.HoneyCount = honey;
+        hive.HiveProgress.Buildings.push_back({22, 22, "HoneyJar", 1, 15.0f, ""});
+        Tab().HiveList->UpdateList();
+        return hive;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::PreferenceStore> store_;
+    engine::ManualWallClock* wall_ = nullptr;
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+};
+
+TEST_F(HiveListTest, ANewPlayerUnlocksHiveOneAndThenHasNoRoomForMore) {
+    OpenHiveTab();
+    ASSERT_EQ(Entries().size(), 1u);
+    ASSERT_NE(UnlockEntry(), nullptr);
+    EXPECT_EQ(Tab().Title->text, "Hives (0/1)");
+
+    UnlockEntry()->Unlock();
+    engine.RunFrames(1);
+    // In the game the menu's data-changed notification refreshes the title.
+    Tab().UpdateText();
+    ASSERT_EQ(Save().CurrentRunData.PruchasedHives.size(), 1u);
+    const HiveData& hive = Save().CurrentRunData.PruchasedHives[0];
+    EXPECT_EQ(hive.Name, "Hive 1");
+    EXPECT_EQ(hive.HarvestsLeft, 1);
+    EXPECT_EQ(Tab().Title->text, "Hives (1/1)");
+    EXPECT_EQ(UnlockEntry(), nullptr);
+    HivePickerItem* entry = EntryOf("Hive 1");
+    ASSERT_NE(entry, nullptr);
+    // Never opened: nothing to show yet.
+    EXPECT_EQ(entry->HarvestCountText->text, "X");
+    EXPECT_EQ(entry->BeeCountText->text, "1 Queen");
+    EXPECT_EQ(entry->HexCountText->text, "New");
+    EXPECT_EQ(entry->IdleTimeText->text, "0");
+    // Stored at once.
+    EXPECT_EQ(GameLoader::LoadLocal().CurrentRunData.PruchasedHives.size(), 1u);
+
+    // Deleting it brings the unlock entry back; the next hive has a new name.
+    entry->DeleteClick();
+    engine.RunFrames(1);
+    ASSERT_NE(UnlockEntry(), nullptr);
+    EXPECT_TRUE(GameLoader::LoadLocal().CurrentRunData.PruchasedHives.empty());
+    UnlockEntry()->Unlock();
+    engine.RunFrames(1);
+    EXPECT_EQ(Save().CurrentRunData.PruchasedHives.at(0).Name, "Hive 2");
+}
+
+TEST_F(HiveListTest, AnOpenedHiveShowsItsTimeAwayBeesAndCells) {
+    HiveData& hive = HiveWithHoney(0, 1);
+    hive.HiveProgress.SaveTime = "12/21/2026 03:52:57 +00:00";  // 30:07:03 before now
+    hive.HiveProgress.Bees.resize(4);
+    hive.HiveProgress.ActiveHexes.resize(9);
+    engine.RunFrames(1);
+    HivePickerItem* entry = EntryOf(hive.Name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->IdleTimeText->text, "30:07:03");
+    EXPECT_EQ(entry->BeeCountText->text, "4 Bees");
+    EXPECT_EQ(entry->HexCountText->text, "9");
+    EXPECT_EQ(entry->HarvestCountText->text, "0");
+}
+
+TEST_F(HiveListTest, HoneyWithoutSmokeIsShownButCannotBeHarvested) {
+    HiveData& hive = HiveWithHoney(12, 3);
+    HivePickerItem* entry = EntryOf(hive.Name);
+    EXPECT_EQ(entry->HarvestCountText->text, "12");
+    EXPECT_TRUE(entry->HarvestButton->interactable);
+    Save().CurrentRunData.SmokeCount = 0;
+    Tab().HiveList->UpdateList();
+    EXPECT_EQ(entry->HarvestCountText->text, "12");
+    EXPECT_FALSE(entry->HarvestButton->interactable);
+    entry->HarvestClick();
+    EXPECT_EQ(hive.HarvestsLeft, 3);
+    EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 0);
+}
+
+TEST_F(HiveListTest, AHarvestTakesTheJarsAndMovesTheRunsCounters) {
+    struct Case {
+        int smoke, swarms, swarmMax;
+        bool periodRestarts;
+        int swarmsAfter;
+    };
+    for (const Case& c :
+         {Case{2, 0, 1, true, 1}, Case{1, 0, 1, false, 1}, Case{2, 1, 1, true, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.smoke << " smoke, " << c.swarms << " swarms");
+        Save() = SaveData::Default();
+        OpenMenu();
+        RunData& run = Save().CurrentRunData;
+        run.SmokeCount = c.smoke;
+        run.SwarmCount = c.swarms;
+        run.SwarmMax = c.swarmMax;
+        run.RegenStartString = "2026-12-22T08:00:00.0000000+00:00";
+        HiveData& hive = HiveWithHoney(40, 2);
+        const std::string name = hive.Name;
+        wall_->Advance(engine::Ticks{std::chrono::minutes{5}});
+
+        EntryOf(name)->HarvestClick();
+        engine.RunFrames(1);
+        EXPECT_EQ(run.CurrentHoney, 40);
+        EXPECT_EQ(Save().PlayerData.TotalHoneyHarvested, 40);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+        EXPECT_EQ(run.SmokeCount, c.smoke - 1);
+        EXPECT_EQ(run.SwarmCount, c.swarmsAfter);
+        EXPECT_EQ(run.RegenStartString != "2026-12-22T08:00:00.0000000+00:00", c.periodRestarts);
+        const HiveData* left = EntryOf(name) ? EntryOf(name)->hiveData() : nullptr;
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->HarvestsLeft, 1);
+        EXPECT_EQ(left->HiveProgress.HoneyCount, 0);
+        EXPECT_TRUE(left->HiveProgress.Buildings.empty());
+        EXPECT_EQ(PlayGamesManager::LastReportedScore, 40);
+        // What a player would find after the program was killed right now.
+        const SaveData stored = GameLoader::LoadLocal();
+        EXPECT_EQ(stored.CurrentRunData.CurrentHoney, 40);
+        EXPECT_EQ(stored.CurrentRunData.SmokeCount, c.smoke - 1);
+    }
+}
+
+TEST_F(HiveListTest, TheLastHarvestRemovesTheHiveAndBringsBackTheUnlockEntry) {
+    HiveData& hive = HiveWithHoney(5, 1);
+    const std::string name = hive.Name;
+    EXPECT_EQ(UnlockEntry(), nullptr);
+    EntryOf(name)->HarvestSwarmClick();
+    engine.RunFrames(1);
+    EXPECT_TRUE(Save().CurrentRunData.PruchasedHives.empty());
+    EXPECT_EQ(EntryOf(name), nullptr);
+    EXPECT_NE(UnlockEntry(), nullptr);
+    EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+    // A swarm harvest needs no smoke and gives no swarm.
+    EXPECT_EQ(Save().CurrentRunData.SmokeCount, SaveData::Default().CurrentRunData.SmokeCount);
+    EXPECT_EQ(Save().CurrentRunData.SwarmCount, 0);
+}
+
+TEST_F(HiveListTest, HoldingTheTrashButtonDeletesTheHive) {
+    HiveData& hive = HiveWithHoney(0, 1);
+    const std::string name = hive.Name;
+    HivePickerItem* entry = EntryOf(name);
+    engine.UI().Layout();
+    const engine::Vec2 at = entry->TrashButton->ScreenRect().Center();
+    engine.Input().MovePointer(at);
+    engine.Input().PressPointer(at);
+    engine.RunFrames(30);
+    EXPECT_TRUE(entry->TrashSlider->ActiveSelf());
+    EXPECT_EQ(entry->HoldText->text, "Trash");
+    EXPECT_FALSE(Save().CurrentRunData.PruchasedHives.empty());
+    engine.RunFrames(70);
+    engine.Input().ReleasePointer();
+    engine.RunFrames(1);
+    EXPECT_TRUE(Save().CurrentRunData.PruchasedHives.empty());
+}
+
+TEST_F(HiveListTest, TheMenuReopensOnTheTabThatWasOpen) {
+    OpenHiveTab();
+    EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+    engine.LoadScene("Other");
+    engine.RunFrames(1);
+    OpenMenu();
+    EXPECT_TRUE(Tab().ActiveSelf());
+    EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+}
+
+// The harvest's flash belongs to the run (its canvas outlives the menu), as in the game, so its
+// end can come while another scene is open.
+class HiveListHarvestFlashTest : public HiveListTest {
+protected:
+    void SetUp() override {
+        HiveListTest::SetUp();
+        engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
+        reward_ = CreateRewardCanvas(engine.Persistent());
+        Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = 1;
+    }
+    void TearDown() override {
+        CurrentHive::ActiveHive = nullptr;
+        HiveListTest::TearDown();
+    }
+    // An opened hive with honey: its record holds no cells, so it restores as an empty comb.
+    std::string OpenedHive(int honey, int harvests) {
+        HiveData& hive = HiveWithHoney(honey, harvests);
+        hive.HiveProgress.Buildings.clear();
+        Tab().HiveList->UpdateList();
+        return hive.Name;
+    }
+    std::string SceneName() const {
+        return engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
+    }
+    RewardCanvas* reward_ = nullptr;
+};
+
+TEST_F(HiveListHarvestFlashTest, AHiveWhoseLastHarvestRunsCannotBeOpened) {
+    for (const bool honey : {true, false}) {
+        SCOPED_TRACE(honey ? "Harvest Honey" : "Harvest Swarm");
+        const std::string name = OpenedHive(5, 1);
+        HivePickerItem* entry = EntryOf(name);
+        ASSERT_NE(entry, nullptr);
+        honey ? entry->HarvestClick() : entry->HarvestSwarmClick();
+        // Every button of the entry stops at once, and Open does nothing.
+        EXPECT_FALSE(entry->OpenButton->interactable);
+        EXPECT_FALSE(entry->HarvestButton->interactable);
+        EXPECT_FALSE(entry->HarvestSwarmButton->interactable);
+        EXPECT_FALSE(entry->TrashButton->interactable);
+        entry->HiveClick();
+        entry->HarvestClick();
+        entry->HarvestSwarmClick();
+        engine.RunFrames(3 * 60);
+        EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+        EXPECT_EQ(FindHive(name), nullptr);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, honey ? 1 : 2);
+        EXPECT_TRUE(GameLoader::LoadLocal().CurrentRunData.PruchasedHives.empty());
+    }
+}
+
+TEST_F(HiveListHarvestFlashTest, AHarvestRunsOnceEvenWhenTheListIsBuiltAgainMeanwhile) {
+    const std::string name = OpenedHive(5, 1);
+    EntryOf(name)->HarvestSwarmClick();
+    // The tab opened again while the message shows: new entries, the same hive.
+    Tab().HiveList->PopulateList();
+    engine.RunFrames(1);
+    HivePickerItem* entry = EntryOf(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->HarvestSwarmButton->interactable);
+    entry->HarvestSwarmClick();
+    entry->HarvestClick();
+    entry->DeleteClick();
+    EXPECT_EQ(FindHive(name)->HarvestsLeft, 0);
+    engine.RunFrames(3 * 60);
+    EXPECT_EQ(FindHive(name), nullptr);
+    EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+}
+
+TEST_F(HiveListHarvestFlashTest, AHiveBeingOpenedIsNotHarvestedOrDeleted) {
+    const std::string name = OpenedHive(5, 1);
+    HivePickerItem* entry = EntryOf(name);
+    entry->HiveClick();
+    EXPECT_FALSE(entry->HarvestButton->interactable);
+    EXPECT_FALSE(entry->TrashButton->interactable);
+    // A hold that was already running ends now.
+    entry->HarvestClick();
+    entry->DeleteClick();
+    engine.RunFrames(90);
+    EXPECT_EQ(SceneName(), MainMenuScript::GameSceneName);
+    ASSERT_NE(Game::Manager, nullptr);
+    ASSERT_NE(Game::Manager->ActiveHive(), nullptr);
+    EXPECT_EQ(Game::Manager->ActiveHive()->Name, name);
+    EXPECT_EQ(Game::Manager->ActiveHive()->HarvestsLeft, 1);
+}
+
+TEST_F(HiveListHarvestFlashTest, AHarvestEndingWhileAnotherHiveIsOpenLeavesThatHiveWhole) {
+    // The used-up hive comes first, so its removal moves the open hive's record.
+    const std::string used = OpenedHive(5, 1);
+    const std::string opened = OpenedHive(7, 3);
+    EntryOf(used)->HarvestClick();
+    EntryOf(opened)->HiveClick();
+    engine.RunFrames(90);  // the curtain closes and the hive opens; the flash has not ended
+    ASSERT_EQ(SceneName(), MainMenuScript::GameSceneName);
+    ASSERT_NE(FindHive(used), nullptr);
+    engine.RunFrames(3 * 60);
+    // The harvest took effect in full although its menu is gone.
+    EXPECT_EQ(FindHive(used), nullptr);
+    EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 5);
+    ASSERT_NE(Game::Manager, nullptr);
+    HiveData* open = Game::Manager->ActiveHive();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Name, opened);
+    // Leaving writes the open hive's record, and only that one.
+    wall_->Advance(engine::Ticks{std::chrono::minutes{3}});
+    engine.Notify(engine::AppEvent::Pause);
+    const SaveData stored = GameLoader::LoadLocal();
+    ASSERT_EQ(stored.CurrentRunData.PruchasedHives.size(), 1u);
+    EXPECT_EQ(stored.CurrentRunData.PruchasedHives[0].Name, opened);
+    EXPECT_EQ(stored.CurrentRunData.PruchasedHives[0].HiveProgress.SaveTime,
+              FormatSaveTime(UtcNowLocal()));
+}
+
+TEST_F(HiveListHarvestFlashTest, AHiveScenePickedForAHiveThatHasGoneReturnsToTheMenu) {
+    const std::string name = OpenedHive(5, 1);
+    CurrentHive::ActiveHive = FindHive(name);
+    EntryOf(name)->DeleteClick();
+    engine.LoadScene(MainMenuScript::GameSceneName);
+    engine.RunFrames(3);
+    EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+    EXPECT_EQ(CurrentHive::ActiveHive.Get(), nullptr);
+}
+
+TEST_F(HiveListHarvestFlashTest, HivesThatCannotBeToldApartSayWhyInsteadOfOpening) {
+    OpenedHive(5, 2);
+    for (const char* rename : {"", "Hive 9"}) {
+        SCOPED_TRACE(rename);
+        auto& hives = Save().CurrentRunData.PruchasedHives;
+        hives.resize(1);
+        hives[0].Name = rename;
+        if (*rename)
+            hives.push_back(hives[0]);  // two alike
+        Tab().HiveList->PopulateList();
+        Tab().HiveList->UpdateList();
+        HivePickerItem* entry = Entries().front();
+        EXPECT_FALSE(entry->Unusable().empty());
+        EXPECT_FALSE(entry->HarvestButton->interactable);
+        entry->HiveClick();
+        entry->HarvestClick();
+        engine.RunFrames(90);
+        EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+        EXPECT_EQ(hives[0].HarvestsLeft, 2);
+    }
+}
+
+TEST_F(HiveListHarvestFlashTest, UnlockingNeverNamesASecondHiveAlike) {
+    const std::string name = OpenedHive(0, 1);
+    EXPECT_EQ(name, "Hive 1");
+    Save().PlayerData.HivesCount = 1;  // a stored count that fell behind
+    UnlockEntry()->Unlock();
+    engine.RunFrames(1);
+    ASSERT_EQ(Save().CurrentRunData.PruchasedHives.size(), 2u);
+    EXPECT_EQ(Save().CurrentRunData.PruchasedHives[1].Name, "Hive 2");
+    EXPECT_EQ(Save().PlayerData.HivesCount, 3);
+}
+
+}  // namespace

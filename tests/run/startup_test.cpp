@@ -1,0 +1,280 @@
+// Start-up and the hive scene's lifecycle: the loading text, the pause panel's time, the
+// pause -> resume -> quit handlers writing the hive's save time, a damaged save game at start,
+// and the notice of a failed save.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/app.h"
+#include "engine/preference_store.h"
+#include "hivescene/game_manager.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/text_formats.h"
+#include "run/common.h"
+#include "run/loading.h"
+#include "run/startup_scenes.h"
+#include "services/play_games_manager.h"
+#include "ui/tips.h"
+#include "ui/transition_panel.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace {
+
+using namespace std::chrono;
+
+// A store whose writes fail, as on a full disk, while `failWrites` is set.
+class FailingStore : public engine::PreferenceStore {
+public:
+    using PreferenceStore::PreferenceStore;
+    bool failWrites = false;
+    bool SetString(std::string_view key, std::string_view value, std::string* error) override {
+        if (!failWrites)
+            return PreferenceStore::SetString(key, value, error);
+        if (error)
+            *error = std::string("could not write ") + FileNameFor(key) +
+                     ".tmp: " + std::strerror(ENOSPC);
+        return false;
+    }
+};
+
+bool Shows(const nlohmann::ordered_json& dump, const std::string& text) {
+    for (const auto& t : dump["ui"]["texts"])
+        if (t == text)
+            return true;
+    return false;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("startup-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        store_ = std::make_unique<FailingStore>(dir_.string());
+        auto wall = std::make_unique<engine::ManualWallClock>(
+            *engine::ParseIsoDateTime("2026-12-17T16:01:04Z"), true);
+        wall->SetLocalOffset(minutes{120});
+        wall_ = wall.get();
+        engine.SetWallClock(std::move(wall));
+        game::GameLoader::Reset();
+        game::GameLoader::SetStore(store_.get());
+        game::SetWallClock(&engine.Wall());
+        game::PlayGamesManager::Reset();
+        game::UpgradeHelper::Reset();
+        game::TipHelper::Reset();
+        game::TipHelper::DEBUG_SHOWTIPS = false;
+        game::CurrentHive::ActiveHive = nullptr;
+        game::RegisterScenes(engine, {});
+    }
+    void TearDown() override {
+        game::GameLoader::Reset();
+        game::SetWallClock(nullptr);
+        game::CurrentHive::ActiveHive = nullptr;
+        game::TipHelper::DEBUG_SHOWTIPS = true;
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+    std::unique_ptr<FailingStore> store_;
+    engine::ManualWallClock* wall_ = nullptr;
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+};
+
+TEST_F(StartupTest, LoadingTextStepsEveryRealSecondAlsoWhenTimeStands) {
+    engine.RegisterScene("L", [](engine::Scene& scene) {
+        auto* canvas = scene.Create<engine::Canvas>();
+        auto* text = engine::Text::Create(scene, canvas, "", {0, 0, 500, 100});
+        scene.Create<game::Loading>()->loadingText = text;
+    });
+    engine.LoadScene("L");
+    engine.Time().SetTimeScale(0.0f);
+    engine.Frame();
+    auto* loading = engine.ActiveScene()->FindFirst<game::Loading>();
+    std::vector<std::string> seen;
+    for (int second = 0; second < 6; ++second) {
+        seen.push_back(loading->loadingText->text);
+        engine.RunFrames(60);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Initializing", "Initializing.", "Initializing..",
+                                              "Initializing...", "Initializing", "Initializing."}));
+}
+
+TEST_F(StartupTest, PauseTimeShowsTheTimeOfDayAndAFractionOnlyWhenThereIsOne) {
+    const auto at = [](const char* iso, int offsetMinutes) {
+        return engine::LocalDateTime{*engine::ParseIsoDateTime(iso), minutes{offsetMinutes}};
+    };
+    EXPECT_EQ(game::PauseTimeOfDay(at("2026-12-17T16:01:04Z", 0)), "16:01:04");
+    EXPECT_EQ(game::PauseTimeOfDay(at("2026-12-17T23:30:00Z", 90)), "01:00:00");
+    EXPECT_EQ(game::PauseTimeOfDay(at("2026-12-17T16:01:04.25Z", -300)), "11:01:04.2500000");
+}
+
+TEST_F(StartupTest, PauseResumeQuitStoresThePauseMomentAsTheHivesSaveTime) {
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(5);  // boots, loads the new game, opens the menu
+    ASSERT_TRUE(game::GameLoader::GameSaveData);
+    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
+    game::CurrentHive::ActiveHive = &hives.back();
+    engine.LoadScene("GameScene");
+    engine.RunFrames(3);
+    ASSERT_NE(game::Game::Manager, nullptr);
+    EXPECT_TRUE(hives.back().Initialized);
+
+    wall_->Advance(minutes{10});
+    const engine::LocalDateTime pausedAt = game::LocalNow();
+    engine.Notify(engine::AppEvent::Pause);
+    ASSERT_TRUE(game::Game::Manager->PauseTime);
+    EXPECT_TRUE(game::Game::Manager->PauseNotification->ActiveSelf());
+    wall_->Advance(minutes{30});
+    engine.Notify(engine::AppEvent::Resume);
+    EXPECT_FALSE(game::Game::Manager->PauseNotification->ActiveSelf());
+    engine.RunFrames(60);
+    wall_->Advance(minutes{5});
+    engine.Notify(engine::AppEvent::Quit);
+
+    const std::string want = game::FormatSaveTime(pausedAt);
+    EXPECT_EQ(hives.back().HiveProgress.SaveTime, want);
+    EXPECT_NE(want.find("+02:00"), std::string::npos) << want;
+    const auto stored = store_->GetString(game::GameLoader::SaveFileKey);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find(want), std::string::npos);
+    EXPECT_FALSE(game::Game::Manager->PauseTime);
+}
+
+TEST_F(StartupTest, QuitWithoutPauseStoresTheSnapshotsOwnTime) {
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(5);
+    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
+    game::CurrentHive::ActiveHive = &hives.back();
+    engine.LoadScene("GameScene");
+    engine.RunFrames(3);
+    wall_->Advance(minutes{7});
+    engine.Notify(engine::AppEvent::Quit);
+    EXPECT_EQ(hives.back().HiveProgress.SaveTime, game::FormatSaveTime(game::UtcNowLocal()));
+}
+
+TEST_F(StartupTest, HiveSceneStartedOnItsOwnUsesStandInsAndStoresNothing) {
+    engine.LoadScene("GameScene");
+    engine.RunFrames(3);
+    ASSERT_NE(game::Game::Manager, nullptr);
+    EXPECT_EQ(game::Game::Manager->ActiveHive()->Name, "Test");
+    EXPECT_EQ(game::Game::Manager->SaveData()->PremiumCurrency, 100);
+    EXPECT_EQ(game::Game::Manager->SaveData()
+                  ->CurrentRunData.UpgradeData.HiveUpgrades.StartingHexes.Level,
+              5);
+    engine.Notify(engine::AppEvent::Pause);
+    engine.Notify(engine::AppEvent::Quit);
+    EXPECT_FALSE(store_->HasKey(game::GameLoader::SaveFileKey));
+}
+
+TEST_F(StartupTest, AFailedSaveShowsANoticeOverEverySceneUntilASaveWorks) {
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(5);
+    ASSERT_TRUE(game::GameLoader::GameSaveData);
+    EXPECT_EQ(app::DumpState(engine)["saveProblem"], "");
+
+    store_->failWrites = true;
+    game::GameLoader::GameSaveData->PremiumCurrency = 64;
+    game::GameLoader::Save();
+    engine.Frame();
+    const std::string notice = std::string(
+                                   "Your progress could not be saved: could not write "
+                                   "CombwrightSaveData.tmp: ") +
+                               std::strerror(ENOSPC);
+    nlohmann::ordered_json dump = app::DumpState(engine);
+    EXPECT_EQ(dump["saveProblem"], notice);
+    EXPECT_TRUE(Shows(dump, notice));
+
+    // Into a hive: the notice stays, and so does the failure.
+    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
+    game::CurrentHive::ActiveHive = &hives.back();
+    engine.LoadScene("GameScene");
+    engine.RunFrames(3);
+    dump = app::DumpState(engine);
+    EXPECT_EQ(dump["scene"], "GameScene");
+    EXPECT_EQ(dump["saveProblem"], notice);
+    EXPECT_TRUE(Shows(dump, notice));
+    engine.RunFrames(120);
+    EXPECT_TRUE(Shows(app::DumpState(engine), notice));
+
+    // The next save works: the notice goes.
+    store_->failWrites = false;
+    game::GameLoader::Save();
+    engine.Frame();
+    dump = app::DumpState(engine);
+    EXPECT_EQ(dump["saveProblem"], "");
+    EXPECT_FALSE(Shows(dump, notice));
+    EXPECT_NE(store_->GetString(game::GameLoader::SaveFileKey)->find("\"PremiumCurrency\": 64"),
+              std::string::npos);
+}
+
+TEST_F(StartupTest, ASaveGameNestedDeeplyIsKeptAsideAndTheMenuOpensWithANewGame) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "CombwrightSaveData.txt", std::ios::binary) << deep;
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(200);
+    ASSERT_TRUE(game::GameLoader::GameSaveData);
+    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, 30);
+    const std::vector<std::string> kept = store_->KeptAside(game::GameLoader::SaveFileKey);
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);
+    const nlohmann::ordered_json dump = app::DumpState(engine);
+    EXPECT_EQ(dump["scene"], "Main");
+    EXPECT_TRUE(Shows(dump, game::GameLoader::LoadProblem)) << game::GameLoader::LoadProblem;
+    EXPECT_EQ(dump["saveProblem"], "");
+}
+
+TEST_F(StartupTest, ChangeStateToWithoutSubscribersChangesTheStateOnly) {
+    engine.LoadScene("GameScene");
+    engine.RunFrames(2);
+    game::GameManager* m = game::Game::Manager;
+    m->ChangeStateTo(game::GameState::Paused);
+    EXPECT_EQ(m->CurrentGameState, game::GameState::Paused);
+    std::vector<std::pair<game::GameState, game::GameState>> seen;
+    auto sub = m->GameStateChanged.Subscribe(
+        [&](game::GameState n, game::GameState o) { seen.emplace_back(n, o); });
+    m->ChangeStateTo(game::GameState::Cutscene);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, game::GameState::Cutscene);
+    EXPECT_EQ(seen[0].second, game::GameState::Paused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransitionPanelTest, HideAnimationClosesTheCurtainAndActsAfterOneSecondOfGameTime) {
+    engine::NullPlatform platform;
+    engine::Engine engine(platform);
+    engine.RegisterScene("S", [](engine::Scene& scene) { game::TransitionPanel::Create(scene); });
+    engine.LoadScene("S");
+    engine.Frame();
+    auto* panel = engine.ActiveScene()->FindFirst<game::TransitionPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->ShowScreen();
+    engine.RunFrames(60);
+    EXPECT_FALSE(engine.UI().IsPointerOverUI({540, 960}));  // open: the scene is reachable
+
+    engine.Time().SetTimeScale(2.0f);  // game time: a fast-forward shortens the wait
+    int ran = 0, frames = 0;
+    game::TransitionPanel::HideAnimation(engine, [&ran] { ++ran; });
+    while (!ran && frames < 200) {
+        engine.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(frames, 30);
+    EXPECT_TRUE(engine.UI().IsPointerOverUI({540, 960}));  // closed: it covers the screen
+}
+
+}  // namespace
