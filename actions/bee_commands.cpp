@@ -2,16 +2,14 @@
 
 #include <utility>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/scene.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
-#include "hivescene/game_manager.h"
+#include "hive/resource_manager.h"
 #include "map/hex_tile.h"
-#include "run/common.h"
-#include "ui/sound.h"
 
 namespace game {
 
@@ -21,7 +19,8 @@ namespace {
 engine::Scene* HiveScene(const engine::Handle<engine::Object>& queen) {
     if (engine::Object* q = queen.Get())
         return &q->GetScene();
-    return Game::Manager ? &Game::Manager->GetScene() : nullptr;
+    HiveContext* hive = OpenHive();
+    return hive ? &hive->HiveScene() : nullptr;
 }
 
 bool AnyBee(engine::Scene* scene, SleepSate state) {
@@ -43,7 +42,7 @@ HatchAction::HatchAction(LarvaeScript* larva, Template<InsideBee> beeTemplate)
 
 bool HatchAction::DoAction() {
     LarvaeScript* larva = larvae.Get();
-    MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    MergeManager* merges = HiveMerges();
     if (!larva || larva->Hatched || larva->FlaggedForDestroy || !merges || !BeeTemplate)
         return false;
     // Clearing the HUD's selection (InputManager.InvokeDeselect) joins with the input layer.
@@ -51,16 +50,15 @@ bool HatchAction::DoAction() {
     if (!bee)
         return false;
     larva->Hatched = true;
-    if (ResourceManager* resources = Game::Manager->ResourceManager)
+    if (ResourceManager* resources = HiveResources())
         resources->UpdatePopulation();
     bee->SetPosition(larva->Position());
     if (HexTile* cell = larva->LivingHex.Get())
         cell->UnZone();
     larva->FlaggedForDestroy = true;
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play("HatchLarvae");
+    PlayHiveSound("HatchLarvae");
     bee->GenerateID();
-    if (LevelManager* levels = Game::Manager->LevelManager)
+    if (LevelManager* levels = HiveLevels())
         levels->InvokeBeeHatched(bee);
     larva->Destroy();
     return true;

@@ -5,15 +5,14 @@
 #include <type_traits>
 #include <utility>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/saturating.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/inside_bee.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "hive/scaffold.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "upgrades/upgrade_helper.h"
@@ -26,11 +25,6 @@ namespace {
 const UpgradeHelper& Helper() {
     static const UpgradeHelper none{nullptr};
     return UpgradeHelper::Instance ? *UpgradeHelper::Instance : none;
-}
-
-HexMapScript* HiveMap() {
-    LevelManager* levels = HiveLevels();
-    return levels ? levels->InsideHexMap : nullptr;
 }
 
 HexTile* NearestCell(const InsideBee& bee, HexMapScript& map) {
@@ -136,7 +130,7 @@ bool BuildHexAction::DoAction() {
     scaffold->BuildTimeMax = Helper().GetHexBuildTime(scaffold->BuildTimeMax);
     bee->Build(scaffold, true);
     // Counted when the work starts: an abandoned site does not give it back.
-    if (HiveData* hive = Game::Manager ? Game::Manager->ActiveHive() : nullptr) {
+    if (HiveData* hive = HiveRecord()) {
         int& built = hive->PurchasesMade.HexCreated;
         built = engine::SaturatingAdd(built, 1);
     }
@@ -165,8 +159,7 @@ std::unique_ptr<BuildPermanentAction> BuildPermanentAction::ForKind(InsideBee* b
 }
 
 Purchases* BuildPermanentAction::Target() const {
-    GameManager* manager = Game::Manager;
-    HiveData* hive = manager ? manager->ActiveHive() : nullptr;
+    HiveData* hive = HiveRecord();
     return hive ? &hive->PurchasesMade : nullptr;
 }
 

@@ -2,16 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
 #include "hive/permanent.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/resource_manager.h"
 #include "map/hex_tile.h"
-#include "run/common.h"
 #include "services/ad_manager.h"
-#include "ui/sound.h"
 
 namespace game {
 
@@ -79,8 +76,8 @@ bool CollectAction::DoAction() {
 
 ActionRequirement FastForwardRoomRequirement() {
     int timers = 0;
-    if (Game::Manager) {
-        for (const FastForward* timer : Game::Manager->GetScene().All<FastForward>())
+    if (HiveContext* hive = OpenHive()) {
+        for (const FastForward* timer : hive->HiveScene().All<FastForward>())
             if (!timer->IsDestroyed())
                 ++timers;
     }

@@ -2,17 +2,16 @@
 
 #include <utility>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/animation.h"
 #include "engine/engine.h"
 #include "engine/saturating.h"
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/input_manager.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "record/game_loader.h"
@@ -113,8 +112,8 @@ std::vector<Permanent*> GroupOf(const Permanent& thing) {
 }  // namespace
 
 const UpgradeData* RunUpgrades() {
-    if (Game::Manager && Game::Manager->SaveData())
-        return &Game::Manager->SaveData()->CurrentRunData.UpgradeData;
+    if (const SaveData* save = HiveSave())
+        return &save->CurrentRunData.UpgradeData;
     if (GameLoader::GameSaveData)
         return &GameLoader::GameSaveData->CurrentRunData.UpgradeData;
     return UpgradeHelper::Instance ? UpgradeHelper::Instance->UpgradeData : nullptr;
@@ -394,7 +393,7 @@ bool BeeLevelUpAction::DoAction() {
         return false;
     PlayHiveSound("LevelUpBee");
     Deselect();
-    if (HiveData* hive = Game::Manager ? Game::Manager->ActiveHive() : nullptr) {
+    if (HiveData* hive = HiveRecord()) {
         int& merged = hive->PurchasesMade.BeeMergeCount;
         merged = engine::SaturatingAdd(merged, me->Level);
     }

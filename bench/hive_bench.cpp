@@ -8,8 +8,8 @@
 
 #include "record/game_loader.h"
 #include "hivescene/game_manager.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"

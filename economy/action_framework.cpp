@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "economy/resource_manager.h"
-#include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 
 namespace game {
@@ -28,10 +26,13 @@ const KindTexts* Find(CostType type) {
     return i >= 0 && i < static_cast<int32_t>(kKinds.size()) ? &kKinds[i] : nullptr;
 }
 
+// Not state of the run: which hive is open, registered for its lifetime.
+Payer* openPayer = nullptr;
+
 // Whether the hive that is open could pay `cost` now.
 bool CanPurchaseHere(const ResourceCost& cost) {
-    if (Game::Manager && Game::Manager->ResourceManager)
-        return Game::Manager->ResourceManager->CanPurchase(cost);
+    if (Wallet* wallet = openPayer ? openPayer->PayingWallet() : nullptr)
+        return wallet->CanPurchase(cost);
     // No hive open: only crystals can be judged, from the save game.
     if (cost.CostType == CostType::Premium)
         return !GameLoader::GameSaveData ||
@@ -39,6 +40,14 @@ bool CanPurchaseHere(const ResourceCost& cost) {
     return cost.CostType == CostType::NoType;
 }
 }  // namespace
+
+Payer* OpenPayer() {
+    return openPayer;
+}
+
+void SetOpenPayer(Payer* payer) {
+    openPayer = payer;
+}
 
 std::string_view CostTypeName(CostType type) {
     const KindTexts* k = Find(type);
@@ -67,14 +76,18 @@ bool CostedAction::CanUse() {
     return true;
 }
 
-bool SpendAndExecute(ISelectedAction& action, ResourceManager& resources) {
-    if (!action.CanUse())
-        return false;
-    const ResourceCost price = action.ActionCost();
-    if (!action.DoAction())
-        return false;
-    resources.Spend(price);
-    return true;
+bool SpendAndExecute(ISelectedAction& action, Wallet& wallet) {
+    bool done = false;
+    if (action.CanUse()) {
+        // Read before the action runs: an action that changes its own price pays the one shown.
+        const ResourceCost price = action.ActionCost();
+        if (action.DoAction()) {
+            wallet.Spend(price);
+            done = true;
+        }
+    }
+    wallet.ActionRun.Invoke();
+    return done;
 }
 
 }  // namespace game

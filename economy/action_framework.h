@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/event.h"
 
 namespace game {
-
-class ResourceManager;
 
 enum class CostType : int32_t { NoType = 0, Wax = 1, Bread = 2, Premium = 3, Nectar = 4 };
 
@@ -97,8 +96,29 @@ public:
     [[nodiscard]] bool CanUse() override;
 };
 
+// What pays for actions: the open hive's resources.
+class Wallet {
+public:
+    virtual ~Wallet() = default;
+    [[nodiscard]] virtual bool CanPurchase(const ResourceCost& cost) const = 0;
+    virtual void Spend(const ResourceCost& cost) = 0;
+    // Raised after every SpendAndExecute through this wallet, whether the action took effect
+    // or not: what shows the actions (the HUD's buttons) follows.
+    engine::Event<> ActionRun;
+};
+
+// The hive that pays, as far as prices need to know it; the hive that is open registers itself.
+class Payer {
+public:
+    virtual ~Payer() = default;
+    // Null while the hive has no resources.
+    [[nodiscard]] virtual Wallet* PayingWallet() = 0;
+};
+[[nodiscard]] Payer* OpenPayer();
+void SetOpenPayer(Payer* payer);
+
 // Runs `action` the one way every caller must: if it can be used, read its price, run it, and
 // charge the price read before it ran only when it reports success. True when it took effect.
-bool SpendAndExecute(ISelectedAction& action, ResourceManager& resources);
+bool SpendAndExecute(ISelectedAction& action, Wallet& wallet);
 
 }  // namespace game

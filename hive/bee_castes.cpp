@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "actions/bee_commands.h"
-#include "actions/construction_actions.h"
-#include "actions/merge_actions.h"
-#include "economy/resource_manager.h"
 #include "hive/brood.h"
+#include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/merge_manager.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/resource_manager.h"
 #include "map/hex_tile.h"
-#include "run/common.h"
-#include "ui/sound.h"
 
 namespace game {
 
@@ -22,16 +16,6 @@ namespace {
 
 bool HoldsThing(const HexTile& cell) {
     return cell.CurrentZonedState == ZonedState::Zoned;
-}
-
-void AddBuild(ActionList& actions, InsideBee* bee, std::string_view kind) {
-    if (auto build = BuildPermanentAction::ForKind(bee, kind))
-        actions.push_back(std::move(build));
-}
-
-// The run's worker-bee trait `trait` lets bees of `level` and below level up.
-Prerequisite BeeTraitAtLeast(UpgradeTraitData WorkerBeeUpgradeCategoryData::*trait, int level) {
-    return TraitAtLeast(&UpgradeData::WorkerBeeUpgrades, trait, level);
 }
 
 }  // namespace
@@ -47,13 +31,6 @@ std::string QueenBee::SelectedName() const {
     return "Queen " + std::to_string(Level);
 }
 
-ActionList QueenBee::Actions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<SleepAllAction>(this));
-    actions.push_back(std::make_unique<WakeAllAction>(this));
-    return actions;
-}
-
 bool QueenBee::Interact(HiveHex& cell) {
     if (FullNess < FullNessMax) {
         // Not capped: she stays full from now on and lays wherever she can.
@@ -66,8 +43,7 @@ bool QueenBee::Interact(HiveHex& cell) {
         return false;
     if (!merges->PlantEgg(cell))
         return false;
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play("QueenLayEgg");
+    PlayHiveSound("QueenLayEgg");
     Touched();
     return true;
 }
@@ -93,47 +69,14 @@ std::string WorkerBee::SelectedName() const {
     return "Worker " + std::to_string(Level);
 }
 
-ActionList WorkerBee::Actions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<BuildHexAction>(this));
-    AddBuild(actions, this, "House");
-    actions.push_back(std::make_unique<LevelUpAction<WorkerBee>>(
-        this, BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::WorkerMaxMergeLevel, Level)));
-    return actions;
-}
-
 const Template<HiveItem>* WorkerBee::ProductTemplate() const {
     MergeManager* merges = HiveMerges();
     return merges ? &merges->WaxTemplate : nullptr;
 }
 
-ActionList ConstructionBee::Actions() {
-    ActionList actions;
-    AddBuild(actions, this, "Bank");
-    AddBuild(actions, this, "HoneyJar");
-    engine::Scene* scene = &GetScene();
-    Prerequisite trait =
-        BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::ConstructionMaxMergeLevel, Level);
-    actions.push_back(std::make_unique<LevelUpAction<ConstructionBee>>(
-        this, [scene, trait] { return CountBees<ConstructionBee>(*scene, true) >= 3 && trait(); }));
-    return actions;
-}
-
 const Template<HiveItem>* ConstructionBee::ProductTemplate() const {
     MergeManager* merges = HiveMerges();
     return merges ? &merges->NectarTemplate : nullptr;
-}
-
-ActionList BakerBee::Actions() {
-    ActionList actions;
-    AddBuild(actions, this, "Flower");
-    AddBuild(actions, this, "Bakery");
-    engine::Scene* scene = &GetScene();
-    Prerequisite trait = BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::BakerMaxMergeLevel, Level);
-    // Bakers in any state count here, busy ones too.
-    actions.push_back(std::make_unique<LevelUpAction<BakerBee>>(
-        this, [scene, trait] { return CountBees<BakerBee>(*scene, false) >= 3 && trait(); }));
-    return actions;
 }
 
 const Template<HiveItem>* BakerBee::ProductTemplate() const {
@@ -142,24 +85,6 @@ const Template<HiveItem>* BakerBee::ProductTemplate() const {
 }
 
 // --- nursery and gardener ---
-
-ActionList NurseryBee::Actions() {
-    ActionList actions;
-    AddBuild(actions, this, "Crystal");
-    engine::Scene* scene = &GetScene();
-    actions.push_back(std::make_unique<LevelUpAction<NurseryBee>>(
-        this, [scene] { return CountBees<NurseryBee>(*scene, true) > 2; }));
-    return actions;
-}
-
-ActionList GardenerBee::Actions() {
-    ActionList actions;
-    engine::Scene* scene = &GetScene();
-    // Counts the baker bees, as the game always has: gardeners level up alongside the bakers.
-    actions.push_back(std::make_unique<LevelUpAction<GardenerBee>>(
-        this, [scene] { return CountBees<BakerBee>(*scene, true) > 2; }));
-    return actions;
-}
 
 bool GardenerBee::Interact(HiveHex& cell) {
     cell.CurrentState = HexState::Idle;
@@ -180,25 +105,12 @@ void MealQueen::Eat() {
     Hungry = false;
 }
 
-ActionList HarvestQueen::Actions() {
-    ActionList actions;
-    // No research gates the queens' level-up: the line reads fulfilled.
-    actions.push_back(std::make_unique<LevelUpAction<HarvestQueen>>(this, [] { return true; }));
-    return actions;
-}
-
 bool HarvestQueen::Interact(HiveHex&) {
     if (WantsMeal())
         Eat();
     else
         HoneyCollected = 0;
     return true;
-}
-
-ActionList MilitaryQueen::Actions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<LevelUpAction<MilitaryQueen>>(this, [] { return true; }));
-    return actions;
 }
 
 bool MilitaryQueen::Interact(HiveHex& cell) {
@@ -214,7 +126,7 @@ bool MilitaryQueen::Interact(HiveHex& cell) {
             larva->ImageColor = kLarvaTint;
             larva->PostHatchAction = nullptr;
             larva->UpdateSortOrder();
-            if (ResourceManager* resources = Game::Manager->ResourceManager)
+            if (ResourceManager* resources = HiveResources())
                 resources->UpdatePopulation();
         }
     }

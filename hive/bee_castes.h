@@ -28,7 +28,6 @@ public:
     // "Queen " and the level.
     [[nodiscard]] std::string SelectedName() const override;
     [[nodiscard]] std::string SelectedDescription() const override { return "Creates more Bees"; }
-    [[nodiscard]] ActionList Actions() override;
     // Eats until full; then lays an egg on an empty cell while the hive has room.
     bool Interact(HiveHex& cell) override;
     [[nodiscard]] bool CanTrash() override { return false; }
@@ -53,7 +52,6 @@ public:
     // "Worker " and the level.
     [[nodiscard]] std::string SelectedName() const override;
     [[nodiscard]] std::string SelectedDescription() const override { return "Cleans the hive"; }
-    [[nodiscard]] ActionList Actions() override;
 
 protected:
     [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
@@ -67,7 +65,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedName() const override { return "Forager"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Builds Buildings"; }
-    [[nodiscard]] ActionList Actions() override;
 
 protected:
     [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
@@ -81,7 +78,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedName() const override { return "Baker"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Creates Bee Bread"; }
-    [[nodiscard]] ActionList Actions() override;
 
 protected:
     [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
@@ -97,7 +93,6 @@ public:
     [[nodiscard]] std::string SelectedDescription() const override {
         return "Automatically hatches Larvae";
     }
-    [[nodiscard]] ActionList Actions() override;
     bool Interact(HiveHex&) override { return false; }
 };
 
@@ -109,7 +104,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedName() const override { return "Gardener"; }
     [[nodiscard]] std::string SelectedDescription() const override { return {}; }
-    [[nodiscard]] ActionList Actions() override;
     bool Interact(HiveHex& cell) override;
 };
 
@@ -137,7 +131,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedName() const override { return "Harvester"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Generates Seeds"; }
-    [[nodiscard]] ActionList Actions() override;
     // A meal, or the count starts over once it is complete.
     bool Interact(HiveHex& cell) override;
 };
@@ -154,7 +147,6 @@ public:
     [[nodiscard]] std::string SelectedDescription() const override {
         return "Creates more Attackers";
     }
-    [[nodiscard]] ActionList Actions() override;
     // A meal; once the meals are complete, a Military larva on the cell if it is empty.
     bool Interact(HiveHex& cell) override;
 };

@@ -5,37 +5,17 @@
 
 #include "actions/bee_commands.h"
 #include "actions/merge_actions.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
+#include "hive/hive_context.h"
 #include "hive/merge_manager.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/resource_manager.h"
+#include "hive/thing_actions.h"
 #include "map/hex_tile.h"
-#include "ui/shared_ui.h"
 
 namespace game {
 
 namespace {
-
-// The larva's hatch action with the caste template the merge manager holds under `member`.
-ActionList HatchInto(LarvaeScript* larva, BeeTemplate MergeManager::*member) {
-    ActionList actions;
-    if (MergeManager* merges = HiveMerges())
-        actions.push_back(std::make_unique<HatchAction>(larva, merges->*member));
-    return actions;
-}
-
-// The evolution into the next kind, then the hatch into the caste the merge manager holds under
-// `member`.
-template <class Told, class Tnew>
-ActionList EvolveThenHatch(Told* larva, BeeTemplate MergeManager::*member) {
-    ActionList actions;
-    actions.push_back(std::make_unique<EvolveLarvae<Told, Tnew>>(larva));
-    for (auto& hatch : HatchInto(larva, member))
-        actions.push_back(std::move(hatch));
-    return actions;
-}
 
 // Frees the larva's cell for whatever comes next.
 void FreeCell(LarvaeScript& larva) {
@@ -82,22 +62,12 @@ void Egg::Update() {
 
 // --- LarvaeScript ---
 
+ActionList LarvaeScript::Actions() {
+    return ActionsOf(*this);
+}
+
 void LarvaeScript::DoubleClicked() {
-    ResourceManager* resources = HiveResources();
-    if (!resources)
-        return;
-    ActionList actions = Actions();
-    for (auto& action : actions) {
-        if (auto* hatch = dynamic_cast<HatchAction*>(action.get())) {
-            // Through the HUD, as if its button had been pressed, so the buttons follow.
-            if (SharedUI* hud = HiveHud()) {
-                hud->SpendAndExecute(*hatch);
-            } else {
-                SpendAndExecute(*hatch, *resources);
-            }
-            return;
-        }
-    }
+    RunDoubleTapAction(*this);
 }
 
 void LarvaeScript::Trash() {
@@ -114,29 +84,6 @@ void LarvaeScript::Hatch() {
 }
 
 // --- the larva kinds ---
-
-ActionList WorkerBeeLarvae::Actions() {
-    return EvolveThenHatch<WorkerBeeLarvae, ConstructionBeeLarvae>(this,
-                                                                   &MergeManager::WorkerTemplate);
-}
-
-ActionList ConstructionBeeLarvae::Actions() {
-    return EvolveThenHatch<ConstructionBeeLarvae, BakerBeeLarvae>(this,
-                                                                  &MergeManager::ForagerTemplate);
-}
-
-ActionList BakerBeeLarvae::Actions() {
-    return EvolveThenHatch<BakerBeeLarvae, NurseryBeeLarvae>(this, &MergeManager::BakerTemplate);
-}
-
-ActionList NurseryBeeLarvae::Actions() {
-    return EvolveThenHatch<NurseryBeeLarvae, QueenLarvae>(this, &MergeManager::NurseTemplate);
-}
-
-ActionList GardenerBeeLarvae::Actions() {
-    return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(this,
-                                                                &MergeManager::GardenerTemplate);
-}
 
 void HarvestQueenLarvae::Hatch() {
     MergeManager* merges = HiveMerges();

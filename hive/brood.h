@@ -57,6 +57,7 @@ public:
     bool Hatched = false;
 
     [[nodiscard]] std::string SelectedDescription() const override { return {}; }
+    [[nodiscard]] ActionList Actions() override;
     // Larvae stay on their cell.
     [[nodiscard]] bool Draggable() override { return false; }
     [[nodiscard]] bool CanGrab() override { return !IsMerging; }
@@ -81,7 +82,6 @@ public:
     static constexpr std::string_view kName = "Worker Larvae";
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList Actions() override;
 };
 
 class ConstructionBeeLarvae : public LarvaeScript {
@@ -90,7 +90,6 @@ public:
     static constexpr std::string_view kName = "Forager Larvae";
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList Actions() override;
 };
 
 class BakerBeeLarvae : public LarvaeScript {
@@ -99,7 +98,6 @@ public:
     static constexpr std::string_view kName = "Baker Larvae";
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList Actions() override;
 };
 
 class NurseryBeeLarvae : public LarvaeScript {
@@ -109,7 +107,6 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Nursery"; }
-    [[nodiscard]] ActionList Actions() override;
 };
 
 class GardenerBeeLarvae : public LarvaeScript {
@@ -118,7 +115,6 @@ public:
     static constexpr std::string_view kName = "Gardener Larvae";
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList Actions() override;
 };
 
 // Stands for a swarm the player harvests from the main menu; it never hatches.

@@ -6,16 +6,12 @@
 #include <limits>
 #include <memory>
 
-#include "actions/hive_commands.h"
-#include "actions/merge_actions.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
+#include "hive/thing_actions.h"
 #include "map/hex_tile.h"
-#include "run/common.h"
-#include "ui/sound.h"
 
 namespace game {
 
@@ -91,26 +87,14 @@ bool Building::ConstructingTick(float tick) {
     return BuildTime > BuildTimeMax;
 }
 
-// --- the kinds ---
-
-ActionList House::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<MergePermanentAction>(
-        this, TraitAtLeast(&UpgradeData::HiveUpgrades,
-                           &HiveUpgradeCategoryData::PopulationMergeLevel, Level)));
-    return actions;
+ActionList Building::Actions() {
+    return ActionsOf(*this);
 }
+
+// --- the kinds ---
 
 int House::HousePower() const {
     return Counts() ? PowerOf(4.0, Level) : 0;
-}
-
-ActionList Bank::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<MergePermanentAction>(
-        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
-                           &ResourceUpgradeCategoryData::WaxStorageLevelMax, Level)));
-    return actions;
 }
 
 int Bank::BankPower() const {
@@ -121,24 +105,8 @@ int Bank::CalculateBankPower(int level) {
     return TableValue(kStoragePowers, level);
 }
 
-ActionList Bakery::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<MergePermanentAction>(
-        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
-                           &ResourceUpgradeCategoryData::BeeBreadStorageLevelMax, Level)));
-    return actions;
-}
-
 int Bakery::BakeryPower() const {
     return Counts() ? PowerOf(10.0, Level) : 0;
-}
-
-ActionList Flower::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<MergePermanentAction>(
-        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
-                           &ResourceUpgradeCategoryData::NectarStorageLevelMax, Level)));
-    return actions;
 }
 
 int Flower::FlowerPower() const {
@@ -149,14 +117,6 @@ int Flower::CalculateFlowerPower(int level) {
     return TableValue(kStoragePowers, level);
 }
 
-ActionList HoneyJar::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<MergePermanentAction>(
-        this, TraitAtLeast(&UpgradeData::ResourceUpgrades,
-                           &ResourceUpgradeCategoryData::HoneyMergeLevelMax, Level)));
-    return actions;
-}
-
 int HoneyJar::HoneyJarPower() const {
     const bool counts = BuildingState == BuildingState::Complete && !Trashed;
     return counts ? CalculateHoneyPower(Level) : 0;
@@ -164,20 +124,6 @@ int HoneyJar::HoneyJarPower() const {
 
 int HoneyJar::CalculateHoneyPower(int level) {
     return TableValue(kHoneyPowers, level);
-}
-
-ActionList Crystal::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<CollectAction>(this, ResourceCost{CostType::Premium, 1}));
-    return actions;
-}
-
-ActionList Throne::AdditionalActions() {
-    ActionList actions;
-    actions.push_back(std::make_unique<FastForwardAdAction>());
-    actions.push_back(std::make_unique<FastForwardAction>());
-    actions.push_back(std::make_unique<AddWaxAction>());
-    return actions;
 }
 
 bool Throne::AddWaxAction::DoAction() {

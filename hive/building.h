@@ -14,14 +14,12 @@ namespace game {
 
 class Building : public Permanent {
 public:
-    // The kind's own actions, in display order.
-    [[nodiscard]] virtual ActionList AdditionalActions() = 0;
     [[nodiscard]] virtual bool IsMergable() = 0;
     // The key of the kind's construction action in the merge manager.
     [[nodiscard]] virtual std::string BuildingType() = 0;
 
     [[nodiscard]] std::string SelectedDescription() const override { return {}; }
-    [[nodiscard]] ActionList Actions() override { return AdditionalActions(); }
+    [[nodiscard]] ActionList Actions() override;
     void Clicked() override {}
     void DoubleClicked() override {}
     // A building under construction cannot be touched.
@@ -53,7 +51,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
     [[nodiscard]] std::string BuildingType() override { return "House"; }
     // 4^(Level-1) while it counts, else 0.
@@ -69,7 +66,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
     [[nodiscard]] std::string BuildingType() override { return "Bank"; }
     // The wax capacity of the bank's level while it counts, else 0.
@@ -87,7 +83,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
     [[nodiscard]] std::string BuildingType() override { return "Bakery"; }
     // 10^(Level-1) while it counts, else 0.
@@ -104,7 +99,6 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Description"; }
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return false; }
     [[nodiscard]] std::string BuildingType() override { return "Flower"; }
     // The nectar capacity of the flower's level while it counts, else 0.
@@ -122,7 +116,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
     [[nodiscard]] std::string BuildingType() override { return "HoneyJar"; }
     // The honey of the jar's level while complete and not trashed; a jar flying into a merge
@@ -142,7 +135,6 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     // Collecting gives one crystal and removes the building.
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
     [[nodiscard]] std::string BuildingType() override { return "Crystal"; }
 };
@@ -172,7 +164,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return false; }
     [[nodiscard]] std::string BuildingType() override { return "Throne"; }
     [[nodiscard]] bool Draggable() override { return false; }
@@ -189,7 +180,6 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Swarm"; }
-    [[nodiscard]] ActionList AdditionalActions() override { return {}; }
     [[nodiscard]] bool IsMergable() override { return false; }
     [[nodiscard]] std::string BuildingType() override { return "HiveSwarm"; }
     [[nodiscard]] bool Draggable() override { return false; }
@@ -203,7 +193,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override { return {}; }
     [[nodiscard]] bool IsMergable() override { return false; }
     [[nodiscard]] std::string BuildingType() override { return "BeeHive"; }
     [[nodiscard]] bool Draggable() override { return false; }
@@ -223,7 +212,6 @@ public:
 
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
-    [[nodiscard]] ActionList AdditionalActions() override { return {}; }
     [[nodiscard]] bool IsMergable() override { return false; }
     [[nodiscard]] std::string BuildingType() override { return "Tree"; }
     [[nodiscard]] bool Draggable() override { return false; }

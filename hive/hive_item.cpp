@@ -9,12 +9,11 @@
 
 #include "actions/hive_commands.h"
 #include "actions/merge_actions.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
-#include "ui/shared_ui.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
+#include "hive/thing_actions.h"
 
 namespace game {
 
@@ -30,27 +29,6 @@ int Yield(const std::array<int, 10>& table, int level) {
     return table[static_cast<size_t>(level)];
 }
 
-// The merge of an item with two touching alike ones, while the kind's merge research allows its
-// level; none for a kind that does not merge.
-std::unique_ptr<MergeItemAction> MergeOf(HiveItem& item) {
-    using Resources = ResourceUpgradeCategoryData;
-    UpgradeTraitData Resources::*trait = nullptr;
-    if (dynamic_cast<HiveBeesWax*>(&item))
-        trait = &Resources::WaxMergeLevelMax;
-    else if (dynamic_cast<HiveBeeBread*>(&item))
-        trait = &Resources::BeeBreadMergeLevelMax;
-    else if (dynamic_cast<HiveNectar*>(&item))
-        trait = &Resources::NectarMergeLevelMax;
-    else
-        return nullptr;
-    const MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
-    const ItemTemplate* itemTemplate =
-        merges ? merges->ItemTemplates.Find(item.KindText()) : nullptr;
-    return std::make_unique<MergeItemAction>(
-        &item, itemTemplate ? *itemTemplate : ItemTemplate{},
-        TraitAtLeast(&UpgradeData::ResourceUpgrades, trait, item.Level));
-}
-
 // The level from which an item shows its deepest tint.
 constexpr float kTintLevels = 5.0f;
 
@@ -59,31 +37,13 @@ constexpr float kTintLevels = 5.0f;
 // --- HiveItem ---
 
 ActionList HiveItem::Actions() {
-    ActionList actions;
-    if (!Collectable())
-        return actions;
-    if (auto merge = MergeOf(*this))
-        actions.push_back(std::move(merge));
-    actions.push_back(std::make_unique<CollectAction>(this, CollectResource(Level)));
-    return actions;
+    return ActionsOf(*this);
 }
 
 void HiveItem::DoubleClicked() {
     // An item in production cannot be touched, so it cannot be collected either.
-    if (!CanGrab() || !Game::Manager || !Game::Manager->ResourceManager)
-        return;
-    ActionList actions = Actions();
-    for (auto& action : actions) {
-        if (auto* collect = dynamic_cast<CollectAction*>(action.get())) {
-            // Through the HUD, as if its button had been pressed, so the buttons follow.
-            if (SharedUI* hud = HiveHud()) {
-                hud->SpendAndExecute(*collect);
-            } else {
-                SpendAndExecute(*collect, *Game::Manager->ResourceManager);
-            }
-            return;
-        }
-    }
+    if (CanGrab())
+        RunDoubleTapAction(*this);
 }
 
 engine::Object* HiveItem::Object() {
@@ -96,11 +56,11 @@ void HiveItem::Update() {
         return;
     UpdateSize();
     if (BuildTime >= BuildTimeMax) {
-        if (Game::Manager && Game::Manager->LevelManager)
-            Game::Manager->LevelManager->DoFireWorks(Position());
+        if (LevelManager* levels = HiveLevels())
+            levels->DoFireWorks(Position());
         BuildingState = BuildingState::Complete;
-        if (Game::Manager && Game::Manager->ResourceManager)
-            Game::Manager->ResourceManager->UpdatePopulation();
+        if (ResourceManager* resources = HiveResources())
+            resources->UpdatePopulation();
     }
 }
 

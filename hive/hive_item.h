@@ -38,8 +38,6 @@ public:
     // Scale = progress x (1 + 0.1 x Level): grows while produced, higher levels are larger.
     void UpdateSize();
     void ForceComplete();
-
-protected:
     // Kinds whose yield has no stock (coins) offer no actions.
     [[nodiscard]] virtual bool Collectable() const { return true; }
 };
@@ -100,8 +98,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Increase Coin"; }
     [[nodiscard]] ResourceCost CollectResource(int level) const override;
-
-protected:
     [[nodiscard]] bool Collectable() const override { return false; }
 };
 

@@ -4,9 +4,9 @@
 
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
-#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 
@@ -38,7 +38,7 @@ Permanent* HiveScript::AddHouse(HexTile& first) {
 }
 
 InsideBee* HiveScript::AddBeeOf(std::string_view kind, int level) {
-    MergeManager* merges = Game::Manager ? Game::Manager->MergeManager : nullptr;
+    MergeManager* merges = HiveMerges();
     if (!merges)
         return nullptr;
     InsideBee* bee = merges->CreateBee(level, merges->BeeTemplateOf(kind), 1);

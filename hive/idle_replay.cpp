@@ -6,11 +6,11 @@
 #include <queue>
 #include <utility>
 
-#include "economy/resource_manager.h"
 #include "hive/brood.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 

@@ -5,19 +5,15 @@
 #include <cmath>
 #include <span>
 
-#include "economy/level_manager.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "hive/hive_context.h"
 #include "hive/inside_bee.h"
+#include "hive/level_manager.h"
 #include "hive/permanent.h"
 #include "hive/pinch_zoom.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
-#include "ui/dialogs.h"
-#include "ui/shared_ui.h"
-#include "ui/tips.h"
 
 namespace game {
 
@@ -95,8 +91,8 @@ void InputManager::Start() {
 }
 
 void InputManager::OnDestroy() {
-    if (Game::Manager && Game::Manager->Input == this)
-        Game::Manager->Input = nullptr;
+    if (HiveContext* hive = OpenHive())
+        hive->InputGone(*this);
 }
 
 float InputManager::UnscaledNow() const {
@@ -130,9 +126,7 @@ bool InputManager::ButtonHasFocus() {
 HexMapScript* InputManager::HiveMap() const {
     if (PinchZoom && PinchZoom->hiveHexes)
         return PinchZoom->hiveHexes;
-    if (Game::Manager && Game::Manager->LevelManager)
-        return Game::Manager->LevelManager->InsideHexMap;
-    return nullptr;
+    return game::HiveMap();
 }
 
 void InputManager::Update() {
@@ -140,10 +134,10 @@ void InputManager::Update() {
     const engine::InputState& input = eng.Input();
 
     // Leaving works under any time scale, but not while Bea is talking: Escape is hers then.
-    if (input.KeyDown(engine::Key::Escape) && !eng.FindFirst<TipObject>()) {
-        OnBackKey.Invoke();
-        if (game::SharedUI* hud = HiveHud())
-            hud->BackToMenu();
+    if (input.KeyDown(engine::Key::Escape)) {
+        HiveContext* hive = OpenHive();
+        if (!hive || !hive->Talking())
+            OnBackKey.Invoke();
     }
     if (eng.Time().TimeScale() == 0.0f)
         return;
@@ -265,19 +259,6 @@ void InputManager::ClickOnGrabbable() {
 void InputManager::DoubleClick() {
     if (IGrabbable* item = GrabbingItem.Get())
         item->DoubleClicked();
-}
-
-InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager) {
-    if (manager.Input)
-        return manager.Input;
-    auto* pinch = scene.Create<PinchZoom>();
-    pinch->SetName("PinchZoom");
-    pinch->hiveHexes = manager.LevelManager ? manager.LevelManager->InsideHexMap : nullptr;
-    auto* input = scene.Create<InputManager>();
-    input->SetName("InputManager");
-    input->PinchZoom = pinch;
-    manager.Input = input;
-    return input;
 }
 
 }  // namespace game

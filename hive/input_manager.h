@@ -2,7 +2,7 @@
 // does with the comb by hand: selecting a thing, dragging it over the cells and dropping it,
 // double-tapping it, panning and zooming the camera and leaving the hive. It owns no game rules:
 // it calls the IGrabbable operations of the thing under the pointer and raises two events the
-// HUD listens to. One per hive scene; reached through Game::Manager->Input.
+// HUD listens to. One per hive scene; reached through the hive context.
 #pragma once
 
 #include <vector>
@@ -20,7 +20,9 @@ class Scene;
 
 namespace game {
 
-class GameManager;
+// Colliders on an object carrying this are ignored by the hive's hit test.
+class UIClickThrough : public engine::Object {};
+
 class HexMapScript;
 class HexTile;
 class PinchZoom;
@@ -102,7 +104,5 @@ private:
 [[nodiscard]] HexTile* CellAt(const HexMapScript& map, engine::Vec2 world);
 
 // Creates the hive scene's input manager and camera controller (bounded by the level manager's
-// comb) and makes it manager.Input. A scene that has one already keeps it.
-InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager);
 
 }  // namespace game

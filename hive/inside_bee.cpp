@@ -4,17 +4,15 @@
 #include <cmath>
 #include <span>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
 #include "hive/permanent.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/resource_manager.h"
+#include "hive/thing_actions.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
-#include "run/common.h"
-#include "ui/sound.h"
 
 namespace game {
 
@@ -233,6 +231,10 @@ void InsideBee::FinishBuild() {
         resources->UpdateBuildingEffect();
     if (LevelManager* levels = HiveLevels())
         levels->InvokeBuildingComplete(site);
+}
+
+ActionList InsideBee::Actions() {
+    return ActionsOf(*this);
 }
 
 void InsideBee::CancelActions() {

@@ -122,7 +122,7 @@ public:
     // --- the operations castes override ---
     [[nodiscard]] std::string SelectedName() const override = 0;
     [[nodiscard]] std::string SelectedDescription() const override = 0;
-    [[nodiscard]] ActionList Actions() override = 0;
+    [[nodiscard]] ActionList Actions() override;
     // Picks the next cell to fly to.
     virtual void DoAction();
     // The bee reached `cell` (always Idle); true when it did something there.

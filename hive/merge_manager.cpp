@@ -3,19 +3,18 @@
 #include <cassert>
 #include <cmath>
 
-#include "actions/build_building_action.h"
 #include "collectibles/selectable_skin.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "engine/saturating.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
+#include "hive/build_building_action.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "map/hex_tile.h"
 
 namespace game {
@@ -168,8 +167,8 @@ Egg* MergeManager::PlantEgg(HexTile& cell) {
 }
 
 void MergeManager::ApplyEggSkin(Egg& egg) {
-    const GameManager* manager = Game::Manager;
-    const SelectableSkin* skin = manager ? manager->CurrentSkin : nullptr;
+    HiveContext* hive = OpenHive();
+    const SelectableSkin* skin = hive ? hive->Skin() : nullptr;
     if (!skin || skin->SkinEggImage.empty())
         return;  // no skin loaded: the egg keeps its template picture
     const engine::PictureId picture = GetEngine().Pictures().Find(skin->SkinEggImage);
@@ -256,8 +255,8 @@ engine::Routine MergeManager::BeeMergeRoutine(MergeManager* self, std::vector<In
             b->Destroy();
     if (done)
         done(mergePoint);
-    if (Game::Manager && Game::Manager->LevelManager)
-        Game::Manager->LevelManager->DoFireWorks(mergePoint);
+    if (LevelManager* levels = HiveLevels())
+        levels->DoFireWorks(mergePoint);
 }
 
 void MergeManager::MergeBuildings(std::vector<Permanent*> things, PlacedMergeDone done,

@@ -2,7 +2,7 @@
 // caste, larva kind, building kind and resource item, makes those things on cells with their
 // level, picture and population cost, and runs the three timed merges: bees flying together
 // into one bee, placed things into things of the next level, and three larvae into one larva of
-// the next kind. One per hive scene, reached through Game::Manager->MergeManager.
+// the next kind. One per hive scene, reached through HiveMerges().
 #pragma once
 
 #include <functional>
@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "actions/build_building_action.h"
 #include "engine/draw.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "hive/build_building_action.h"
 #include "hive/templates.h"
 
 namespace game {

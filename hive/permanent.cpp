@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "economy/resource_manager.h"
 #include "engine/animation.h"
 #include "engine/engine.h"
-#include "hivescene/game_manager.h"
+#include "hive/hive_context.h"
+#include "hive/resource_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 
@@ -134,9 +134,9 @@ void Permanent::Trash() {
     IsMerging = true;
     Destroy();
     Trashed = true;
-    if (Game::Manager && Game::Manager->ResourceManager) {
-        Game::Manager->ResourceManager->UpdatePopulation();
-        Game::Manager->ResourceManager->UpdateBuildingEffect();
+    if (ResourceManager* resources = HiveResources()) {
+        resources->UpdatePopulation();
+        resources->UpdateBuildingEffect();
     }
 }
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "economy/level_manager.h"
 #include "engine/engine.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
 #include "map/hex_tile.h"
-#include "run/common.h"
-#include "ui/sound.h"
 
 namespace game {
 

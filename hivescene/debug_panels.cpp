@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/hive_script.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_snapshot.h"
 #include "map/hex_map_script.h"

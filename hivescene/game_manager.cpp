@@ -1,15 +1,17 @@
 #include "hivescene/game_manager.h"
+#include "hive/pinch_zoom.h"
+#include "ui/sound.h"
 
 #include <iostream>
 
 #include <fmt/format.h>
 
 #include "collectibles/selectable_skin.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/hive_script.h"
 #include "hive/input_manager.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "hivescene/debug_panels.h"
 #include "hivescene/hive_scene.h"
 #include "hivescene/hive_snapshot.h"
@@ -94,8 +96,53 @@ std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
     return std::nullopt;
 }
 
+Wallet* GameManager::PayingWallet() {
+    return ResourceManager;
+}
+
+void GameManager::PlaySound(std::string_view name) {
+    if (Common* common = Common::Instance(); common && common->GameAudioManager)
+        common->GameAudioManager->Play(name);
+}
+
+bool GameManager::Talking() {
+    return GetEngine().FindFirst<TipObject>() != nullptr;
+}
+
+void GameManager::Leave() {
+    SaveManager::UpdateSaveData(ActiveHive());
+    GameLoader::Save();
+    // A second press while the curtain closes stores again but loads the menu once.
+    if (leaving_)
+        return;
+    leaving_ = true;
+    engine::Engine* engine = &GetEngine();
+    TransitionPanel::HideAnimation(*engine, [engine] {
+        engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
+    });
+}
+
+void GameManager::InputGone(const InputManager& input) {
+    if (Input == &input)
+        Input = nullptr;
+}
+
+InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager) {
+    if (manager.Input)
+        return manager.Input;
+    auto* pinch = scene.Create<PinchZoom>();
+    pinch->SetName("PinchZoom");
+    pinch->hiveHexes = manager.LevelManager ? manager.LevelManager->InsideHexMap : nullptr;
+    auto* input = scene.Create<InputManager>();
+    input->SetName("InputManager");
+    input->PinchZoom = pinch;
+    manager.Input = input;
+    return input;
+}
+
 void GameManager::Awake() {
     Game::Manager = this;
+    SetOpenHive(this);
     GetEngine().GetPlatform().SetScreenSleep(true);
     SaveManager::objectsLoaded = false;
 }
@@ -103,6 +150,8 @@ void GameManager::Awake() {
 void GameManager::OnDestroy() {
     if (Game::Manager == this)
         Game::Manager = nullptr;
+    if (OpenHive() == this)
+        SetOpenHive(nullptr);
     GetEngine().GetPlatform().SetScreenSleep(false);
 }
 
@@ -274,7 +323,7 @@ void BuildGameScene(engine::Scene& scene) {
     SetUpHiveFactory(scene, *manager);
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     AddHiveInput(scene, *manager);
-    CreateSharedUI(scene, *manager);
+    manager->SharedUI = CreateSharedUI(scene, *manager);
     if (DebugTools::Enabled)
         AddDebugHivePanel(scene, *manager);
     manager->PauseNotification = PauseObject::Create(scene);

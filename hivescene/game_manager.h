@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "actions/action_table.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "hive/hive_context.h"
 #include "hive/idle_replay.h"
 #include "record/save_data.h"
+#include "ui/dialogs.h"
 
 namespace game {
 
@@ -92,7 +95,9 @@ struct SaveManager {
     static inline IdleReplay Replay;
 };
 
-class GameManager : public engine::Object {
+// The manager of a hive scene: it owns the hive's managers and is the context every thing on
+// the comb reaches the hive through.
+class GameManager : public engine::Object, public HiveContext {
 public:
     game::LevelManager* LevelManager = nullptr;
     HiveScript* InsideHive = nullptr;
@@ -118,6 +123,24 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // The hive context.
+    [[nodiscard]] game::SaveData* Save() override { return saveData_; }
+    [[nodiscard]] HiveData* Record() override { return ActiveHive(); }
+    [[nodiscard]] engine::Scene& HiveScene() override { return GetScene(); }
+    [[nodiscard]] game::LevelManager* Levels() override { return LevelManager; }
+    [[nodiscard]] game::ResourceManager* Resources() override { return ResourceManager; }
+    [[nodiscard]] game::MergeManager* Merges() override { return MergeManager; }
+    [[nodiscard]] InputManager* PointerInput() override { return Input; }
+    [[nodiscard]] HiveScript* Inside() override { return InsideHive; }
+    [[nodiscard]] const SelectableSkin* Skin() override { return CurrentSkin; }
+    [[nodiscard]] ThingActions& Actions() override { return actions_; }
+    [[nodiscard]] HiveFeedback& Feedback() override { return feedback_; }
+    [[nodiscard]] Wallet* PayingWallet() override;
+    void PlaySound(std::string_view name) override;
+    [[nodiscard]] bool Talking() override;
+    void InputGone(const InputManager& input) override;
+    void Leave() override;
+
     void ChangeStateTo(GameState newState);
     // Fills a new hive: its start ring of cells and its starting resources. Only `upgrades` is
     // used; the map is the scene's.
@@ -142,7 +165,13 @@ private:
     // Stand-ins when the scene was started on its own (no hive picked, no save game loaded).
     mutable HiveData testHive_;
     std::unique_ptr<game::SaveData> memorySave_;
+    ActionTable actions_;
+    bool leaving_ = false;
+    FloatingTextFeedback feedback_;
 };
+
+// The hive's pointer input and its pinch zoom, once per scene.
+InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager);
 
 // Builds the hive scene "GameScene".
 void BuildGameScene(engine::Scene& scene);

@@ -4,19 +4,19 @@
 
 #include <fmt/format.h>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/hive_script.h"
 #include "hive/inside_bee.h"
 #include "hive/interfaces.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
 #include "hive/permanent.h"
+#include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "record/text_formats.h"
@@ -199,7 +199,7 @@ bool AddBeeOf(std::string_view kind, int level, std::string& error) {
 
 // What the HUD shows for the selection, as the player sees it; null when nothing is selected.
 nlohmann::ordered_json DescribeSelection() {
-    const SharedUI* hud = HiveHud();
+    const SharedUI* hud = Game::Manager ? Game::Manager->SharedUI : nullptr;
     IGrabbable* item = hud ? hud->Selected() : nullptr;
     if (!item)
         return nullptr;

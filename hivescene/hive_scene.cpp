@@ -1,7 +1,5 @@
 #include "hivescene/hive_scene.h"
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
@@ -10,7 +8,9 @@
 #include "hive/hive_pictures.h"
 #include "hive/hive_script.h"
 #include "hive/inside_bee.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_tuning.h"

@@ -8,14 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "actions/build_building_action.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/brood.h"
+#include "hive/build_building_action.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"

@@ -244,6 +244,15 @@ engine::Routine TextFloat::Expire(TextFloat* self) {
     self->Destroy();
 }
 
+engine::Object* FloatingTextFeedback::FloatText(engine::Widget& canvas, engine::Vec2 screenPoint,
+                                                std::string text, engine::Color color,
+                                                float fontSize, bool removesItself) {
+    TextFloat* floater =
+        SpawnTextFloat(canvas.GetScene(), &canvas, screenPoint, std::move(text), color, fontSize);
+    floater->removesItself = removesItself;
+    return floater;
+}
+
 TextFloat* SpawnTextFloat(engine::Scene& scene, engine::Widget* canvas, engine::Vec2 screenPoint,
                           std::string text, engine::Color color, float fontSize) {
     auto* floater = scene.Create<TextFloat>();

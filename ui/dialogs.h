@@ -11,6 +11,7 @@
 #include "engine/animation.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "hive/hive_context.h"
 
 namespace game {
 
@@ -100,14 +101,18 @@ private:
     static engine::Routine Expire(TextFloat* self);
 };
 
-// Colliders on an object carrying this are ignored by the hive's hit test.
-class UIClickThrough : public engine::Object {};
-
 // Each dialog is built hidden on its own canvas in `scene`.
 YesNoConfirmCanvas* CreateYesNoConfirmCanvas(engine::Scene& scene);
 RewardCanvas* CreateRewardCanvas(engine::Scene& scene);
 UIMessageScript* CreateMessageCanvas(engine::Scene& scene);
 // A floating text centred on `screenPoint` of `canvas` (which must cover the screen).
+// The hive's floating texts, drawn as TextFloat.
+class FloatingTextFeedback final : public HiveFeedback {
+public:
+    engine::Object* FloatText(engine::Widget& canvas, engine::Vec2 screenPoint, std::string text,
+                              engine::Color color, float fontSize, bool removesItself) override;
+};
+
 TextFloat* SpawnTextFloat(engine::Scene& scene, engine::Widget* canvas, engine::Vec2 screenPoint,
                           std::string text, engine::Color color = kHoneyColor,
                           float fontSize = 64.0f);

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
-#include "hivescene/hive_services.h"
+#include "hive/hive_context.h"
+#include "hive/resource_manager.h"
 #include "ui/dialogs.h"
 #include "ui/widget_helpers.h"
 

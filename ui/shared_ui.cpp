@@ -7,17 +7,16 @@
 #include <fmt/format.h>
 
 #include "actions/merge_actions.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/input_manager.h"
 #include "hive/inside_bee.h"
+#include "hive/level_manager.h"
 #include "hive/permanent.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/resource_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "menu/main_menu.h"
@@ -150,12 +149,17 @@ void SharedUI::Setup() {
     if (InputManager* input = HiveInput()) {
         setupListeners_.push_back(
             input->OnItemSelected.Subscribe([this](IGrabbable* item) { OnItemSelected(item); }));
+        setupListeners_.push_back(input->OnBackKey.Subscribe([this] { BackToMenu(); }));
         setupListeners_.push_back(input->OnItemUnSelected.Subscribe([this](IGrabbable*) {
             UpdateResourceLabels();
             UpdateButtons(ShowingActionButtons, false);
         }));
     }
     UnSelect();
+    // Whoever runs an action (a button, a double tap, a bee), the buttons follow.
+    if (ResourceManager* resources = HiveResources())
+        setupListeners_.push_back(
+            resources->ActionRun.Subscribe([this] { UpdateButtons(ShowingActionButtons, false); }));
     if (LevelManager* levels = HiveLevels()) {
         setupListeners_.push_back(levels->OnObjectiveTick.Subscribe([this](float) {
             RefreshProgress();
@@ -190,7 +194,7 @@ void SharedUI::SetupResourceLabels() {
                 RemoveWidget(*o);
     ResourceLabels.clear();
     ResourceManager* r = HiveResources();
-    const SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
+    const SaveData* save = HiveSave();
     const UpgradeData* upgrades = save ? &save->CurrentRunData.UpgradeData : nullptr;
     auto level = [upgrades](auto category, auto trait) {
         return upgrades ? ((upgrades->*category).*trait).Level : 0;
@@ -242,7 +246,7 @@ void SharedUI::AddResourceLabel(engine::ListLayout* row, const char* name,
 void SharedUI::UpdateResourceLabels() {
     for (ResourceLabel* label : ResourceLabels)
         label->UpdateResource();
-    if (const SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr)
+    if (const SaveData* save = HiveSave())
         if (auto* text = ShopButton->FindInChildren<engine::Text>())
             text->text = fmt::format("{}", save->PremiumCurrency);
 }
@@ -460,7 +464,7 @@ std::optional<SelectionTip> SharedUI::SelectionTipFor(IGrabbable& item,
 }
 
 void SharedUI::ShowSelectionTip(IGrabbable& item) {
-    SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
+    SaveData* save = HiveSave();
     if (!save)
         return;
     const ResourceManager* resources = HiveResources();
@@ -482,18 +486,8 @@ void SharedUI::ShowSelectionTip(IGrabbable& item) {
 // --- running actions ---
 
 bool SharedUI::SpendAndExecute(ISelectedAction& action) {
-    bool done = false;
-    if (action.CanUse()) {
-        // Read before the action runs: an action that changes its own price pays the one shown.
-        const ResourceCost cost = action.ActionCost();
-        if (action.DoAction()) {
-            if (ResourceManager* resources = HiveResources())
-                resources->Spend(cost);
-            done = true;
-        }
-    }
-    UpdateButtons(ShowingActionButtons, false);
-    return done;
+    ResourceManager* resources = HiveResources();
+    return resources && game::SpendAndExecute(action, *resources);
 }
 
 bool SharedUI::ExecuteIPromptFlashAction(ISelectedAction& action) {
@@ -638,17 +632,8 @@ void SharedUI::FinishTrash() {
 void SharedUI::BackToMenu() {
     if (Common* common = Common::Instance())
         common->PlaySound("BackClick");
-    SaveManager::UpdateSaveData(Game::Manager ? Game::Manager->ActiveHive()
-                                              : CurrentHive::ActiveHive.Get());
-    GameLoader::Save();
-    // A second press while the curtain closes stores again but loads the menu once.
-    if (leaving_)
-        return;
-    leaving_ = true;
-    engine::Engine* engine = &GetEngine();
-    TransitionPanel::HideAnimation(*engine, [engine] {
-        engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
-    });
+    if (HiveContext* hive = OpenHive())
+        hive->Leave();
 }
 
 // --- every frame ---
@@ -686,7 +671,7 @@ int SharedUI::GetSortOrderFor(const HexTile& hex) {
 
 // --- building the HUD ---
 
-SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
+SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     auto* hud = scene.Create<SharedUI>();
     hud->SetName("SharedUI");
     hud->sortOrder = SharedUI::kHudSortOrder;
@@ -713,7 +698,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
     auto* crystal = AddWidget<engine::Image>(scene, hud->ShopButton, {12, 22, 70, 76});
     crystal->preserveAspect = true;
     crystal->raycastTarget = false;
-    if (ResourceManager* r = manager.ResourceManager)
+    if (ResourceManager* r = hive.Resources())
         crystal->picture = r->PremiumSprite;
     const float backX = shopX + 190 + kLabelSpacing;
     hud->BackButton = AddButton(scene, hud, "Back", {backX, 148, 1064 - backX, kLabelHeight},
@@ -721,7 +706,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
     hud->Keep(hud->BackButton->onClick.Subscribe([hud] { hud->BackToMenu(); }));
 
     // The fast-forward timers run in a row under the bar.
-    if (LevelManager* levels = manager.LevelManager; levels && levels->FastForwardContainer) {
+    if (LevelManager* levels = hive.Levels(); levels && levels->FastForwardContainer) {
         levels->FastForwardContainer->SetParent(hud);
         levels->FastForwardContainer->SetRect(16, kTopBarHeight + 14, 600, 110);
     }
@@ -784,7 +769,6 @@ SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager) {
     hud->SelectionIndicator->SetActive(false);
 
     panel->SetActive(false);
-    manager.SharedUI = hud;
     return hud;
 }
 

@@ -3,7 +3,7 @@
 // population cost, one button per action and a hold-to-trash button at the bottom. It runs the
 // actions (paying their price), their reward flashes and confirmation prompts, highlights the
 // cells a merge would take, rings the selected thing, shows its first-time tip, and leaves the
-// hive. One per hive scene; reached through HiveHud().
+// hive. One per hive scene; reached through the hive scene's manager.
 #pragma once
 
 #include <functional>
@@ -24,6 +24,7 @@ namespace game {
 
 class GameManager;
 class HexTile;
+class HiveContext;
 class HiveHex;
 class Permanent;
 
@@ -141,11 +142,9 @@ private:
     std::vector<engine::Subscription> trashListeners_;
     std::vector<engine::Subscription> setupListeners_;
     int busyFlashes_ = 0;
-    bool leaving_ = false;
 };
 
-// Builds the HUD of a hive scene and makes it the manager's SharedUI. The fast-forward timers'
-// row moves onto it.
-SharedUI* CreateSharedUI(engine::Scene& scene, GameManager& manager);
+// Builds the HUD of the hive scene of `hive`; the fast-forward timers' row moves onto it.
+SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive);
 
 }  // namespace game

@@ -70,7 +70,7 @@ float UpgradeHelper::GetHexBuildTime(float baseBuildTime) const {
 
 int32_t UpgradeHelper::GetBuildHexCost() const {
     int32_t built = 0;
-    if (const HiveData* hive = Game::Manager ? Game::Manager->ActiveHive() : nullptr)
+    if (const HiveData* hive = HiveRecord())
         built = hive->PurchasesMade.HexCreated;
     const double factor = Factor(Bonus.HexBuildCostReductionPercent);
     return Truncate(std::pow(1.1, built) * 5.0 * factor);

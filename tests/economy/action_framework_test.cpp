@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "economy/action_framework.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "record/game_loader.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "economy/level_manager.h"
 #include "engine/engine.h"
+#include "hive/level_manager.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_snapshot.h"
 #include "menu/main_menu.h"

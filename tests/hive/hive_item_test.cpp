@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "actions/hive_commands.h"
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/hive_item.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "economy/level_manager.h"
 #include "engine/engine.h"
 #include "hive/hive_script.h"
+#include "hive/level_manager.h"
 #include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "record/game_loader.h"

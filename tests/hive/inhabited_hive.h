@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 #include "tests/hive/placed_kinds.h"

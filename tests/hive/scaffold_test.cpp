@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "economy/level_manager.h"
 #include "engine/engine.h"
+#include "hive/level_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"

@@ -12,14 +12,14 @@
 
 #include <fmt/format.h>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/interfaces.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/hive_snapshot.h"
 #include "map/hex_map_script.h"

@@ -13,8 +13,8 @@
 
 #include "engine/ui.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/input_manager.h"
-#include "hivescene/hive_services.h"
 #include "tests/hive/inhabited_hive.h"
 #include "ui/dialogs.h"
 #include "ui/shared_ui.h"
@@ -75,7 +75,9 @@ protected:
         InhabitedHiveTest::SetUp();
         if (HasFatalFailure())
             return;
-        hud = manager->SharedUI ? manager->SharedUI : CreateSharedUI(*scene, *manager);
+        if (!manager->SharedUI)
+            manager->SharedUI = CreateSharedUI(*scene, *manager);
+        hud = manager->SharedUI;
         reward = scene->FindFirst<RewardCanvas>();
         if (!reward)
             reward = CreateRewardCanvas(*scene);

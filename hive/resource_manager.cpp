@@ -1,18 +1,15 @@
-#include "economy/resource_manager.h"
+#include "hive/resource_manager.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "economy/level_manager.h"
 #include "engine/saturating.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
 #include "hive/interfaces.h"
-#include "hivescene/game_manager.h"
-#include "hivescene/hive_services.h"
+#include "hive/level_manager.h"
 #include "map/hex_map_script.h"
 #include "record/game_loader.h"
-#include "run/common.h"
-#include "ui/sound.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -21,8 +18,8 @@ namespace {
 // Crystals live in the save game: the open hive's (an in-memory one when the hive scene runs on
 // its own), else the stored one.
 game::SaveData* CurrentSave() {
-    if (Game::Manager && Game::Manager->SaveData())
-        return Game::Manager->SaveData();
+    if (game::SaveData* save = HiveSave())
+        return save;
     return GameLoader::GameSaveData.get();
 }
 
@@ -144,7 +141,7 @@ void ResourceManager::UpdatePopulation() {
 }
 
 void ResourceManager::UpdateBuildingEffect() {
-    const game::SaveData* save = Game::Manager ? Game::Manager->SaveData() : nullptr;
+    const game::SaveData* save = HiveSave();
     const HiveUpgradeCategoryData hive =
         save ? save->CurrentRunData.UpgradeData.HiveUpgrades : HiveUpgradeCategoryData{};
     engine::Scene& scene = GetScene();

@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hive/level_manager.h"
+#include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"

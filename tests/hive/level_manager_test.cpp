@@ -1,7 +1,7 @@
 // The hive clock: fast-forward timers and the time scale, and effects that go away on real time.
 #include <gtest/gtest.h>
 
-#include "economy/level_manager.h"
+#include "hive/level_manager.h"
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 #include "tests/support/stand_in_hive.h"

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class ResourceManager : public engine::Object {
+class ResourceManager : public engine::Object, public Wallet {
 public:
     BeeResources RawResources;
     int32_t Population = 0;
@@ -34,9 +34,9 @@ public:
     int32_t previousPopulation = 0;
 
     // Whether `cost` can be paid now. Crystals: true when no save game is loaded.
-    [[nodiscard]] bool CanPurchase(const ResourceCost& cost) const;
+    [[nodiscard]] bool CanPurchase(const ResourceCost& cost) const override;
     // Subtracts the cost (no floor: callers check first), then announces it.
-    void Spend(const ResourceCost& cost);
+    void Spend(const ResourceCost& cost) override;
     // Adds `amount`, clamped to [0, capacity] for hive resources, then announces the amount
     // asked for.
     void CollectResource(CostType type, int32_t amount);

@@ -1,22 +1,22 @@
-#include "actions/build_building_action.h"
+#include "hive/build_building_action.h"
 
-#include "economy/level_manager.h"
-#include "economy/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hive/hive_context.h"
+#include "hive/level_manager.h"
 #include "hive/merge_manager.h"
-#include "hivescene/game_manager.h"
+#include "hive/resource_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
 
 namespace game {
 
 Building* BuildBuildingAction::DoActionLevel(int level, HexTile* cell) const {
-    GameManager* manager = Game::Manager;
-    if (!manager || !template_)
+    HiveContext* hive = OpenHive();
+    if (!hive || !template_)
         return nullptr;
     if (!cell) {
-        HexMapScript* map = manager->LevelManager ? manager->LevelManager->InsideHexMap : nullptr;
+        HexMapScript* map = HiveMap();
         if (!map)
             return nullptr;
         std::vector<HexTile*> free;
@@ -26,9 +26,9 @@ Building* BuildBuildingAction::DoActionLevel(int level, HexTile* cell) const {
         if (free.empty())
             return nullptr;
         cell = free[static_cast<size_t>(
-            manager->GetEngine().Rng().Range(0, static_cast<int>(free.size())))];
+            hive->HiveScene().GetEngine().Rng().Range(0, static_cast<int>(free.size())))];
     }
-    Building* building = template_(manager->GetScene());
+    Building* building = template_(hive->HiveScene());
     if (!building)
         return nullptr;
     if (engine::Object* container = buildingContainer_.Get())
@@ -36,13 +36,13 @@ Building* BuildBuildingAction::DoActionLevel(int level, HexTile* cell) const {
     building->Level = level;
     cell->ZonedBy(building, true);
     building->UpdateSortOrder();
-    if (manager->MergeManager) {
-        const engine::PictureId picture = manager->MergeManager->GetItemSprite(*building);
+    if (const MergeManager* merges = hive->Merges()) {
+        const engine::PictureId picture = merges->GetItemSprite(*building);
         if (picture != engine::kNoPicture)
             building->PermanentImage = picture;
     }
-    if (manager->ResourceManager)
-        manager->ResourceManager->UpdateBuildingEffect();
+    if (ResourceManager* resources = hive->Resources())
+        resources->UpdateBuildingEffect();
     return building;
 }
 

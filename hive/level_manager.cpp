@@ -1,11 +1,11 @@
-#include "economy/level_manager.h"
+#include "hive/level_manager.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "ui/dialogs.h"
+#include "hive/hive_context.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -118,10 +118,14 @@ void LevelManager::UpdateTimeScale() {
 
 void LevelManager::DoTextFloat(const std::string& message, engine::Vec3 pos, engine::Color color,
                                float duration) {
+    HiveContext* hive = OpenHive();
+    if (!hive)
+        return;
     engine::Engine& engine = GetEngine();
     const engine::Vec2 at = engine.MainCamera().WorldToScreen({pos.x, pos.y + 0.5f});
-    TextFloat* text = SpawnTextFloat(GetScene(), EffectsCanvas(), at, message, color, 56.0f);
-    text->removesItself = false;
+    // Removed after real time, so a fast-forwarded hive shows it as long as any other.
+    engine::Object* text =
+        hive->Feedback().FloatText(*EffectsCanvas(), at, message, color, 56.0f, false);
     DestroyAfterRealTime(text, duration);
 }
 

@@ -1,0 +1,32 @@
+// Which actions the things of the comb offer: the buttons of a bee, a larva, an item or a
+// building. The hive only asks; the actions themselves live a layer up (actions/), whose table
+// the hive scene hands over through the hive context.
+#pragma once
+
+#include <memory>
+
+#include "hive/interfaces.h"
+
+namespace game {
+
+class InsideBee;
+class Permanent;
+
+class ThingActions {
+public:
+    virtual ~ThingActions() = default;
+    // The buttons of `thing`, in display order; none for a kind that offers none.
+    [[nodiscard]] virtual ActionList Of(Permanent& thing) = 0;
+    [[nodiscard]] virtual ActionList Of(InsideBee& bee) = 0;
+    // What a double tap on `thing` runs: an item's collect, a larva's first hatch; null for none.
+    [[nodiscard]] virtual std::unique_ptr<ISelectedAction> DoubleTapAction(Permanent& thing) = 0;
+};
+
+// The actions of a thing in the open hive; none while no hive is open.
+[[nodiscard]] ActionList ActionsOf(Permanent& thing);
+[[nodiscard]] ActionList ActionsOf(InsideBee& bee);
+[[nodiscard]] std::unique_ptr<ISelectedAction> DoubleTapActionOf(Permanent& thing);
+// Pays for and runs the double-tap action of `thing` in the open hive, as its button would.
+void RunDoubleTapAction(Permanent& thing);
+
+}  // namespace game
