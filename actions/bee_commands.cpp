@@ -5,11 +5,11 @@
 #include "engine/scene.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/level_manager.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -7,14 +7,14 @@
 
 #include "engine/saturating.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/inside_bee.h"
 #include "hive/level_manager.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
 #include "hive/scaffold.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -96,7 +96,8 @@ BuildHexAction::BuildHexAction(InsideBee* bee) : workerBee(bee) {
 }
 
 ResourceCost BuildHexAction::ActionCost() {
-    return {CostType::Wax, Helper().GetBuildHexCost()};
+    const HiveData* hive = HiveRecord();
+    return {CostType::Wax, Helper().GetBuildHexCost(hive ? hive->PurchasesMade.HexCreated : 0)};
 }
 
 std::vector<ActionRequirement> BuildHexAction::Requirements() {

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/engine.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
-#include "map/hex_tile.h"
 #include "services/ad_manager.h"
 
 namespace game {

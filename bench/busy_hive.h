@@ -12,8 +12,8 @@
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "hive/brood.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "actions/bee_commands.h"
-#include "actions/merge_actions.h"
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
 #include "hive/thing_actions.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

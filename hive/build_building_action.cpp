@@ -2,12 +2,12 @@
 
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/level_manager.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 #include "hive/thing_actions.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -7,8 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include "actions/hive_commands.h"
-#include "actions/merge_actions.h"
 #include "engine/engine.h"
 #include "hive/hive_context.h"
 #include "hive/level_manager.h"

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "hive/brood.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -7,13 +7,13 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/inside_bee.h"
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
 #include "hive/pinch_zoom.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

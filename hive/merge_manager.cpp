@@ -10,12 +10,12 @@
 #include "hive/brood.h"
 #include "hive/build_building_action.h"
 #include "hive/building.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

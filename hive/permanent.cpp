@@ -9,10 +9,10 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/resource_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/inside_bee.h"
 #include "hive/permanent.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 
 #include "engine/saturating.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
 #include "hive/hive_context.h"
 #include "hive/interfaces.h"
 #include "hive/level_manager.h"
-#include "map/hex_map_script.h"
 #include "record/game_loader.h"
 #include "upgrades/upgrade_helper.h"
 

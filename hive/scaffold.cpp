@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/level_manager.h"
-#include "map/hex_tile.h"
 
 namespace game {
 

@@ -8,6 +8,8 @@
 
 #include "collectibles/selectable_skin.h"
 #include "hive/bee_castes.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_script.h"
 #include "hive/input_manager.h"
 #include "hive/level_manager.h"
@@ -15,14 +17,12 @@
 #include "hivescene/debug_panels.h"
 #include "hivescene/hive_scene.h"
 #include "hivescene/hive_snapshot.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
-#include "menu/main_menu.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
 #include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/scenes.h"
 #include "ui/shared_ui.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
@@ -117,9 +117,8 @@ void GameManager::Leave() {
         return;
     leaving_ = true;
     engine::Engine* engine = &GetEngine();
-    TransitionPanel::HideAnimation(*engine, [engine] {
-        engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
-    });
+    TransitionPanel::HideAnimation(
+        *engine, [engine] { engine->LoadScene(kMainMenuScene, engine::LoadMode::Single); });
 }
 
 void GameManager::InputGone(const InputManager& input) {
@@ -221,7 +220,7 @@ void GameManager::LeaveBrokenHive(const std::string& why) {
     if (Common* common = Common::Instance(); common && common->MessageCanvas)
         common->MessageCanvas->ShowHint(message);
     engine::Engine* engine = &GetEngine();
-    engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
+    engine->LoadScene(kMainMenuScene, engine::LoadMode::Single);
 }
 
 engine::Routine GameManager::HiveStart(GameManager* self) {

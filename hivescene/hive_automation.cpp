@@ -6,6 +6,8 @@
 
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/hive_script.h"
@@ -17,8 +19,6 @@
 #include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "record/text_formats.h"
 #include "ui/shared_ui.h"
 

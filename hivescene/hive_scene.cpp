@@ -4,6 +4,7 @@
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
 #include "hive/hive_item.h"
 #include "hive/hive_pictures.h"
 #include "hive/hive_script.h"
@@ -14,7 +15,6 @@
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_tuning.h"
-#include "map/hex_map_script.h"
 
 namespace game {
 

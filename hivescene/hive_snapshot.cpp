@@ -11,6 +11,8 @@
 #include "hive/brood.h"
 #include "hive/build_building_action.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/level_manager.h"
@@ -18,8 +20,6 @@
 #include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "record/text_formats.h"
 
 namespace game {

@@ -9,14 +9,15 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "record/save_data.h"
+#include "ui/scenes.h"
 
 namespace game {
 
 class MainMenuScript : public engine::Object {
 public:
-    static constexpr const char* MainMenuSceneName = "Main";
-    static constexpr const char* GameSceneName = "GameScene";
-    static constexpr const char* PachinkoSceneName = "Pachinko";
+    static constexpr const char* MainMenuSceneName = kMainMenuScene;
+    static constexpr const char* GameSceneName = kHiveScene;
+    static constexpr const char* PachinkoSceneName = kMissionScene;
     // The live main-menu script, set when it is created.
     static inline MainMenuScript* Instance = nullptr;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/saturating.h"
-#include "hivescene/game_manager.h"
+#include "record/save_data.h"
 #include "upgrades/common_upgrades.h"
 
 namespace game {
@@ -68,10 +68,8 @@ float UpgradeHelper::GetHexBuildTime(float baseBuildTime) const {
     return baseBuildTime * Factor(Bonus.HexBuildTimeReductionPercent);
 }
 
-int32_t UpgradeHelper::GetBuildHexCost() const {
-    int32_t built = 0;
-    if (const HiveData* hive = HiveRecord())
-        built = hive->PurchasesMade.HexCreated;
+int32_t UpgradeHelper::GetBuildHexCost(int32_t hexesBuilt) const {
+    const int32_t built = hexesBuilt;
     const double factor = Factor(Bonus.HexBuildCostReductionPercent);
     return Truncate(std::pow(1.1, built) * 5.0 * factor);
 }

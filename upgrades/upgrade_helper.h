@@ -64,8 +64,9 @@ public:
     // The nominal seconds plus the bonus minutes; works without an instance (no bonus).
     [[nodiscard]] static float GetFastForwardTime(float totalSeconds);
     [[nodiscard]] float GetHexBuildTime(float baseBuildTime) const;
-    // The price of the next cell of the open hive: 1.1^h x 5, less the bonus, h cells built.
-    [[nodiscard]] int32_t GetBuildHexCost() const;
+    // The price of the next cell of a hive that has built `hexesBuilt`: 1.1^h x 5, less the
+    // bonus.
+    [[nodiscard]] int32_t GetBuildHexCost(int32_t hexesBuilt) const;
     [[nodiscard]] float GetBuildTime(float buildTimeMax, std::string_view buildingType) const;
     [[nodiscard]] int32_t GetBuildCost(float buildCostBase, std::string_view buildingType) const;
     // Sums the bonuses of the owned flowers again.

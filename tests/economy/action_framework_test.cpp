@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "economy/action_framework.h"
+#include "hive/hex_map_script.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
 #include "record/game_loader.h"
 #include "tests/support/stand_in_hive.h"
 #include "ui/tips.h"

@@ -8,12 +8,12 @@
 
 #include "actions/hive_commands.h"
 #include "engine/engine.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_item.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "tests/support/stand_in_hive.h"
 
 using namespace game;

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "hive/hex_map_script.h"
 #include "hive/hive_script.h"
 #include "hive/level_manager.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
 #include "record/game_loader.h"
 #include "tests/hive/placed_kinds.h"
 #include "ui/tips.h"

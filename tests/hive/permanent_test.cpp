@@ -10,9 +10,9 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "hive/hex_map_script.h"
 #include "hive/hive_script.h"
 #include "hive/permanent.h"
-#include "map/hex_map_script.h"
 #include "tests/hive/placed_kinds.h"
 
 using namespace game;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/pinch_zoom.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "tests/hive/placed_kinds.h"
 #include "tests/support/small_comb.h"
 

@@ -8,11 +8,11 @@
 
 #include "engine/engine.h"
 #include "hive/building.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "tests/support/stand_in_hive.h"
 
 using namespace game;

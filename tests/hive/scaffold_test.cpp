@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/level_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 #include "tests/support/stand_in_hive.h"
 #include "ui/dialogs.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "map/hex_map_script.h"
+#include "hive/hex_map_script.h"
 #include "map/nearest_hex_index.h"
 
 using namespace game;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "economy/action_framework.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_item.h"
 #include "hive/idle_replay.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
-#include "map/hex_map_script.h"
-#include "map/hex_tile.h"
 
 namespace testing_support {
 

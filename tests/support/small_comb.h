@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "map/hex_map_script.h"
+#include "hive/hex_map_script.h"
 
 namespace testing_support {
 

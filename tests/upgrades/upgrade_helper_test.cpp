@@ -114,7 +114,7 @@ TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
     engine.LoadScene("GameScene");
     engine.RunFrames(2);
     ASSERT_NE(UpgradeHelper::Instance, nullptr);
-    game::HiveData* hive = game::Game::Manager->ActiveHive();
+    ASSERT_NE(game::Game::Manager->ActiveHive(), nullptr);
     // Past some 220 cells the price no longer fits: it stays at the largest.
     const std::pair<int, int> cases[] = {
         {0, 5},
@@ -128,12 +128,10 @@ TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
         {250, std::numeric_limits<int>::max()},
         {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
     for (auto [built, price] : cases) {
-        hive->PurchasesMade.HexCreated = built;
-        EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(), price) << built;
+        EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(built), price) << built;
     }
-    hive->PurchasesMade.HexCreated = 10;
     UpgradeHelper::Instance->Bonus.HexBuildCostReductionPercent = 10;
-    EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(), 11);
+    EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(10), 11);
     UpgradeHelper::Reset();
     game::TipHelper::DEBUG_SHOWTIPS = true;
 }

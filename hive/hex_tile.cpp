@@ -1,4 +1,4 @@
-#include "map/hex_tile.h"
+#include "hive/hex_tile.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "engine/engine.h"
+#include "hive/hex_map_script.h"
 #include "hive/hive_script.h"
 #include "hive/permanent.h"
-#include "map/hex_map_script.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "hive/hex_tile.h"
 #include "map/a_star_search.h"
 #include "map/hex_coords.h"
-#include "map/hex_tile.h"
 #include "map/nearest_hex_index.h"
 
 namespace game {

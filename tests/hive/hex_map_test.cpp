@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "map/hex_map_script.h"
+#include "hive/hex_map_script.h"
 
 using namespace game;
 

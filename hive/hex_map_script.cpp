@@ -1,4 +1,4 @@
-#include "map/hex_map_script.h"
+#include "hive/hex_map_script.h"
 
 #include <array>
 #include <cmath>

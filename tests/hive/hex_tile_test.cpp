@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/engine.h"
-#include "map/hex_map_script.h"
+#include "hive/hex_map_script.h"
 #include "tests/hive/placed_kinds.h"
 
 using namespace game;

@@ -1,0 +1,10 @@
+// The names the game's scenes are registered and loaded under.
+#pragma once
+
+namespace game {
+
+inline constexpr const char* kMainMenuScene = "Main";
+inline constexpr const char* kHiveScene = "GameScene";
+inline constexpr const char* kMissionScene = "Pachinko";
+
+}  // namespace game
