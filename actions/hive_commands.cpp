@@ -9,8 +9,8 @@
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
+#include "record/online_services.h"
 #include "run/common.h"
-#include "services/ad_manager.h"
 #include "ui/sound.h"
 
 namespace game {
@@ -96,7 +96,7 @@ std::vector<ActionRequirement> FastForwardAction::Requirements() {
 }
 
 bool FastForwardAdAction::DoAction() {
-    AdManager* ads = AdManager::Instance();
+    AdvertService* ads = Online().Adverts;
     if (!ads)
         return true;
     // The action may be gone by the time the advert has run; the flash goes with the reward.
@@ -108,7 +108,7 @@ bool FastForwardAdAction::DoAction() {
 }
 
 std::vector<ActionRequirement> FastForwardAdAction::Requirements() {
-    const AdManager* ads = AdManager::Instance();
+    const AdvertService* ads = Online().Adverts;
     return {FastForwardRoomRequirement(), {ads && ads->AdReady(), "Rewarded Ads Ready"}};
 }
 

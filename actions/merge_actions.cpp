@@ -115,9 +115,9 @@ std::vector<Permanent*> GroupOf(const Permanent& thing) {
 const UpgradeData* RunUpgrades() {
     if (Game::Manager && Game::Manager->SaveData())
         return &Game::Manager->SaveData()->CurrentRunData.UpgradeData;
-    if (GameLoader::GameSaveData)
-        return &GameLoader::GameSaveData->CurrentRunData.UpgradeData;
-    return UpgradeHelper::Instance ? UpgradeHelper::Instance->UpgradeData : nullptr;
+    if (GameLoader::GameSaveData())
+        return &GameLoader::GameSaveData()->CurrentRunData.UpgradeData;
+    return UpgradeHelper::Instance() ? UpgradeHelper::Instance()->UpgradeData : nullptr;
 }
 
 std::string_view MergeSoundName(int level) {

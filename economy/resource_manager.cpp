@@ -23,7 +23,7 @@ namespace {
 game::SaveData* CurrentSave() {
     if (Game::Manager && Game::Manager->SaveData())
         return Game::Manager->SaveData();
-    return GameLoader::GameSaveData.get();
+    return GameLoader::GameSaveData().get();
 }
 
 // A stored stock or a price can be any int; spending stops at the ends of the range.

@@ -1,7 +1,7 @@
 #include "hivescene/hive_services.h"
 
 #include "hivescene/game_manager.h"
-#include "run/common.h"
+#include "ui/shared_services.h"
 #include "ui/sound.h"
 
 namespace game {
@@ -27,8 +27,8 @@ SharedUI* HiveHud() {
 }
 
 void PlayHiveSound(const char* name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
+    if (SharedServices* shared = Shared(); shared && shared->GameAudioManager)
+        shared->GameAudioManager->Play(name);
 }
 
 }  // namespace game

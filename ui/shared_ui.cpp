@@ -20,10 +20,9 @@
 #include "hivescene/hive_services.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
-#include "menu/main_menu.h"
 #include "record/game_loader.h"
-#include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
@@ -97,14 +96,14 @@ RewardCanvas* FindRewardCanvas(engine::Engine& engine) {
     if (engine::Scene* active = engine.ActiveScene())
         if (RewardCanvas* own = active->FindFirst<RewardCanvas>())
             return own;
-    if (Common* common = Common::Instance(); common && common->RewardCanvas)
-        return common->RewardCanvas;
+    if (SharedServices* shared = Shared(); shared && shared->RewardCanvas)
+        return shared->RewardCanvas;
     return engine.FindFirst<RewardCanvas>();
 }
 
 YesNoConfirmCanvas* FindPrompt(engine::Engine& engine) {
-    if (Common* common = Common::Instance(); common && common->YesNoConfirmCanvas)
-        return common->YesNoConfirmCanvas;
+    if (SharedServices* shared = Shared(); shared && shared->YesNoConfirmCanvas)
+        return shared->YesNoConfirmCanvas;
     return engine.FindFirst<YesNoConfirmCanvas>();
 }
 
@@ -636,19 +635,18 @@ void SharedUI::FinishTrash() {
 // --- leaving ---
 
 void SharedUI::BackToMenu() {
-    if (Common* common = Common::Instance())
-        common->PlaySound("BackClick");
+    if (SharedServices* shared = Shared())
+        shared->PlaySound("BackClick");
     SaveManager::UpdateSaveData(Game::Manager ? Game::Manager->ActiveHive()
-                                              : CurrentHive::ActiveHive.Get());
+                                              : CurrentHive::ActiveHive().Get());
     GameLoader::Save();
     // A second press while the curtain closes stores again but loads the menu once.
     if (leaving_)
         return;
     leaving_ = true;
     engine::Engine* engine = &GetEngine();
-    TransitionPanel::HideAnimation(*engine, [engine] {
-        engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);
-    });
+    TransitionPanel::HideAnimation(
+        *engine, [engine] { engine->LoadScene(kMainMenuSceneName, engine::LoadMode::Single); });
 }
 
 // --- every frame ---
