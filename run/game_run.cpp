@@ -38,6 +38,7 @@ void GameRun::Reset() {
     hive_ = RunHive{};
     menu_ = RunMenu{};
     StartScene = nullptr;
+    FirstScene = kMainMenuSceneName;
 }
 
 void GameRun::Install() {

@@ -5,11 +5,14 @@
 // lives. A new GameRun is a fresh start; when it ends, the run it replaced is installed again.
 #pragma once
 
+#include <string>
+
 #include "hivescene/run_hive.h"
 #include "menu/run_menu.h"
 #include "record/online_services.h"
 #include "record/run_records.h"
 #include "ui/run_ui.h"
+#include "ui/shared_services.h"
 #include "upgrades/run_upgrades.h"
 
 namespace game {
@@ -32,6 +35,8 @@ public:
     // The start scene's service object, registered by itself; nullptr before start-up made it
     // and after it is gone.
     Common* StartScene = nullptr;
+    // The scene start-up opens once the save game is loaded (RegisterScenes sets it).
+    std::string FirstScene = kMainMenuSceneName;
 
 private:
     void Install();
