@@ -24,7 +24,7 @@ namespace {
 // The upgrade helper of the run; without one, the numbers without any bonus.
 const UpgradeHelper& Helper() {
     static const UpgradeHelper none{nullptr};
-    return UpgradeHelper::Instance ? *UpgradeHelper::Instance : none;
+    return UpgradeHelper::Instance() ? *UpgradeHelper::Instance() : none;
 }
 
 HexTile* NearestCell(const InsideBee& bee, HexMapScript& map) {

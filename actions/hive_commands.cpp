@@ -8,7 +8,7 @@
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
-#include "services/ad_manager.h"
+#include "record/online_services.h"
 
 namespace game {
 
@@ -93,7 +93,7 @@ std::vector<ActionRequirement> FastForwardAction::Requirements() {
 }
 
 bool FastForwardAdAction::DoAction() {
-    AdManager* ads = AdManager::Instance();
+    AdvertService* ads = Online().Adverts;
     if (!ads)
         return true;
     // The action may be gone by the time the advert has run; the flash goes with the reward.
@@ -105,7 +105,7 @@ bool FastForwardAdAction::DoAction() {
 }
 
 std::vector<ActionRequirement> FastForwardAdAction::Requirements() {
-    const AdManager* ads = AdManager::Instance();
+    const AdvertService* ads = Online().Adverts;
     return {FastForwardRoomRequirement(), {ads && ads->AdReady(), "Rewarded Ads Ready"}};
 }
 

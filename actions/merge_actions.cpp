@@ -114,9 +114,9 @@ std::vector<Permanent*> GroupOf(const Permanent& thing) {
 const UpgradeData* RunUpgrades() {
     if (const SaveData* save = HiveSave())
         return &save->CurrentRunData.UpgradeData;
-    if (GameLoader::GameSaveData)
-        return &GameLoader::GameSaveData->CurrentRunData.UpgradeData;
-    return UpgradeHelper::Instance ? UpgradeHelper::Instance->UpgradeData : nullptr;
+    if (GameLoader::GameSaveData())
+        return &GameLoader::GameSaveData()->CurrentRunData.UpgradeData;
+    return UpgradeHelper::Instance() ? UpgradeHelper::Instance()->UpgradeData : nullptr;
 }
 
 std::string_view MergeSoundName(int level) {

@@ -11,16 +11,17 @@
 #include <fmt/format.h>
 
 #include "app/script.h"
-#include "run/common.h"
-#include "record/game_loader.h"
-#include "hivescene/game_manager.h"
-#include "record/game_time.h"
-#include "hivescene/hive_automation.h"
-#include "run/startup_scenes.h"
 #include "engine/preference_store.h"
 #include "engine/ui.h"
-#include "platform/backend.h"
 #include "hivescene/debug_panels.h"
+#include "hivescene/game_manager.h"
+#include "hivescene/hive_automation.h"
+#include "platform/backend.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "run/common.h"
+#include "run/game_run.h"
+#include "run/startup_scenes.h"
 #include "ui/tips.h"
 
 namespace app {
@@ -48,12 +49,12 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
         }
     });
     j["ui"] = {{"buttons", buttons}, {"texts", texts}};
-    if (game::GameLoader::GameSaveData) {
+    if (game::GameLoader::GameSaveData()) {
         j["save"] = nlohmann::ordered_json::parse(game::GameLoader::GetGameDataAsString());
     } else {
         j["save"] = nullptr;
     }
-    j["saveProblem"] = game::GameLoader::SaveProblem;
+    j["saveProblem"] = game::GameLoader::SaveProblem();
     j["hive"] = game::DescribeHive();
     j["log"] = game::Common::Instance() ? game::Common::Instance()->LogText() : "";
     if (auto line = game::TipHelper::ShownLine()) {
@@ -247,7 +248,7 @@ void AddOpenHiveCommand(ScriptRunner& runner, engine::Engine& engine) {
                               error = "usage: openhive NAME";
                               return false;
                           }
-                          game::SaveData* save = game::GameLoader::GameSaveData.get();
+                          game::SaveData* save = game::GameLoader::GameSaveData().get();
                           if (!save) {
                               error = "no save game is loaded";
                               return false;
@@ -264,7 +265,7 @@ void AddOpenHiveCommand(ScriptRunner& runner, engine::Engine& engine) {
                                                   w[1], names.empty() ? "none" : names);
                               return false;
                           }
-                          game::CurrentHive::ActiveHive = hive;
+                          game::CurrentHive::ActiveHive() = hive;
                           engine.LoadScene("GameScene", engine::LoadMode::Single);
                           return runner.Execute({"waitscene", "GameScene", "5"}, error);
                       });
@@ -314,6 +315,8 @@ int RunScript(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+    // First made, last gone: everything below reaches the run's state while it lives.
+    game::GameRun run;
     platform::BackendOptions backendOptions;
     backendOptions.fontPath = options.font;
     std::string error;
@@ -334,8 +337,8 @@ int Run(const Options& options) {
     engine::PreferenceStore store(options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
     game::GameLoader::SetStore(&store);
     game::SetWallClock(&engine.Wall());
-    game::TipHelper::DEBUG_SHOWTIPS = !options.noTips;
-    game::DebugTools::Enabled = options.debug;
+    game::TipHelper::DEBUG_SHOWTIPS() = !options.noTips;
+    game::DebugTools::Enabled() = options.debug;
 
     game::StartupOptions startup;
     startup.firstScene = options.scene;

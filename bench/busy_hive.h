@@ -3,30 +3,34 @@
 // rest.
 #pragma once
 
-#include "record/game_loader.h"
-#include "hivescene/game_manager.h"
-#include "hive/level_manager.h"
-#include "hive/resource_manager.h"
 #include "engine/engine.h"
 #include "hive/building.h"
-#include "hive/hive_item.h"
-#include "hive/inside_bee.h"
-#include "hive/merge_manager.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
+#include "hive/hive_item.h"
+#include "hive/inside_bee.h"
+#include "hive/level_manager.h"
+#include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
+#include "hivescene/game_manager.h"
+#include "record/game_loader.h"
+#include "run/game_run.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace bench {
 
+// The bench program's run, made on first use: each benchmark starts from a fresh one, and ends
+// by resetting it again while its engine is still there.
+inline void FreshRun() {
+    static game::GameRun run;
+    run.Reset();
+}
+
 // Opens a new hive scene (unless one is open and openScene is false), fills it and lets the
-// bees settle into their work.
+// bees settle into their work. The caller starts a fresh run first (FreshRun), tips off.
 inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
     if (openScene) {
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::TipHelper::DEBUG_SHOWTIPS = false;
-        game::CurrentHive::ActiveHive = nullptr;
         engine.RegisterScene("GameScene", game::BuildGameScene);
         engine.LoadScene("GameScene");
         engine.RunFrames(3);

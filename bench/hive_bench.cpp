@@ -6,16 +6,16 @@
 
 #include "bench/busy_hive.h"
 
-#include "record/game_loader.h"
-#include "hivescene/game_manager.h"
-#include "hive/level_manager.h"
-#include "hive/resource_manager.h"
 #include "hive/bee_castes.h"
 #include "hive/building.h"
-#include "hive/hive_item.h"
-#include "hive/merge_manager.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
+#include "hive/hive_item.h"
+#include "hive/level_manager.h"
+#include "hive/merge_manager.h"
+#include "hive/resource_manager.h"
+#include "hivescene/game_manager.h"
+#include "record/game_loader.h"
 #include "ui/shared_ui.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
@@ -23,10 +23,8 @@
 namespace {
 
 void BM_HiveFrameLargestComb(benchmark::State& state) {
-    game::GameLoader::Reset();
-    game::UpgradeHelper::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = false;
-    game::CurrentHive::ActiveHive = nullptr;
+    bench::FreshRun();
+    game::TipHelper::DEBUG_SHOWTIPS() = false;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 3);
     engine.RegisterScene("GameScene", game::BuildGameScene);
@@ -42,14 +40,15 @@ void BM_HiveFrameLargestComb(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(map->ActiveHexes.size());
     state.counters["draw_commands"] = static_cast<double>(engine.LastFrame().Size());
-    game::UpgradeHelper::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = true;
+    bench::FreshRun();
 }
 BENCHMARK(BM_HiveFrameLargestComb)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyHiveFrame(benchmark::State& state) {
     const bool drawing = state.range(0) != 0;
     const bool selecting = state.range(1) != 0;
+    bench::FreshRun();
+    game::TipHelper::DEBUG_SHOWTIPS() = false;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 5);
     bench::FillBusyHive(engine);
@@ -81,8 +80,7 @@ void BM_BusyHiveFrame(benchmark::State& state) {
     state.counters["things"] =
         static_cast<double>(game::Game::Manager->GetScene().Count<game::Permanent>());
     state.counters["draw_commands"] = drawing ? static_cast<double>(engine.LastFrame().Size()) : 0;
-    game::UpgradeHelper::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = true;
+    bench::FreshRun();
 }
 BENCHMARK(BM_BusyHiveFrame)
     ->ArgNames({"drawing", "selected"})

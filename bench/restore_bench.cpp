@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "bench/busy_hive.h"
-#include "record/game_time.h"
 #include "hivescene/hive_snapshot.h"
+#include "record/game_time.h"
 #include "record/text_formats.h"
 #include "tests/support/literal_replay.h"
 
@@ -27,6 +27,8 @@ struct Restoring {
     game::HiveProgress busy;
 
     Restoring() {
+        bench::FreshRun();
+        game::TipHelper::DEBUG_SHOWTIPS() = false;
         auto clock = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
         wall = clock.get();
@@ -35,21 +37,15 @@ struct Restoring {
         bench::FillBusyHive(engine);
         game::CaptureHive(*game::Game::Manager, busy, game::UtcNowLocal());
 
-        game::GameLoader::GameSaveData =
+        game::GameLoader::GameSaveData() =
             std::make_unique<game::SaveData>(game::SaveData::Default());
-        auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
-        hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
+        auto& hives = game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives;
+        hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData()));
         hives.back().Initialized = true;
         hives.back().HiveProgress = game::HiveProgress();
-        game::CurrentHive::ActiveHive = &hives.back();
+        game::CurrentHive::ActiveHive() = &hives.back();
     }
-    ~Restoring() {
-        game::CurrentHive::ActiveHive = nullptr;
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::SetWallClock(nullptr);
-        game::TipHelper::DEBUG_SHOWTIPS = true;
-    }
+    ~Restoring() { bench::FreshRun(); }
     void OpenEmptyHive() {
         engine.LoadScene("GameScene");
         engine.RunFrames(1);

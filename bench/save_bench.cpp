@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/busy_hive.h"
+#include "engine/preference_store.h"
+#include "engine/random.h"
 #include "record/game_loader.h"
 #include "record/save_data.h"
 #include "record/text_formats.h"
-#include "engine/preference_store.h"
-#include "engine/random.h"
 
 namespace {
 
@@ -50,12 +51,12 @@ public:
                ("combwright-save-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
-        game::GameLoader::Reset();
+        bench::FreshRun();
         game::GameLoader::SetStore(store_.get());
-        game::GameLoader::GameSaveData = std::make_unique<game::SaveData>(LargeSave());
+        game::GameLoader::GameSaveData() = std::make_unique<game::SaveData>(LargeSave());
     }
     void TearDown(const benchmark::State&) override {
-        game::GameLoader::Reset();
+        bench::FreshRun();
         store_.reset();
         std::filesystem::remove_all(dir_);
     }
@@ -95,8 +96,8 @@ BENCHMARK_F(SaveBench, LoadLocal)(benchmark::State& state) {
         const game::SaveData loaded = game::GameLoader::LoadLocal();
         benchmark::DoNotOptimize(loaded.CurrentRunData.PruchasedHives.size());
     }
-    if (!game::GameLoader::LoadProblem.empty())
-        state.SkipWithError(game::GameLoader::LoadProblem.c_str());
+    if (!game::GameLoader::LoadProblem().empty())
+        state.SkipWithError(game::GameLoader::LoadProblem().c_str());
     state.counters["bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }

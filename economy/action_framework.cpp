@@ -35,8 +35,8 @@ bool CanPurchaseHere(const ResourceCost& cost) {
         return wallet->CanPurchase(cost);
     // No hive open: only crystals can be judged, from the save game.
     if (cost.CostType == CostType::Premium)
-        return !GameLoader::GameSaveData ||
-               GameLoader::GameSaveData->PremiumCurrency >= cost.Amount;
+        return !GameLoader::GameSaveData() ||
+               GameLoader::GameSaveData()->PremiumCurrency >= cost.Amount;
     return cost.CostType == CostType::NoType;
 }
 }  // namespace

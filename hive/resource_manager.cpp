@@ -20,7 +20,7 @@ namespace {
 game::SaveData* CurrentSave() {
     if (game::SaveData* save = HiveSave())
         return save;
-    return GameLoader::GameSaveData.get();
+    return GameLoader::GameSaveData().get();
 }
 
 // A stored stock or a price can be any int; spending stops at the ends of the range.

@@ -20,10 +20,11 @@
 #include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_snapshot.h"
+#include "hivescene/run_hive.h"
 #include "record/game_loader.h"
 #include "record/text_formats.h"
-#include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/shared_services.h"
 #include "ui/shared_ui.h"
 #include "ui/widget_helpers.h"
 
@@ -36,14 +37,14 @@ constexpr engine::Color kPaleButton = engine::Color::Rgb(0xF2E2BA);
 constexpr engine::Color kDangerButton = engine::Color::Rgb(0xB5533C);
 
 SaveData* Save() {
-    return GameLoader::GameSaveData.get();
+    return GameLoader::GameSaveData().get();
 }
 
 // Every cheat ends the same way: the change is stored and the open screens refresh.
 void StoreAndAnnounce() {
     GameLoader::Save();
-    if (Common* common = Common::Instance())
-        common->InvokeDataChanged();
+    if (SharedServices* shared = Shared())
+        shared->InvokeDataChanged();
 }
 
 template <class F>
@@ -146,12 +147,16 @@ bool SpawnBee(GameManager& manager, std::string_view kind) {
 
 }  // namespace
 
+bool& DebugTools::Enabled() {
+    return HiveRun().DebugTools;
+}
+
 // --- the cheats ---
 
 void Cheats::DeleteSaveGame() {
     GameLoader::DeleteSaveFile();
     // It pointed into the old save game.
-    CurrentHive::ActiveHive = nullptr;
+    CurrentHive::ActiveHive() = nullptr;
     StoreAndAnnounce();
 }
 

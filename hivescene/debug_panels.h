@@ -13,8 +13,8 @@ namespace game {
 class GameManager;
 
 struct DebugTools {
-    // Set by the --debug command-line option.
-    static inline bool Enabled = false;
+    // Set by the --debug command-line option (the run's, RunHive).
+    [[nodiscard]] static bool& Enabled();
 };
 
 // The cheats. Each changes the loaded save game (nothing without one), stores it and announces

@@ -17,12 +17,13 @@
 #include "hivescene/debug_panels.h"
 #include "hivescene/hive_scene.h"
 #include "hivescene/hive_snapshot.h"
+#include "hivescene/run_hive.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
-#include "run/common.h"
 #include "ui/dialogs.h"
 #include "ui/scenes.h"
+#include "ui/shared_services.h"
 #include "ui/shared_ui.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
@@ -59,25 +60,20 @@ PauseObject* PauseObject::Create(engine::Scene& scene) {
     return pause;
 }
 
-HiveRef::HiveRef(const HiveData* hive) : name_(hive ? hive->Name : std::string()), set_(hive) {
+HiveRef& CurrentHive::ActiveHive() {
+    return HiveRun().ActiveHive;
 }
 
-HiveData* FindHive(std::string_view name) {
-    SaveData* save = GameLoader::GameSaveData.get();
-    if (!save)
-        return nullptr;
-    for (HiveData& hive : save->CurrentRunData.PruchasedHives)
-        if (hive.Name == name)
-            return &hive;
-    return nullptr;
+bool& SaveManager::objectsLoaded() {
+    return HiveRun().ObjectsLoaded;
 }
 
-HiveData* HiveRef::Get() const {
-    return set_ ? FindHive(name_) : nullptr;
+IdleReplay& SaveManager::Replay() {
+    return HiveRun().Replay;
 }
 
 void SaveManager::UpdateSaveData(HiveData* hive) {
-    if (!objectsLoaded || !hive)
+    if (!objectsLoaded() || !hive)
         return;
     GameManager* manager = Game::Manager;
     if (!manager || manager->IsStandIn(hive) || manager->ActiveHive() != hive)
@@ -92,7 +88,7 @@ std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
         return "the hive scene is not ready";
     if (auto broken = CheckHive(hive, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
         return broken;
-    RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay);
+    RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay());
     return std::nullopt;
 }
 
@@ -101,8 +97,8 @@ Wallet* GameManager::PayingWallet() {
 }
 
 void GameManager::PlaySound(std::string_view name) {
-    if (Common* common = Common::Instance(); common && common->GameAudioManager)
-        common->GameAudioManager->Play(name);
+    if (SharedServices* shared = Shared(); shared && shared->GameAudioManager)
+        shared->GameAudioManager->Play(name);
 }
 
 bool GameManager::Talking() {
@@ -143,7 +139,7 @@ void GameManager::Awake() {
     Game::Manager = this;
     SetOpenHive(this);
     GetEngine().GetPlatform().SetScreenSleep(true);
-    SaveManager::objectsLoaded = false;
+    SaveManager::objectsLoaded() = false;
 }
 
 void GameManager::OnDestroy() {
@@ -157,7 +153,7 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     if (PauseNotification)
         PauseNotification->SetActive(false);
-    activeHive_ = CurrentHive::ActiveHive;
+    activeHive_ = CurrentHive::ActiveHive();
     standIn_ = !activeHive_.IsSet();
     if (standIn_) {
         testHive_ = HiveData{};
@@ -169,10 +165,10 @@ void GameManager::Start() {
         return;
     }
     HiveData* hive = ActiveHive();
-    if (Common* common = Common::Instance())
-        CurrentSkin = common->CurrentLoadedSkin;
-    if (GameLoader::GameSaveData) {
-        saveData_ = GameLoader::GameSaveData.get();
+    if (SharedServices* shared = Shared())
+        CurrentSkin = shared->CurrentLoadedSkin;
+    if (GameLoader::GameSaveData()) {
+        saveData_ = GameLoader::GameSaveData().get();
     } else if (!saveData_) {
         // Started on its own: an in-memory save game that is never stored.
         memorySave_ = std::make_unique<game::SaveData>();
@@ -182,7 +178,7 @@ void GameManager::Start() {
         memorySave_->CurrentRunData.UpgradeData = UpgradeData::DebugUpgrades();
         saveData_ = memorySave_.get();
     }
-    if (!UpgradeHelper::Instance) {
+    if (!UpgradeHelper::Instance()) {
         UpgradeHelper::Create(&saveData_->CurrentRunData.UpgradeData);
     }
     if (hive->Initialized) {
@@ -217,15 +213,15 @@ void GameManager::LeaveBrokenHive(const std::string& why) {
     // ignored until the hive has started, which it never does.
     const std::string message = "This hive could not be opened: " + why + ".";
     std::cerr << "combwright: " << message << "\n";
-    if (Common* common = Common::Instance(); common && common->MessageCanvas)
-        common->MessageCanvas->ShowHint(message);
+    if (SharedServices* shared = Shared(); shared && shared->MessageCanvas)
+        shared->MessageCanvas->ShowHint(message);
     engine::Engine* engine = &GetEngine();
     engine->LoadScene(kMainMenuScene, engine::LoadMode::Single);
 }
 
 engine::Routine GameManager::HiveStart(GameManager* self) {
     co_await engine::NextFrame{};
-    SaveManager::objectsLoaded = true;
+    SaveManager::objectsLoaded() = true;
     // The stored record is the hive as it now stands: a new hive has its start ring and queen,
     // and a restored one has had its time away replayed, which must not be replayed again if
     // the game is killed before the hive is left.
@@ -279,7 +275,7 @@ void GameManager::OnApplicationPause(bool paused) {
             PauseNotification->SetActive(false);
         return;
     }
-    if (GameLoader::GameSaveData) {
+    if (GameLoader::GameSaveData()) {
         SaveManager::UpdateSaveData(ActiveHive());
         GameLoader::Save();
     }
@@ -291,7 +287,7 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
-    if (!GameLoader::GameSaveData)
+    if (!GameLoader::GameSaveData())
         return;
     HiveData* hive = ActiveHive();
     SaveManager::UpdateSaveData(hive);
@@ -323,7 +319,7 @@ void BuildGameScene(engine::Scene& scene) {
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     AddHiveInput(scene, *manager);
     manager->SharedUI = CreateSharedUI(scene, *manager);
-    if (DebugTools::Enabled)
+    if (DebugTools::Enabled())
         AddDebugHivePanel(scene, *manager);
     manager->PauseNotification = PauseObject::Create(scene);
     TransitionPanel::Create(scene);

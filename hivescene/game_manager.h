@@ -1,5 +1,6 @@
 // The manager of a hive scene and the two static access points of the program: Game::Manager
-// (the manager of the open hive) and CurrentHive::ActiveHive (the hive picked on the main menu).
+// (the manager of the open hive) and CurrentHive::ActiveHive() (the hive picked on the main menu,
+// the run's).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "engine/ui.h"
 #include "hive/hive_context.h"
 #include "hive/idle_replay.h"
+#include "record/hive_ref.h"
 #include "record/save_data.h"
 #include "ui/dialogs.h"
 
@@ -33,37 +35,9 @@ struct Game {
     static inline GameManager* Manager = nullptr;
 };
 
-// A hive of the loaded save game, known by its name rather than its address: the list of hives
-// grows, shrinks and is replaced (a harvest that ends a hive, a deleted save game) while scenes
-// and routines still refer to one of its hives, and a hive that has left the run then simply
-// reads as absent. Hive names are never reused.
-// The first hive of the loaded save game named `name`; null when there is none.
-[[nodiscard]] HiveData* FindHive(std::string_view name);
-
-class HiveRef {
-public:
-    HiveRef() = default;
-    HiveRef(std::nullptr_t) {}
-    // Names `hive` (nothing for null); the hive must be one of the loaded save game's.
-    HiveRef(const HiveData* hive);
-
-    // The hive, looked up anew in the loaded save game; null when none is named or the save
-    // game no longer holds it. Never keep the result across frames.
-    [[nodiscard]] HiveData* Get() const;
-    // Whether a hive was named, present or not.
-    [[nodiscard]] bool IsSet() const { return set_; }
-    [[nodiscard]] const std::string& Name() const { return name_; }
-
-    friend bool operator==(const HiveRef& ref, std::nullptr_t) { return ref.Get() == nullptr; }
-
-private:
-    std::string name_;
-    bool set_ = false;
-};
-
 struct CurrentHive {
     // The hive the player opened from the hive list; survives scene changes.
-    static inline HiveRef ActiveHive;
+    [[nodiscard]] static HiveRef& ActiveHive();
 };
 
 enum class GameState { MainGame = 0, Paused = 1, Cutscene = 2 };
@@ -84,7 +58,7 @@ public:
 struct SaveManager {
     // False from the moment a hive scene's manager is created until one frame after it started;
     // while false, taking a snapshot does nothing.
-    static inline bool objectsLoaded = false;
+    [[nodiscard]] static bool& objectsLoaded();
     // Takes a snapshot of the open hive into its record (ignored before objectsLoaded, for the
     // stand-in hive and for a hive that is not the open one).
     static void UpdateSaveData(HiveData* hive);
@@ -92,7 +66,7 @@ struct SaveManager {
     // consistent (the hive's own fields included) builds nothing: the reason is returned.
     static std::optional<std::string> ReloadObjects(const HiveData& hive);
     // The idle replay restores run; empty: the game's own. Tests set the round-by-round one.
-    static inline IdleReplay Replay;
+    [[nodiscard]] static IdleReplay& Replay();
 };
 
 // The manager of a hive scene: it owns the hive's managers and is the context every thing on

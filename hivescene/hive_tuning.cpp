@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "run/common.h"
+#include "ui/shared_services.h"
 
 namespace game {
 
@@ -190,8 +190,8 @@ const HiveTuning& HiveTuning::Current() {
         for (const std::string& p : problems) {
             const std::string line = "Hive tuning " + path + ": " + p + " (built-in value used)";
             std::cerr << line << '\n';
-            if (Common* common = Common::Instance())
-                common->ShowError(line + "\n");
+            if (SharedServices* shared = Shared())
+                shared->ShowError(line + "\n");
         }
         return t;
     }();

@@ -9,11 +9,11 @@
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
+#include "record/online_services.h"
 #include "record/text_formats.h"
-#include "run/common.h"
-#include "services/play_games_manager.h"
 #include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
+#include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
@@ -35,22 +35,22 @@ constexpr float kUnlockHeight = 220.0f;
 constexpr float kHoldSeconds = 1.5f;
 
 SaveData* Save() {
-    return GameLoader::GameSaveData.get();
+    return GameLoader::GameSaveData().get();
 }
 
 void PlayMenuSound(const char* name) {
-    if (Common* common = Common::Instance())
+    if (SharedServices* common = Shared())
         common->PlaySound(name);
 }
 
 void InvokeDataChanged() {
-    if (Common* common = Common::Instance())
+    if (SharedServices* common = Shared())
         common->InvokeDataChanged();
 }
 
 // The short message of the reward flash, then `then`; at once when there is no flash to show.
 void Flash(engine::Engine& engine, std::string text, std::function<void()> then) {
-    RewardCanvas* reward = Common::Instance() ? Common::Instance()->RewardCanvas : nullptr;
+    RewardCanvas* reward = Shared() ? Shared()->RewardCanvas : nullptr;
     if (!reward)
         reward = engine.FindFirst<RewardCanvas>();
     if (reward) {
@@ -73,7 +73,7 @@ void RemoveHive(const std::string& name) {
 }
 
 void ShowMessage(const std::string& text) {
-    if (Common* common = Common::Instance(); common && common->MessageCanvas)
+    if (SharedServices* common = Shared(); common && common->MessageCanvas)
         common->MessageCanvas->ShowHint(text);
 }
 
@@ -196,8 +196,8 @@ HivePickerItem* MakeUnlockEntry(engine::Scene& scene, HiveList& list) {
 }  // namespace
 
 int MaxHives() {
-    if (UpgradeHelper::Instance)
-        return UpgradeHelper::Instance->GetMaxHives();
+    if (UpgradeHelper::Instance())
+        return UpgradeHelper::Instance()->GetMaxHives();
     const SaveData* save = Save();
     return save ? SaturatingAdd(
                       save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level, 1)
@@ -314,7 +314,7 @@ void HivePickerItem::HiveClick() {
     // A hold that ends while the curtain closes must not harvest the hive being opened.
     opening_ = true;
     UpdateButtons();
-    CurrentHive::ActiveHive = hive;
+    CurrentHive::ActiveHive() = hive;
     engine::Engine* engine = &GetEngine();
     TransitionPanel::HideAnimation(*engine, [engine] {
         engine->LoadScene(MainMenuScript::GameSceneName, engine::LoadMode::Single);
@@ -397,9 +397,8 @@ void HivePickerItem::HarvestClick() {
             hive->HiveProgress.HoneyCount = 0;
             save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
             save->CurrentRunData.UseSmoke(1);
-            save->CurrentRunData.AddSwarm(1, false);
-            PlayGamesManager::AddScoreToLeaderboard(kHoneyLeaderboard,
-                                                    save->PlayerData.TotalHoneyHarvested);
+            save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
+            ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
         }
         EndHarvest(self, name);
     });
@@ -530,7 +529,7 @@ void HiveList::UnlockHive() {
 // --- the tab ---
 
 bool HiveSelect::Availible() const {
-    return GameLoader::GameSaveData && GameLoader::GameSaveData->FeatureProgress.ShowHives;
+    return GameLoader::GameSaveData() && GameLoader::GameSaveData()->FeatureProgress.ShowHives;
 }
 
 void HiveSelect::UpdateText() {
@@ -546,7 +545,7 @@ void HiveSelect::ActivateTab() {
         HiveList->UpdateList();
     };
     dataChanged_.Reset();
-    if (Common* common = Common::Instance())
+    if (SharedServices* common = Shared())
         dataChanged_ = common->DataChanged.Subscribe(changed);
     changed();
 

@@ -7,12 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
 #include "engine/saturating.h"
 #include "menu/smoke_prompt.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
-#include "run/common.h"
+#include "ui/shared_services.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void SetShown(engine::Widget* widget, bool shown) {
 // --- IndicatorBase ---
 
 RunData* IndicatorBase::Run() {
-    return GameLoader::GameSaveData ? &GameLoader::GameSaveData->CurrentRunData : nullptr;
+    return GameLoader::GameSaveData() ? &GameLoader::GameSaveData()->CurrentRunData : nullptr;
 }
 
 std::string IndicatorBase::ToTimeLeftString(engine::Ticks span) {
@@ -185,7 +186,7 @@ std::string_view SmokeIndicator::GetRegenTimeString() const {
 }
 
 void SmokeIndicator::BuySmokeClick() {
-    game::PromptCanvas* prompt = Common::Instance() ? Common::Instance()->PromptCanvas : nullptr;
+    game::PromptCanvas* prompt = Shared() ? Shared()->PromptCanvas : nullptr;
     if (!prompt)
         prompt = GetEngine().FindFirst<game::PromptCanvas>();
     if (prompt)
@@ -203,11 +204,7 @@ int SwarmIndicator::GetMax() const {
     const RunData* run = Run();
     if (!run)
         return 0;
-    const UpgradeHelper* helper = UpgradeHelper::Instance;
-    const int bonus = helper && helper->UpgradeData
-                          ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
-                          : 0;
-    return engine::SaturatingAdd(run->SwarmMax, bonus);
+    return engine::SaturatingAdd(run->SwarmMax, UpgradeHelper::SwarmBonus());
 }
 
 std::string_view SwarmIndicator::GetRegenStartString() const {
@@ -217,7 +214,7 @@ std::string_view SwarmIndicator::GetRegenStartString() const {
 
 void SwarmIndicator::Increment(int count) {
     if (RunData* run = Run())
-        run->AddSwarm(count, true);
+        run->AddSwarm(count, true, UpgradeHelper::SwarmBonus());
 }
 
 std::string_view SwarmIndicator::GetRegenTimeString() const {
@@ -228,19 +225,19 @@ std::string_view SwarmIndicator::GetRegenTimeString() const {
 // --- CrystalIndicator ---
 
 void CrystalIndicator::Start() {
-    if (Common* common = Common::Instance())
+    if (SharedServices* common = Shared())
         Keep(common->DataChanged.Subscribe([this] { DataChanged(); }));
     DataChanged();
 }
 
 void CrystalIndicator::DataChanged() {
-    if (!CrystalCountText || !GameLoader::GameSaveData)
+    if (!CrystalCountText || !GameLoader::GameSaveData())
         return;
-    CrystalCountText->text = fmt::format("{0}", GameLoader::GameSaveData->PremiumCurrency);
+    CrystalCountText->text = fmt::format("{0}", GameLoader::GameSaveData()->PremiumCurrency);
 }
 
 int CrystalIndicator::GetCurrent() const {
-    return GameLoader::GameSaveData ? GameLoader::GameSaveData->PremiumCurrency : 0;
+    return GameLoader::GameSaveData() ? GameLoader::GameSaveData()->PremiumCurrency : 0;
 }
 
 int CrystalIndicator::GetMax() const {
@@ -248,9 +245,9 @@ int CrystalIndicator::GetMax() const {
 }
 
 void CrystalIndicator::Increment(int count) {
-    if (GameLoader::GameSaveData)
-        GameLoader::GameSaveData->PremiumCurrency =
-            engine::SaturatingAdd(GameLoader::GameSaveData->PremiumCurrency, count);
+    if (GameLoader::GameSaveData())
+        GameLoader::GameSaveData()->PremiumCurrency =
+            engine::SaturatingAdd(GameLoader::GameSaveData()->PremiumCurrency, count);
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 #include "menu/main_resource_overlay.h"
 #include "menu/main_tab.h"
 #include "record/game_loader.h"
-#include "run/common.h"
-#include "services/play_games_manager.h"
+#include "record/online_services.h"
+#include "ui/shared_services.h"
 #include "ui/transition_panel.h"
 
 namespace game {
@@ -27,7 +27,7 @@ void MainMenuScript::Awake() {
 }
 
 void MainMenuScript::Start() {
-    if (Common* common = Common::Instance()) {
+    if (SharedServices* common = Shared()) {
         Keep(common->DataChanged.Subscribe([] { GameLoader::Save(); }));
     }
 }
@@ -51,8 +51,8 @@ void MainMenuScript::HideLoadingScreen() {
 }
 
 bool ComingSoonTab::Availible() const {
-    return Feature && GameLoader::GameSaveData &&
-           GameLoader::GameSaveData->FeatureProgress.*Feature;
+    return Feature && GameLoader::GameSaveData() &&
+           GameLoader::GameSaveData()->FeatureProgress.*Feature;
 }
 
 IMainMenuTab* MainTabs::TabAt(int index) const {
@@ -67,7 +67,7 @@ bool MainTabs::Available(int index) const {
 }
 
 void MainTabs::Start() {
-    if (Common* common = Common::Instance()) {
+    if (SharedServices* common = Shared()) {
         Keep(common->DataChanged.Subscribe([this] { UpdateTabButtons(); }));
     }
     UpdateTabButtons();
@@ -75,19 +75,19 @@ void MainTabs::Start() {
 }
 
 engine::Routine MainTabs::OpenWhenLoaded(MainTabs* self) {
-    while (!PlayGamesManager::Initialized)
+    while (!Online().Initialized)
         co_await engine::NextFrame{};
     if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
         curtain->ShowScreen();
-    self->TabClick(CurrentTabIndex);
+    self->TabClick(CurrentTabIndex());
 }
 
 void MainTabs::TabClick(int index) {
-    if (index != CurrentTabIndex) {
-        if (Common* common = Common::Instance())
+    if (index != CurrentTabIndex()) {
+        if (SharedServices* common = Shared())
             common->PlaySound("TabClick");
     }
-    CurrentTabIndex = index;
+    CurrentTabIndex() = index;
     if (index < 0 || index > 4)
         return;
     // Closed first, so the open tab is the last to act.
@@ -109,15 +109,15 @@ void MainTabs::TabClick(int index) {
 }
 
 void MainTabs::UpdateTabButtons() {
-    const Colors colors = Common::Instance() ? Common::Instance()->GameColors : Colors{};
+    const Colors colors = Shared() ? Shared()->GameColors : Colors{};
     for (int i = 0; i < 5; ++i) {
         if (!Buttons[i])
             continue;
         const bool available = Available(i);
         Buttons[i]->interactable = available;
-        Buttons[i]->color = i == CurrentTabIndex ? colors.Highlighted
-                            : available          ? colors.Unselected
-                                                 : colors.Locked;
+        Buttons[i]->color = i == CurrentTabIndex() ? colors.Highlighted
+                            : available            ? colors.Unselected
+                                                   : colors.Locked;
     }
 }
 

@@ -63,7 +63,7 @@ public:
 // The tab bar: five tabs, each clickable when the save game has opened it.
 class MainTabs : public engine::Object {
 public:
-    static inline int CurrentTabIndex = 0;
+    [[nodiscard]] static int& CurrentTabIndex();  // the run's (RunMenu)
     std::array<engine::Button*, 5> Buttons{};
     // Each tab's content; the widget implements IMainMenuTab.
     std::array<engine::Widget*, 5> Tabs{};

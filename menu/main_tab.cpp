@@ -10,8 +10,8 @@
 
 #include "hivescene/debug_panels.h"
 #include "record/game_loader.h"
-#include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
@@ -26,7 +26,7 @@ constexpr float kButtonWidth = 600;
 constexpr float kButtonHeight = 130;
 
 void PlayMenuSound(const char* name) {
-    if (Common* common = Common::Instance())
+    if (SharedServices* common = Shared())
         common->PlaySound(name);
 }
 
@@ -122,7 +122,7 @@ const std::string& MainTab::LoadBeefacts() {
             // The mail box then stays empty; the rest of the menu works as ever.
             const std::string line = "Bee facts " + path + ": missing (the mail box stays empty)";
             std::cerr << line << '\n';
-            if (Common* common = Common::Instance())
+            if (SharedServices* common = Shared())
                 common->AppendLog(line);
             return std::string{};
         }
@@ -134,7 +134,7 @@ const std::string& MainTab::LoadBeefacts() {
 }
 
 void MainTab::Start() {
-    if (Common* common = Common::Instance())
+    if (SharedServices* common = Shared())
         Keep(common->DataChanged.Subscribe([this] { UpdateButtons(); }));
 }
 
@@ -146,7 +146,7 @@ void MainTab::ActivateTab() {
 }
 
 void MainTab::UpdateButtons() {
-    const SaveData* save = GameLoader::GameSaveData.get();
+    const SaveData* save = GameLoader::GameSaveData().get();
     const bool harvested = save && save->TutorialProgress.FirstHoneyHarvest;
     for (engine::Button* button : {BulletinButton, MailBoxButton, PachinkoButton, CreditsButton})
         if (button)
@@ -154,7 +154,7 @@ void MainTab::UpdateButtons() {
     if (SettingsButton)
         SettingsButton->SetActive(true);
     if (CheatButton)
-        CheatButton->SetActive(DebugTools::Enabled);
+        CheatButton->SetActive(DebugTools::Enabled());
 }
 
 void MainTab::MailBoxClicked() {
@@ -237,7 +237,7 @@ MainTab* BuildMainTab(engine::Scene& scene, engine::Widget* parent) {
                               "keeping bees with us!",
                               COMBWRIGHT_VERSION));
 
-    if (DebugTools::Enabled) {
+    if (DebugTools::Enabled()) {
         tab->CheatButton = MenuButton(scene, column, "Cheats", kDanger, kWaxColor);
         tab->Keep(tab->CheatButton->onClick.Subscribe([tab] { tab->CheatHiveClick(); }));
         tab->CheatFunctions = BuildCheatPanel(scene, tab);

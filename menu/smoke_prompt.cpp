@@ -9,8 +9,8 @@
 
 #include "hive/hive_pictures.h"
 #include "record/game_loader.h"
-#include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/shared_services.h"
 #include "ui/widget_helpers.h"
 
 namespace game {
@@ -22,7 +22,7 @@ constexpr engine::Color kCancelColor = engine::Color::Rgb(0xF2E2BA);
 
 // The shared flash, else one of the scene's; without any the effect lands at once.
 void Flash(engine::Engine& engine, std::string text, std::function<void()> then) {
-    RewardCanvas* reward = Common::Instance() ? Common::Instance()->RewardCanvas : nullptr;
+    RewardCanvas* reward = Shared() ? Shared()->RewardCanvas : nullptr;
     if (!reward)
         reward = engine.FindFirst<RewardCanvas>();
     if (reward) {
@@ -75,7 +75,7 @@ engine::PictureId RegisterSmokePicture(engine::PictureLibrary& library) {
 }
 
 void PromptCanvas::ShowPrompt() {
-    const SaveData* save = GameLoader::GameSaveData.get();
+    const SaveData* save = GameLoader::GameSaveData().get();
     if (!save)
         return;
     const RunData& run = save->CurrentRunData;
@@ -95,7 +95,8 @@ void PromptCanvas::ShowPrompt() {
 }
 
 void PromptCanvas::UpdateUI() {
-    const int crystals = GameLoader::GameSaveData ? GameLoader::GameSaveData->PremiumCurrency : 0;
+    const int crystals =
+        GameLoader::GameSaveData() ? GameLoader::GameSaveData()->PremiumCurrency : 0;
     BeforeText->text = fmt::format("{0}/{1}", Count * GemCost, crystals);
     AfterText->text = fmt::format("{0}/{1}", Count, BuyMax);
     CountText->text = fmt::format("{0}", Count);
@@ -118,7 +119,7 @@ void PromptCanvas::YesClick() {
     const int count = Count;
     const int price = GemCost * count;
     Flash(GetEngine(), fmt::format("+{0} Smoke", count), [count, price] {
-        SaveData* save = GameLoader::GameSaveData.get();
+        SaveData* save = GameLoader::GameSaveData().get();
         if (!save)
             return;
         save->PremiumCurrency -= price;
@@ -126,7 +127,7 @@ void PromptCanvas::YesClick() {
         // the regeneration period running as it was.
         save->CurrentRunData.SmokeCount += count;
         GameLoader::Save();
-        if (Common* common = Common::Instance())
+        if (SharedServices* common = Shared())
             common->InvokeDataChanged();
     });
 }

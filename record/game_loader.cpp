@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "upgrades/upgrade_helper.h"
+#include "record/online_services.h"
 
 #include <fmt/format.h>
 
@@ -13,29 +13,20 @@ namespace {
 
 using Stored = engine::PreferenceStore::Stored;
 
-engine::PreferenceStore* store = nullptr;
-
-// A stored copy that could not be read and is not yet kept aside. Without a text (its file
-// could not be read at all) it is read again when its turn comes.
-struct Unkept {
-    std::string key;
-    bool backup = false;
-    std::optional<std::string> text;
-};
-std::vector<Unkept> unkept;
-
 std::string FileName(std::string_view path) {
     const size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 void ForgetUnkept(std::string_view key) {
-    std::erase_if(unkept, [&](const Unkept& u) { return u.key == key; });
+    std::erase_if(Records().Unkept, [&](const UnkeptCopy& u) { return u.key == key; });
 }
 
 // Keeps aside every copy of `key` that waits for it, oldest first. False with `error` at the
 // first one that cannot be kept; it and the rest wait for the next call.
 bool KeepUnkept(std::string_view key, std::string& error, std::vector<std::string>* keptAs) {
+    std::vector<UnkeptCopy>& unkept = Records().Unkept;
+    engine::PreferenceStore* store = Records().Store;
     for (auto it = unkept.begin(); it != unkept.end();) {
         if (it->key != key) {
             ++it;
@@ -88,7 +79,7 @@ Copy<T> ReadCopy(std::string_view key, const Stored& stored, bool backup) {
         }
     }
     copy.kind = Copy<T>::Kind::Unreadable;
-    unkept.push_back(
+    Records().Unkept.push_back(
         {std::string(key), backup,
          stored.state == Stored::State::Text ? std::optional(stored.text) : std::nullopt});
     return copy;
@@ -119,39 +110,47 @@ SaveData NewGame() {
 }  // namespace
 
 void GameLoader::SetStore(engine::PreferenceStore* s) {
-    store = s;
-    unkept.clear();
+    Records().Store = s;
+    Records().Unkept.clear();
 }
 
 engine::PreferenceStore* GameLoader::Store() {
-    return store;
+    return Records().Store;
 }
 
-void GameLoader::Reset() {
-    GameSaveData.reset();
-    AppSettings.reset();
-    LoadProblem.clear();
-    SettingsProblem.clear();
-    SaveProblem.clear();
-    unkept.clear();
-    store = nullptr;
+void GameLoader::Load() {
+    if (OnlineGamesService* games = Online().Games) {
+        games->LoadCloudData();
+        return;
+    }
+    GameSaveData() = std::make_unique<SaveData>(LoadLocal());
+    Online().Initialized = true;
+}
+
+void GameLoader::Save() {
+    if (OnlineGamesService* games = Online().Games) {
+        games->SaveData();
+        return;
+    }
+    SaveLocal();
 }
 
 bool GameLoader::SaveLocal() {
-    if (!GameSaveData || !store)
+    engine::PreferenceStore* store = Records().Store;
+    if (!GameSaveData() || !store)
         return false;
     std::string error;
     if (!KeepUnkept(SaveFileKey, error, nullptr) ||
         !store->SetString(SaveFileKey, GetGameDataAsString(), &error)) {
-        SaveProblem = SaveNotice(error.empty() ? "unknown error" : error);
+        SaveProblem() = SaveNotice(error.empty() ? "unknown error" : error);
         return false;
     }
-    SaveProblem.clear();
+    SaveProblem().clear();
     return true;
 }
 
 std::string GameLoader::GetGameDataAsString() {
-    return GameSaveData ? ToJsonText(*GameSaveData) : std::string();
+    return GameSaveData() ? ToJsonText(*GameSaveData()) : std::string();
 }
 
 SaveData GameLoader::SaveDataFromString(std::string_view text) {
@@ -160,12 +159,14 @@ SaveData GameLoader::SaveDataFromString(std::string_view text) {
 }
 
 bool GameLoader::SaveDataExists() {
+    engine::PreferenceStore* store = Records().Store;
     return store && store->HasKey(SaveFileKey);
 }
 
 SaveData GameLoader::LoadLocal() {
-    LoadProblem.clear();
-    SaveProblem.clear();
+    engine::PreferenceStore* store = Records().Store;
+    LoadProblem().clear();
+    SaveProblem().clear();
     if (!store)
         return SaveData::Default();
     ForgetUnkept(SaveFileKey);
@@ -177,24 +178,24 @@ SaveData GameLoader::LoadLocal() {
         folderProblem = fmt::format(
             "Your data folder {} cannot be written: {}. Your progress will not be saved.",
             store->Directory(), folderReason);
-        SaveProblem = SaveNotice(fmt::format("the data folder {} cannot be written: {}",
-                                             store->Directory(), folderReason));
+        SaveProblem() = SaveNotice(fmt::format("the data folder {} cannot be written: {}",
+                                               store->Directory(), folderReason));
     }
     const auto tell = [&](std::string problem) {
-        LoadProblem = folderProblem;
+        LoadProblem() = folderProblem;
         if (!problem.empty())
-            LoadProblem += (LoadProblem.empty() ? "" : "\n") + problem;
+            LoadProblem() += (LoadProblem().empty() ? "" : "\n") + problem;
     };
 
     using Kind = Copy<SaveData>::Kind;
     Copy<SaveData> current = ReadCopy<SaveData>(SaveFileKey, store->Read(SaveFileKey), false);
     if (current.kind == Kind::Record) {
-        GameSaveData = std::make_unique<SaveData>(std::move(*current.record));
+        GameSaveData() = std::make_unique<SaveData>(std::move(*current.record));
         // The next save turns the current text into the backup: an unreadable backup is kept
         // aside first. The player lost nothing, so nothing is said.
         (void)ReadCopy<SaveData>(SaveFileKey, store->ReadBackup(SaveFileKey), true);
         tell("");
-        return *GameSaveData;
+        return *GameSaveData();
     }
     // Missing, empty or unreadable: the previous version decides.
     Copy<SaveData> backup = ReadCopy<SaveData>(SaveFileKey, store->ReadBackup(SaveFileKey), true);
@@ -203,11 +204,11 @@ SaveData GameLoader::LoadLocal() {
         current.kind == Kind::Absent && !fromBackup && backup.kind != Kind::Unreadable;
     const bool quietNewGame =
         current.kind == Kind::Empty && !fromBackup && backup.kind != Kind::Unreadable;
-    GameSaveData = std::make_unique<SaveData>(fromBackup ? std::move(*backup.record) : NewGame());
+    GameSaveData() = std::make_unique<SaveData>(fromBackup ? std::move(*backup.record) : NewGame());
     if (quietNewGame) {
         // An empty text holds nothing to lose, and nothing older is there.
         tell("");
-        return *GameSaveData;
+        return *GameSaveData();
     }
 
     std::vector<std::string> keptAs;
@@ -218,7 +219,7 @@ SaveData GameLoader::LoadLocal() {
     SaveLocal();
     if (newInstallation) {
         tell("");
-        return *GameSaveData;
+        return *GameSaveData();
     }
     std::string problem;
     if (current.kind == Kind::Unreadable || !fromBackup) {
@@ -232,10 +233,11 @@ SaveData GameLoader::LoadLocal() {
     if (current.kind == Kind::Unreadable || backup.kind == Kind::Unreadable)
         problem += KeptSentence(kept, keptAs, keepError);
     tell(std::move(problem));
-    return *GameSaveData;
+    return *GameSaveData();
 }
 
 void GameLoader::DeleteSaveFile() {
+    engine::PreferenceStore* store = Records().Store;
     if (store) {
         // The player asked for everything to go, unreadable copies included.
         ForgetUnkept(SaveFileKey);
@@ -243,16 +245,19 @@ void GameLoader::DeleteSaveFile() {
         store->DeleteKey(SaveFileKey);
         store->DeleteKey(AppSettingsFileKey);
     }
-    GameSaveData = std::make_unique<SaveData>(SaveData::Default());
-    // The run's upgrade numbers read the save game in place: follow it to the new one.
-    if (UpgradeHelper::Instance)
-        UpgradeHelper::Instance->UpgradeData = &GameSaveData->CurrentRunData.UpgradeData;
+    // In place: whatever reads the save game where it is (the run's upgrade numbers) reads the
+    // new one.
+    if (GameSaveData())
+        *GameSaveData() = SaveData::Default();
+    else
+        GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
     SaveLocal();
 }
 
 void GameLoader::LoadAppSettings() {
-    SettingsProblem.clear();
-    AppSettings = game::AppSettings::NewSettings();
+    engine::PreferenceStore* store = Records().Store;
+    SettingsProblem().clear();
+    AppSettings() = game::AppSettings::NewSettings();
     if (!store)
         return;
     ForgetUnkept(AppSettingsFileKey);
@@ -263,31 +268,32 @@ void GameLoader::LoadAppSettings() {
         ReadCopy<game::AppSettings>(AppSettingsFileKey, store->Read(AppSettingsFileKey), false);
     if (current.kind != Kind::Unreadable) {
         if (current.record)
-            AppSettings = *current.record;
+            AppSettings() = *current.record;
         return;
     }
     Copy<game::AppSettings> backup = ReadCopy<game::AppSettings>(
         AppSettingsFileKey, store->ReadBackup(AppSettingsFileKey), true);
     const bool fromBackup = backup.kind == Kind::Record;
     if (fromBackup)
-        AppSettings = *backup.record;
+        AppSettings() = *backup.record;
     std::vector<std::string> keptAs;
     std::string keepError;
     const bool kept = KeepUnkept(AppSettingsFileKey, keepError, &keptAs);
     if (kept)
         SaveAppSettings();
-    SettingsProblem = fmt::format(
+    SettingsProblem() = fmt::format(
         "Your settings could not be read; {}.{}",
         fromBackup ? "the previous settings were loaded" : "the default settings were restored",
         KeptSentence(kept, keptAs, keepError));
 }
 
 bool GameLoader::SaveAppSettings() {
-    if (!AppSettings || !store)
+    engine::PreferenceStore* store = Records().Store;
+    if (!AppSettings() || !store)
         return false;
     std::string error;
     return KeepUnkept(AppSettingsFileKey, error, nullptr) &&
-           store->SetString(AppSettingsFileKey, ToJsonText(*AppSettings));
+           store->SetString(AppSettingsFileKey, ToJsonText(*AppSettings()));
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// GameLoader: the loaded save game and app settings, and their local store. Static, as the rest
-// of the game reaches it from everywhere; Reset() gives tests a clean start.
+// GameLoader: the loaded save game and app settings, and their local store. The records are the
+// run's (RunRecords); GameLoader's static access points read them, as the rest of the game
+// reaches them from everywhere.
 //
 // A stored text that cannot be read (not JSON, a value of the wrong type, nested too deep, too
 // long) is never lost: it is kept aside in the store under a name no later copy reuses, the
@@ -16,6 +17,7 @@
 
 #include "engine/preference_store.h"
 #include "record/json_io.h"
+#include "record/run_records.h"
 #include "record/save_data.h"
 
 namespace game {
@@ -23,26 +25,26 @@ namespace game {
 class GameLoader {
 public:
     // The loaded save game; empty until the first load completed.
-    static inline std::unique_ptr<SaveData> GameSaveData;
-    static inline std::optional<game::AppSettings> AppSettings;
+    [[nodiscard]] static std::unique_ptr<SaveData>& GameSaveData() { return Records().SaveGame; }
+    [[nodiscard]] static std::optional<game::AppSettings>& AppSettings() {
+        return Records().Settings;
+    }
     static constexpr std::string_view SaveFileKey = "CombwrightSaveData";
     static constexpr std::string_view AppSettingsFileKey = "CombwrightAppData";
     // What LoadLocal had to do about an unreadable save game, for the player; "" when all went
     // well.
-    static inline std::string LoadProblem;
+    [[nodiscard]] static std::string& LoadProblem() { return Records().LoadProblem; }
     // The same for LoadAppSettings.
-    static inline std::string SettingsProblem;
+    [[nodiscard]] static std::string& SettingsProblem() { return Records().SettingsProblem; }
     // While saving the game fails, the notice for the player ("Your progress could not be
     // saved: <why>"); "" once a save worked.
-    static inline std::string SaveProblem;
+    [[nodiscard]] static std::string& SaveProblem() { return Records().SaveProblem; }
 
     // The store is not owned. Without one nothing is stored and loads give new records.
     static void SetStore(engine::PreferenceStore* store);
     [[nodiscard]] static engine::PreferenceStore* Store();
-    // Forgets everything, the store included (tests).
-    static void Reset();
 
-    // Through the cloud component (defined beside PlayGamesManager).
+    // Through the online games service when there is one (Online()), else the local store.
     static void Load();
     static void Save();
 

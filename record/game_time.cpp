@@ -1,5 +1,7 @@
 #include "record/game_time.h"
 
+#include "record/run_records.h"
+
 namespace game {
 
 namespace {
@@ -9,10 +11,10 @@ engine::WallClock& MachineClock() {
     return clock;
 }
 
-engine::WallClock* current = nullptr;
-
+// The run's clock; the machine's when the run set none, or before there is a run.
 engine::WallClock& Wall() {
-    return current ? *current : MachineClock();
+    const RunRecords* records = InstalledRecords();
+    return records && records->Clock ? *records->Clock : MachineClock();
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ engine::LocalDateTime UtcNowLocal() {
 }
 
 void SetWallClock(engine::WallClock* clock) {
-    current = clock;
+    Records().Clock = clock;
 }
 
 }  // namespace game

@@ -12,7 +12,8 @@ namespace game {
 [[nodiscard]] engine::LocalDateTime LocalNow();
 // UTC now as a date-time with offset +00:00 (what save times are written from).
 [[nodiscard]] engine::LocalDateTime UtcNowLocal();
-// nullptr goes back to the machine's clock. The clock is not owned and must outlive its use.
+// The run's clock; nullptr goes back to the machine's clock. The clock is not owned and must
+// outlive its use.
 void SetWallClock(engine::WallClock* clock);
 
 }  // namespace game

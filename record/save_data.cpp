@@ -7,7 +7,6 @@
 #include "engine/saturating.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
-#include "upgrades/upgrade_helper.h"
 
 namespace game {
 
@@ -83,11 +82,7 @@ void RunData::ResetSmokeTimer() {
     RegenStartString = FormatIsoTime(UtcNow());
 }
 
-void RunData::AddSwarm(int count, bool resetTimer) {
-    const UpgradeHelper* helper = UpgradeHelper::Instance;
-    const int bonus = helper && helper->UpgradeData
-                          ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
-                          : 0;
+void RunData::AddSwarm(int count, bool resetTimer, int bonus) {
     SwarmCount =
         std::min(engine::SaturatingAdd(SwarmCount, count), engine::SaturatingAdd(SwarmMax, bonus));
     if (resetTimer)

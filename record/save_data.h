@@ -462,9 +462,9 @@ struct RunData {
     void AddSmoke(int count, bool resetTimer);
     // The regeneration period starts now.
     void ResetSmokeTimer();
-    // Up to SwarmMax + the MaxSwarmLevel upgrade (of UpgradeHelper::Instance; 0 without one).
+    // Up to SwarmMax + `bonus`, the run's MaxSwarmLevel upgrade (UpgradeHelper::SwarmBonus()).
     // Swarms share the smoke's timer.
-    void AddSwarm(int count, bool resetTimer);
+    void AddSwarm(int count, bool resetTimer, int bonus);
 };
 
 struct TutorialProgress {

@@ -6,6 +6,7 @@
 #include "menu/main_menu.h"
 #include "menu/smoke_prompt.h"
 #include "record/game_loader.h"
+#include "run/game_run.h"
 #include "run/startup_scenes.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
@@ -26,8 +27,15 @@ float VolumeToDecibels(float volume) {
 }
 }  // namespace
 
+Common* Common::Instance() {
+    GameRun* run = GameRun::Current();
+    return run ? run->StartScene : nullptr;
+}
+
 void Common::Awake() {
-    instance_ = this;
+    if (GameRun* run = GameRun::Current())
+        run->StartScene = this;
+    UiRun().Shared = this;
     engine::Engine& engine = GetEngine();
     engine.KeepAlive(this);
     // Everything Common holds lives as long as it does.
@@ -102,12 +110,12 @@ void Common::Awake() {
     playGamesManager->SetParent(this);
     AdManager = scene.Create<game::AdManager>();
     AdManager->SetParent(this);
-    // Before the boot below: it listens for the end of start-up.
+    // Before the boot below: it follows the save game once start-up has loaded it.
     scene.Create<CommonUpgrades>()->SetParent(this);
 
     // Boot: settings, then the save game.
     GameLoader::LoadAppSettings();
-    if (GameLoader::AppSettings && GameLoader::AppSettings->AutoLogin) {
+    if (GameLoader::AppSettings() && GameLoader::AppSettings()->AutoLogin) {
         AppendLog("AutoLogin");
         StartRoutine(WaitForLoad(this));
         return;
@@ -118,7 +126,7 @@ void Common::Awake() {
 }
 
 void Common::Update() {
-    const std::string& problem = GameLoader::SaveProblem;
+    const std::string& problem = GameLoader::SaveProblem();
     if (problem == SaveProblemText->text && SaveProblemCanvas->ActiveSelf() == !problem.empty())
         return;
     SaveProblemText->text = problem;
@@ -126,18 +134,20 @@ void Common::Update() {
 }
 
 void Common::OnDestroy() {
-    if (instance_ == this)
-        instance_ = nullptr;
+    if (GameRun* run = GameRun::Current(); run && run->StartScene == this)
+        run->StartScene = nullptr;
+    if (UiRun().Shared == this)
+        UiRun().Shared = nullptr;
 }
 
 engine::Routine Common::WaitForLoad(Common* self) {
     self->AppendLog("Waiting for login attempt");
     co_await engine::NextFrame{};
-    while (!PlayGamesManager::LoginAttempted)
+    while (!PlayGamesManager::LoginAttempted())
         co_await engine::NextFrame{};
     GameLoader::Load();
     self->AppendLog("Waiting for Initialize");
-    while (!PlayGamesManager::Initialized)
+    while (!PlayGamesManager::Initialized())
         co_await engine::NextFrame{};
     self->AfterLoad();
 }
@@ -145,12 +155,14 @@ engine::Routine Common::WaitForLoad(Common* self) {
 void Common::AfterLoad() {
     AppendLog("AfterLoad");
     // Whatever the copy it came from, the run's counters are read as values play can have.
-    for (const std::string& note : SanitizeRunCounters(*GameLoader::GameSaveData))
+    for (const std::string& note : SanitizeRunCounters(*GameLoader::GameSaveData()))
         AppendLog(note);
     LoadCurrentSkin();
     RestoreAudio();
-    UpgradeHelper::Create(&GameLoader::GameSaveData->CurrentRunData.UpgradeData);
+    UpgradeHelper::Create(&GameLoader::GameSaveData()->CurrentRunData.UpgradeData);
     GetEngine().LoadScene(FirstSceneName());
+    if (CommonUpgrades* upgrades = CommonUpgrades::Instance())
+        upgrades->AfterLoad();
     CommonInitialized.Invoke();
     StartRoutine(OpenMainMenu(this));
 }
@@ -168,15 +180,15 @@ engine::Routine Common::OpenMainMenu(Common* self) {
         menu->HideLoadingScreen();
     self->GetEngine().Time().SetTimeScale(1.0f);
     // A save game that could not be read was kept aside: say so once the menu is up.
-    std::string problem = GameLoader::LoadProblem;
-    if (!GameLoader::SettingsProblem.empty()) {
-        problem += (problem.empty() ? "" : "\n") + GameLoader::SettingsProblem;
+    std::string problem = GameLoader::LoadProblem();
+    if (!GameLoader::SettingsProblem().empty()) {
+        problem += (problem.empty() ? "" : "\n") + GameLoader::SettingsProblem();
     }
     if (!problem.empty() && self->MessageCanvas)
         self->MessageCanvas->ShowHint(problem);
-    if (MainMenuScript::Instance == menu && GameLoader::GameSaveData) {
+    if (MainMenuScript::Instance == menu && GameLoader::GameSaveData()) {
         TipHelper::LoadTips(menu, TipDialogue::GameStart,
-                            GameLoader::GameSaveData->TutorialProgress.GameStart, nullptr);
+                            GameLoader::GameSaveData()->TutorialProgress.GameStart, nullptr);
     }
 }
 
@@ -208,11 +220,11 @@ const std::string& Common::LogText() const {
 }
 
 void Common::LoadCurrentSkin() {
-    Common* self = instance_;
-    if (!self || !GameLoader::GameSaveData)
+    Common* self = Instance();
+    if (!self || !GameLoader::GameSaveData())
         return;
     self->CurrentLoadedSkin =
-        SelectableSkin::FindById(self->AvailibleSkins, GameLoader::GameSaveData->CurrentSkinID);
+        SelectableSkin::FindById(self->AvailibleSkins, GameLoader::GameSaveData()->CurrentSkinID);
 }
 
 void Common::SetGlobalSkin(int id) {
@@ -223,10 +235,10 @@ void Common::SetGlobalSkin(int id) {
 void Common::RestoreAudio() {
     if (MusicManager)
         MusicManager->StartSong();
-    if (!GameLoader::GameSaveData)
+    if (!GameLoader::GameSaveData())
         return;
-    BGMMixer->SetFloat("MusicVol", VolumeToDecibels(GameLoader::GameSaveData->MusicVolume));
-    SFXMixer->SetFloat("MusicVol", VolumeToDecibels(GameLoader::GameSaveData->SFXVolume));
+    BGMMixer->SetFloat("MusicVol", VolumeToDecibels(GameLoader::GameSaveData()->MusicVolume));
+    SFXMixer->SetFloat("MusicVol", VolumeToDecibels(GameLoader::GameSaveData()->SFXVolume));
 }
 
 void Common::PlaySound(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "hivescene/game_manager.h"
 #include "menu/main_menu.h"
 #include "mission/pachinko_placeholder.h"
+#include "run/game_run.h"
 #include "run/loading.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
@@ -11,19 +12,21 @@ namespace game {
 
 namespace {
 
-std::string& FirstScene() {
-    static std::string name = MainMenuScript::MainMenuSceneName;
-    return name;
+GameRun& Run() {
+    GameRun* run = GameRun::Current();
+    if (!run)
+        NoRunInstalled("the first scene");
+    return *run;
 }
 
 }  // namespace
 
 const std::string& FirstSceneName() {
-    return FirstScene();
+    return Run().FirstScene;
 }
 
 void RegisterScenes(engine::Engine& engine, const StartupOptions& options) {
-    FirstScene() =
+    Run().FirstScene =
         options.firstScene.empty() ? MainMenuScript::MainMenuSceneName : options.firstScene;
     engine.RegisterScene(kStartScene, BuildStartScene);
     engine.RegisterScene(MainMenuScript::MainMenuSceneName, BuildMainMenu);

@@ -6,29 +6,27 @@
 #include <functional>
 
 #include "engine/object.h"
+#include "record/online_services.h"
 
 namespace game {
 
-class AdManager : public engine::Object {
+class AdManager : public engine::Object, public AdvertService {
 public:
     static constexpr const char* kUnavailableText = "Rewarded adverts are not available";
 
     // The live instance, or nullptr when none exists.
-    static AdManager* Instance() { return instance_; }
+    static AdManager* Instance();
 
     void Awake() override;
     void OnDestroy() override;
 
-    // Whether a rewarded advert can be shown now.
-    [[nodiscard]] bool AdReady() const { return false; }
-    // Shows a rewarded advert and runs `postAdAction` once it has been watched. Without an
-    // advert service it reports the advert unavailable and drops the reward.
-    void ShowRewardedVideo(std::function<void()> postAdAction);
+    [[nodiscard]] bool AdReady() const override { return false; }
+    // Without an advert service it reports the advert unavailable and drops the reward.
+    void ShowRewardedVideo(std::function<void()> postAdAction) override;
     // Requests answered with the unavailable notice.
     [[nodiscard]] int UnavailableReports() const { return unavailableReports_; }
 
 private:
-    static inline AdManager* instance_ = nullptr;
     int unavailableReports_ = 0;
 };
 

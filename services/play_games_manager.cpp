@@ -1,31 +1,29 @@
 #include "services/play_games_manager.h"
 
 #include "record/game_loader.h"
-#include "run/common.h"
+#include "ui/shared_services.h"
 
 namespace game {
 
 namespace {
 void Log(const char* line) {
-    if (Common* c = Common::Instance())
-        c->AppendLog(line);
+    if (SharedServices* shared = Shared())
+        shared->AppendLog(line);
 }
 }  // namespace
 
-void PlayGamesManager::Reset() {
-    LoginAttempted = false;
-    Initialized = false;
-    signedIn_ = false;
-    LastReportedScore = -1;
+PlayGamesManager* PlayGamesManager::Instance() {
+    // The run's online games service is a PlayGamesManager whenever there is one.
+    return static_cast<PlayGamesManager*>(Online().Games);
 }
 
 void PlayGamesManager::Awake() {
-    instance_ = this;
+    Online().Games = this;
 }
 
 void PlayGamesManager::OnDestroy() {
-    if (instance_ == this)
-        instance_ = nullptr;
+    if (Online().Games == this)
+        Online().Games = nullptr;
 }
 
 void PlayGamesManager::Start() {
@@ -34,7 +32,7 @@ void PlayGamesManager::Start() {
 
 void PlayGamesManager::SignIn(std::function<void()> action) {
     Log("Sign In");
-    PlayGamesManager* self = instance_;
+    PlayGamesManager* self = Instance();
     if (!self)
         return;
     self->signInAction_ = std::move(action);
@@ -44,9 +42,9 @@ void PlayGamesManager::SignIn(std::function<void()> action) {
 engine::Routine PlayGamesManager::AnswerSignIn(PlayGamesManager* self) {
     // No online games service on this platform: the answer is "not signed in".
     co_await engine::NextFrame{};
-    signedIn_ = false;
-    Log(signedIn_ ? "Load Cloud Data" : "Sign in failed");
-    LoginAttempted = true;
+    Online().SignedIn = false;
+    Log(Online().SignedIn ? "Load Cloud Data" : "Sign in failed");
+    LoginAttempted() = true;
     std::function<void()> action = std::move(self->signInAction_);
     self->signInAction_ = nullptr;
     if (action)
@@ -54,11 +52,11 @@ engine::Routine PlayGamesManager::AnswerSignIn(PlayGamesManager* self) {
 }
 
 void PlayGamesManager::Signout() {
-    signedIn_ = false;
+    Online().SignedIn = false;
 }
 
 bool PlayGamesManager::SignedIn() {
-    return signedIn_;
+    return Online().SignedIn;
 }
 
 void PlayGamesManager::LoadCloudData() {
@@ -73,8 +71,8 @@ void PlayGamesManager::LoadCloudData() {
 
 void PlayGamesManager::FallBackToLocal() {
     Log("Fallback to local");
-    GameLoader::GameSaveData = std::make_unique<game::SaveData>(GameLoader::LoadLocal());
-    Initialized = true;
+    GameLoader::GameSaveData() = std::make_unique<game::SaveData>(GameLoader::LoadLocal());
+    Initialized() = true;
 }
 
 void PlayGamesManager::SaveData() {
@@ -82,27 +80,9 @@ void PlayGamesManager::SaveData() {
     GameLoader::SaveLocal();
 }
 
-// GameLoader's load and store go through the cloud component.
-void GameLoader::Load() {
-    if (PlayGamesManager* p = PlayGamesManager::Instance()) {
-        p->LoadCloudData();
-        return;
-    }
-    GameSaveData = std::make_unique<SaveData>(LoadLocal());
-    PlayGamesManager::Initialized = true;
-}
-
-void GameLoader::Save() {
-    if (PlayGamesManager* p = PlayGamesManager::Instance()) {
-        p->SaveData();
-        return;
-    }
-    SaveLocal();
-}
-
 void PlayGamesManager::AddScoreToLeaderboard(std::string_view leaderboard, int64_t score) {
     (void)leaderboard;
-    LastReportedScore = score;
+    (void)score;
     // The online service is not wired in: nobody is signed in, so nothing is posted.
 }
 

@@ -7,19 +7,22 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "record/online_services.h"
 
 namespace game {
 
-class PlayGamesManager : public engine::Object {
+class PlayGamesManager : public engine::Object, public OnlineGamesService {
 public:
     static constexpr const char* CloudSaveName = "com.bramblewick.combwright.CloudSave";
+    // The run's sign-in flags (Online()).
     // Set when the first sign-in attempt has answered, successfully or not.
-    static inline bool LoginAttempted = false;
+    [[nodiscard]] static bool& LoginAttempted() { return Online().LoginAttempted; }
     // Set when a load of the save game has completed.
-    static inline bool Initialized = false;
-    static PlayGamesManager* Instance() { return instance_; }
-    // Clears the static flags (tests, a new run of the program in the same process).
-    static void Reset();
+    [[nodiscard]] static bool& Initialized() { return Online().Initialized; }
+    // The last report that was attempted, for the debug panels and tests.
+    [[nodiscard]] static int64_t& LastReportedScore() { return Online().LastReportedScore; }
+    // The live instance, or nullptr when none exists.
+    static PlayGamesManager* Instance();
 
     void Awake() override;
     void OnDestroy() override;
@@ -29,23 +32,19 @@ public:
     static void SignIn(std::function<void()> action);
     static void Signout();
     [[nodiscard]] static bool SignedIn();
-    // Posts `score` to `leaderboard`. Without a signed-in player the report is dropped, which
-    // the game accepts as it accepts any failed report.
-    static void AddScoreToLeaderboard(std::string_view leaderboard, int64_t score);
-    // The last report that was attempted, for the debug panels and tests.
-    static inline int64_t LastReportedScore = -1;
-    // Loads the save game into GameLoader::GameSaveData and sets Initialized.
-    void LoadCloudData();
+    // Without a signed-in player the report is dropped, which the game accepts as it accepts
+    // any failed report (ReportScore records the attempt).
+    void AddScoreToLeaderboard(std::string_view leaderboard, int64_t score) override;
+    // Loads the save game into GameLoader::GameSaveData() and sets Initialized.
+    void LoadCloudData() override;
     // Stores the save game: to the cloud and then locally when signed in, else locally.
-    void SaveData();
+    void SaveData() override;
 
 private:
     static engine::Routine AnswerSignIn(PlayGamesManager* self);
     void FallBackToLocal();
 
     std::function<void()> signInAction_;
-    static inline PlayGamesManager* instance_ = nullptr;
-    static inline bool signedIn_ = false;
 };
 
 }  // namespace game

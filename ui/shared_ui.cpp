@@ -20,8 +20,8 @@
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
 #include "record/game_loader.h"
-#include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
@@ -95,14 +95,14 @@ RewardCanvas* FindRewardCanvas(engine::Engine& engine) {
     if (engine::Scene* active = engine.ActiveScene())
         if (RewardCanvas* own = active->FindFirst<RewardCanvas>())
             return own;
-    if (Common* common = Common::Instance(); common && common->RewardCanvas)
-        return common->RewardCanvas;
+    if (SharedServices* shared = Shared(); shared && shared->RewardCanvas)
+        return shared->RewardCanvas;
     return engine.FindFirst<RewardCanvas>();
 }
 
 YesNoConfirmCanvas* FindPrompt(engine::Engine& engine) {
-    if (Common* common = Common::Instance(); common && common->YesNoConfirmCanvas)
-        return common->YesNoConfirmCanvas;
+    if (SharedServices* shared = Shared(); shared && shared->YesNoConfirmCanvas)
+        return shared->YesNoConfirmCanvas;
     return engine.FindFirst<YesNoConfirmCanvas>();
 }
 
@@ -629,8 +629,8 @@ void SharedUI::FinishTrash() {
 // --- leaving ---
 
 void SharedUI::BackToMenu() {
-    if (Common* common = Common::Instance())
-        common->PlaySound("BackClick");
+    if (SharedServices* shared = Shared())
+        shared->PlaySound("BackClick");
     if (HiveContext* hive = OpenHive())
         hive->Leave();
 }

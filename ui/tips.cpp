@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "run/common.h"
 #include "ui/dialogs.h"
+#include "ui/run_ui.h"
+#include "ui/shared_services.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ constexpr double kOpenSeconds = 1.0;
 constexpr double kCloseSeconds = 1.5;
 
 void PlayTipSound(std::string_view name) {
-    if (Common* common = Common::Instance())
-        common->PlaySound(name);
+    if (SharedServices* shared = Shared())
+        shared->PlaySound(name);
 }
 
 // The largest scene id loaded now: a scene loaded later has a larger one.
@@ -126,16 +127,28 @@ void BuildTipScene(engine::Scene& scene) {
 
 // --- TipHelper ---
 
+bool& TipHelper::DEBUG_SHOWTIPS() {
+    return UiRun().ShowTips;
+}
+
+float& TipHelper::OriginalTimeScale() {
+    return UiRun().OriginalTimeScale;
+}
+
+std::function<void()>& TipHelper::postAction() {
+    return UiRun().PostAction;
+}
+
 void TipHelper::LoadTips(engine::Object* owner, const std::vector<std::string>& messages,
                          bool& flag, std::function<void()> action) {
-    if (!DEBUG_SHOWTIPS)
+    if (!DEBUG_SHOWTIPS())
         return;
-    postAction = std::move(action);
+    postAction() = std::move(action);
     if (flag)
         return;
     // The hive's input layer drops any drag here (Ungrab) once it exists.
     engine::Clock& clock = owner->GetEngine().Time();
-    OriginalTimeScale = clock.TimeScale();
+    OriginalTimeScale() = clock.TimeScale();
     clock.SetTimeScale(0.0f);
     owner->StartRoutine(Open(owner, messages));
     flag = true;
@@ -166,9 +179,9 @@ engine::Routine TipHelper::Open(engine::Object* owner, std::vector<std::string> 
 }
 
 void TipHelper::UnloadTips(engine::Object* owner) {
-    if (Common* common = Common::Instance())
-        common->InvokeDataChanged();
-    owner->GetEngine().Time().SetTimeScale(OriginalTimeScale);
+    if (SharedServices* shared = Shared())
+        shared->InvokeDataChanged();
+    owner->GetEngine().Time().SetTimeScale(OriginalTimeScale());
     owner->StartRoutine(Close(owner));
 }
 
@@ -185,17 +198,11 @@ engine::Routine TipHelper::Close(engine::Object* owner) {
     co_await fadeOut;
 
     // Taken first: the action may open the next tips and record its own.
-    std::function<void()> action = std::move(postAction);
-    postAction = nullptr;
+    std::function<void()> action = std::move(postAction());
+    postAction() = nullptr;
     if (action)
         action();
     eng->UnloadScene(kTipSceneName);
-}
-
-void TipHelper::Reset() {
-    DEBUG_SHOWTIPS = true;
-    OriginalTimeScale = 1.0f;
-    postAction = nullptr;
 }
 
 std::optional<std::string> TipHelper::ShownLine() {
@@ -207,13 +214,17 @@ std::optional<std::string> TipHelper::ShownLine() {
 
 // --- TipObject ---
 
+TipObject* TipObject::Current() {
+    return UiRun().CurrentTip;
+}
+
 void TipObject::Awake() {
-    current_ = this;
+    UiRun().CurrentTip = this;
 }
 
 void TipObject::OnDestroy() {
-    if (current_ == this)
-        current_ = nullptr;
+    if (UiRun().CurrentTip == this)
+        UiRun().CurrentTip = nullptr;
 }
 
 void TipObject::Update() {

@@ -48,9 +48,10 @@ struct TipDialogue {
 class TipObject;
 
 struct TipHelper {
-    static inline bool DEBUG_SHOWTIPS = true;
-    static inline float OriginalTimeScale = 1.0f;
-    static inline std::function<void()> postAction;
+    // The run's switches (RunUi).
+    [[nodiscard]] static bool& DEBUG_SHOWTIPS();
+    [[nodiscard]] static float& OriginalTimeScale();
+    [[nodiscard]] static std::function<void()>& postAction();
 
     // Shows `messages` unless `flag` is already set, and sets it. `postAction` runs after the
     // overlay has closed; it is recorded even when nothing is shown, replacing an earlier one.
@@ -59,8 +60,6 @@ struct TipHelper {
                          bool& flag, std::function<void()> postAction);
     // Restores time and closes the overlay; `owner` runs the closing.
     static void UnloadTips(engine::Object* owner);
-    // Back to start-up values (tests).
-    static void Reset();
     // The line the overlay shows now; none while it opens, closes or is not there.
     static std::optional<std::string> ShownLine();
 
@@ -108,14 +107,13 @@ public:
     void PlayAnimation(std::string_view state);
 
     [[nodiscard]] bool Showing() const { return showing_; }
-    [[nodiscard]] static TipObject* Current() { return current_; }
+    [[nodiscard]] static TipObject* Current();
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
-    static inline TipObject* current_ = nullptr;
     bool showing_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "record/game_loader.h"
 #include "record/text_formats.h"
-#include "run/common.h"
+#include "upgrades/run_upgrades.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -17,28 +17,30 @@ void UpgradeUtil::RegisterItemKind(
     PossibleItems().push_back({std::move(name), std::move(make)});
 }
 
+CommonUpgrades* CommonUpgrades::Instance() {
+    return UpgradeRun().Common;
+}
+
 void CommonUpgrades::Awake() {
-    instance_ = this;
-    if (Common* common = Common::Instance()) {
-        initialized_ = common->CommonInitialized.Subscribe([this] {
-            initialized_.Reset();
-            RestoreItems();
-            if (UpgradeHelper::Instance)
-                UpgradeHelper::Instance->RecalculateBonuses();
-        });
-    }
+    UpgradeRun().Common = this;
 }
 
 void CommonUpgrades::OnDestroy() {
-    if (instance_ == this)
-        instance_ = nullptr;
+    if (UpgradeRun().Common == this)
+        UpgradeRun().Common = nullptr;
+}
+
+void CommonUpgrades::AfterLoad() {
+    RestoreItems();
+    if (UpgradeHelper* helper = UpgradeHelper::Instance())
+        helper->RecalculateBonuses();
 }
 
 void CommonUpgrades::RestoreItems() {
     ActiveItems.clear();
-    if (!GameLoader::GameSaveData)
+    if (!GameLoader::GameSaveData())
         return;
-    for (const game::ItemData& record : GameLoader::GameSaveData->Items) {
+    for (const game::ItemData& record : GameLoader::GameSaveData()->Items) {
         const UpgradeUtil::Kind* kind = nullptr;
         int matches = 0;
         for (const auto& k : UpgradeUtil::PossibleItems()) {

@@ -34,19 +34,17 @@ struct UpgradeUtil {
 
 class CommonUpgrades : public engine::Object {
 public:
-    static CommonUpgrades* Instance() { return instance_; }
+    // The live component of the run, or nullptr.
+    [[nodiscard]] static CommonUpgrades* Instance();
     std::vector<ActiveItem> ActiveItems;
 
-    // Subscribes to the start-up's initialised event: it must exist before start-up raises it.
     void Awake() override;
     void OnDestroy() override;
+    // Start-up has loaded the save game: the owned flowers and their bonuses follow it.
+    void AfterLoad();
     // Rebuilds ActiveItems from the save game's items, in order; stops at the first record
     // whose kind is unknown (the flowers after it are not in the list).
     void RestoreItems();
-
-private:
-    engine::Subscription initialized_;
-    static inline CommonUpgrades* instance_ = nullptr;
 };
 
 }  // namespace game

@@ -4,17 +4,16 @@
 #include <memory>
 
 #include "engine/saturating.h"
+#include "record/run_records.h"
 #include "record/save_data.h"
 #include "upgrades/common_upgrades.h"
+#include "upgrades/run_upgrades.h"
 
 namespace game {
 
 namespace {
 
-std::unique_ptr<UpgradeHelper>& Owned() {
-    static std::unique_ptr<UpgradeHelper> helper;
-    return helper;
-}
+RunUpgrades* installed = nullptr;
 
 // A price in whole honey, wax or nectar; one past the 32-bit range (a cell price after
 // hundreds of cells, a reduction read from a damaged file) is held at its end.
@@ -24,15 +23,34 @@ int32_t Truncate(double v) {
 
 }  // namespace
 
+RunUpgrades& UpgradeRun() {
+    if (!installed)
+        NoRunInstalled("the upgrade numbers");
+    return *installed;
+}
+
+void InstallUpgradeRun(RunUpgrades* upgrades) {
+    installed = upgrades;
+}
+
+UpgradeHelper* UpgradeHelper::Instance() {
+    return UpgradeRun().Helper.get();
+}
+
 UpgradeHelper* UpgradeHelper::Create(game::UpgradeData* upgrades) {
-    Owned() = std::make_unique<UpgradeHelper>(upgrades);
-    Instance = Owned().get();
-    return Instance;
+    UpgradeRun().Helper = std::make_unique<UpgradeHelper>(upgrades);
+    return Instance();
 }
 
 void UpgradeHelper::Reset() {
-    Instance = nullptr;
-    Owned().reset();
+    UpgradeRun().Helper.reset();
+}
+
+int UpgradeHelper::SwarmBonus() {
+    const UpgradeHelper* helper = Instance();
+    return helper && helper->UpgradeData
+               ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
+               : 0;
 }
 
 int32_t UpgradeHelper::GetMaxHives() const {
@@ -60,7 +78,8 @@ int32_t UpgradeHelper::UpgradeCostFor(const UpgradeInfo* info, int32_t baseCost)
 }
 
 float UpgradeHelper::GetFastForwardTime(float totalSeconds) {
-    const int32_t bonus = Instance ? Instance->Bonus.FastForwardTimeBonusMinutes : 0;
+    const UpgradeHelper* helper = Instance();
+    const int32_t bonus = helper ? helper->Bonus.FastForwardTimeBonusMinutes : 0;
     return totalSeconds + static_cast<float>(bonus) * 60.0f;
 }
 

@@ -46,7 +46,7 @@ public:
     explicit UpgradeHelper(game::UpgradeData* upgrades) : UpgradeData(upgrades) {}
 
     // The helper of the run, or nullptr. Set by Create, cleared by Reset.
-    static inline UpgradeHelper* Instance = nullptr;
+    [[nodiscard]] static UpgradeHelper* Instance();
     // Not owned: the upgrade record of the current run's save game.
     game::UpgradeData* UpgradeData = nullptr;
     // The summed flower bonuses, as of the last RecalculateBonuses.
@@ -54,8 +54,11 @@ public:
 
     // Makes the helper of the run for `upgrades` (replacing any earlier one) and returns it.
     static UpgradeHelper* Create(game::UpgradeData* upgrades);
-    // No helper (tests, a new start-up).
+    // No helper.
     static void Reset();
+    // The run's MaxSwarmLevel upgrade: what the swarms may exceed SwarmMax by (0 without a
+    // helper).
+    [[nodiscard]] static int SwarmBonus();
 
     [[nodiscard]] static int32_t GetStartingPopulation() { return 3; }
     [[nodiscard]] int32_t GetMaxHives() const;

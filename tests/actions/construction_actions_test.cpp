@@ -134,7 +134,7 @@ TEST_F(ConstructionActionsTest, EachKindIsPricedByItsOwnCounter) {
         SCOPED_TRACE(std::string(c.kind) + " after " + std::to_string(c.n));
         Bought() = Purchases{};
         Bought().*c.counter = c.n;
-        UpgradeHelper::Instance->Bonus.HouseBuildCostReductionPercent = c.houseBonus;
+        UpgradeHelper::Instance()->Bonus.HouseBuildCostReductionPercent = c.houseBonus;
         auto build = BuildPermanentAction::ForKind(bee, c.kind);
         ASSERT_NE(build, nullptr);
         const ResourceCost price = build->ActionCost();

@@ -14,6 +14,7 @@
 #include "record/game_time.h"
 #include "record/json_io.h"
 #include "record/save_data.h"
+#include "run/game_run.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -41,49 +42,35 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     return "first written:  " + lineOf(a) + "\nwritten again:  " + lineOf(b);
 }
 
-// The globals the game's scenes reach, as a fresh start sets them; again on the way out, so
-// one input leaves nothing behind for the next.
-void ResetGame() {
-    game::GameLoader::Reset();
-    game::UpgradeHelper::Reset();
-    game::TipHelper::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = false;
-    game::CurrentHive::ActiveHive = nullptr;
-    game::SaveManager::Replay = nullptr;
-}
-
 // An engine on a stopped clock with a save game of one new hive, "Hive 1", picked.
 class OneHiveGame {
 public:
     OneHiveGame() {
-        ResetGame();
+        game::TipHelper::DEBUG_SHOWTIPS() = false;
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
         wall->SetLocalOffset(std::chrono::minutes{0});
         engine_->SetWallClock(std::move(wall));
         game::SetWallClock(&engine_->Wall());
-        game::GameLoader::GameSaveData =
+        game::GameLoader::GameSaveData() =
             std::make_unique<game::SaveData>(game::SaveData::Default());
         auto& hives = Save().CurrentRunData.PruchasedHives;
         hives.push_back(game::HiveData::NewHiveData(Save()));
         hives.back().Name = "Hive 1";
-        game::CurrentHive::ActiveHive = &hives.back();
+        game::CurrentHive::ActiveHive() = &hives.back();
         engine_->RegisterScene("GameScene", game::BuildGameScene);
         engine_->RegisterScene(game::MainMenuScript::MainMenuSceneName, game::BuildMainMenu);
     }
-    ~OneHiveGame() {
-        engine_.reset();
-        game::SetWallClock(nullptr);
-        ResetGame();
-    }
+    // The engine goes first, while its run is still there.
+    ~OneHiveGame() { engine_.reset(); }
     OneHiveGame(const OneHiveGame&) = delete;
     OneHiveGame& operator=(const OneHiveGame&) = delete;
 
-    game::SaveData& Save() { return *game::GameLoader::GameSaveData; }
+    game::SaveData& Save() { return *game::GameLoader::GameSaveData(); }
     game::HiveData& Hive() { return Save().CurrentRunData.PruchasedHives.front(); }
     engine::Engine& Engine() { return *engine_; }
     void Open() {
-        game::CurrentHive::ActiveHive = &Hive();
+        game::CurrentHive::ActiveHive() = &Hive();
         engine_->LoadScene("GameScene");
         engine_->RunFrames(2);
     }
@@ -98,6 +85,9 @@ public:
     }
 
 private:
+    // A fresh run for each input, so one leaves nothing behind for the next; the run it
+    // replaced comes back with its end.
+    game::GameRun run_;
     engine::NullPlatform platform_;
     std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(platform_, 7);
 };

@@ -12,6 +12,7 @@
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 #include "tests/hive/placed_kinds.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 
 using namespace game;
@@ -95,9 +96,8 @@ TEST_F(HiveScriptTest, TheThroneStandsFinishedOnItsCellUnderTheContainer) {
 class HiveSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameLoader::Reset();
-        TipHelper::DEBUG_SHOWTIPS = false;
-        CurrentHive::ActiveHive = nullptr;
+        testing_support::ResetRun();
+        TipHelper::DEBUG_SHOWTIPS() = false;
         engine.RegisterScene("GameScene", BuildGameScene);
         engine.LoadScene("GameScene");
         engine.RunFrames(2);
@@ -108,10 +108,7 @@ protected:
         hive->HouseTemplate = MakeTemplate<TestHouse, Permanent>();
         centre = comb->FindHex(comb->Cols / 2, comb->Rows / 2);
     }
-    void TearDown() override {
-        TipHelper::DEBUG_SHOWTIPS = true;
-        GameLoader::Reset();
-    }
+    void TearDown() override { testing_support::ResetRun(); }
 
     engine::NullPlatform platform;
     engine::Engine engine{platform};

@@ -16,6 +16,7 @@
 #include "record/game_loader.h"
 #include "record/text_formats.h"
 #include "tests/hive/inhabited_hive.h"
+#include "tests/support/fresh_run.h"
 
 using namespace game;
 
@@ -49,20 +50,19 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
-        GameLoader::Reset();
+        testing_support::ResetRun();
         GameLoader::SetStore(store_.get());
-        GameLoader::GameSaveData = std::make_unique<SaveData>(SaveData::Default());
+        GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
         HiveData hive = HiveData::NewHiveData(Save());
         hive.HiveProgress.SaveTime = "12/22/2026 10:00:00 +02:00";
         Save().CurrentRunData.PruchasedHives.push_back(hive);
         Save().CurrentRunData.CurrentHoney = 7;
     }
     void TearDown() override {
-        GameLoader::Reset();
-        DebugTools::Enabled = false;
+        testing_support::ResetRun();
         std::filesystem::remove_all(dir_);
     }
-    static SaveData& Save() { return *GameLoader::GameSaveData; }
+    static SaveData& Save() { return *GameLoader::GameSaveData(); }
     static SaveData Stored() { return GameLoader::LoadLocal(); }
 
     std::filesystem::path dir_;
@@ -105,9 +105,9 @@ TEST_F(CheatsTest, EachCheatChangesTheSaveGameAndStoresIt) {
 }
 
 TEST_F(CheatsTest, DeletingTheSaveGameStoresANewGameAndForgetsThePickedHive) {
-    CurrentHive::ActiveHive = &Save().CurrentRunData.PruchasedHives.at(0);
+    CurrentHive::ActiveHive() = &Save().CurrentRunData.PruchasedHives.at(0);
     Cheats::DeleteSaveGame();
-    EXPECT_FALSE(CurrentHive::ActiveHive.IsSet());
+    EXPECT_FALSE(CurrentHive::ActiveHive().IsSet());
     EXPECT_TRUE(Save().CurrentRunData.PruchasedHives.empty());
     EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 0);
     EXPECT_TRUE(Stored().CurrentRunData.PruchasedHives.empty());
@@ -123,7 +123,7 @@ TEST_F(CheatsTest, TheCheatPanelIsOnTheHomeTabOnlyWithTheDebugTools) {
     engine.Frame();
     EXPECT_EQ(engine.UI().FindVisibleButton("Cheats"), nullptr);
 
-    DebugTools::Enabled = true;
+    DebugTools::Enabled() = true;
     engine.LoadScene("Main");
     engine.Frame();
     Tap(engine, "Cheats");

@@ -674,7 +674,7 @@ TEST_F(HiveRestoreTest, RestoresAgreeWithTheRoundByRoundReplayFromSecondsToYears
             SCOPED_TRACE(::testing::Message() << a.seconds << " s away, variant " << variant);
             const HiveProgress record = GrownHive(rng, a.bees);
             auto restore = [&](bool literal) {
-                SaveManager::Replay =
+                SaveManager::Replay() =
                     literal ? IdleReplay(testing_support::LiteralIdleReplay) : IdleReplay();
                 SaveRecord(record, seconds{a.seconds});
                 engine.Rng().Seed(99);

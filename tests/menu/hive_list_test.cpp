@@ -15,6 +15,7 @@
 #include "record/game_time.h"
 #include "record/text_formats.h"
 #include "services/play_games_manager.h"
+#include "tests/support/fresh_run.h"
 #include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
 #include "ui/tips.h"
@@ -37,25 +38,18 @@ protected:
         wall->SetLocalOffset(std::chrono::minutes{0});
         wall_ = wall.get();
         engine.SetWallClock(std::move(wall));
-        GameLoader::Reset();
+        testing_support::ResetRun();
         GameLoader::SetStore(store_.get());
         SetWallClock(&engine.Wall());
-        UpgradeHelper::Reset();
-        TipHelper::DEBUG_SHOWTIPS = false;
-        PlayGamesManager::Reset();
-        PlayGamesManager::Initialized = true;
-        MainTabs::CurrentTabIndex = 0;
-        GameLoader::GameSaveData = std::make_unique<SaveData>(SaveData::Default());
+        TipHelper::DEBUG_SHOWTIPS() = false;
+        PlayGamesManager::Initialized() = true;
+        GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
         engine.RegisterScene(MainMenuScript::MainMenuSceneName, BuildMainMenu);
         engine.RegisterScene("Other", [](engine::Scene&) {});
         OpenMenu();
     }
     void TearDown() override {
-        GameLoader::Reset();
-        SetWallClock(nullptr);
-        PlayGamesManager::Reset();
-        TipHelper::DEBUG_SHOWTIPS = true;
-        MainTabs::CurrentTabIndex = 0;
+        testing_support::ResetRun();
         std::filesystem::remove_all(dir_);
     }
 
@@ -68,7 +62,7 @@ protected:
         engine.ActiveScene()->FindFirst<MainTabs>()->TabClick(1);
         engine.RunFrames(1);
     }
-    SaveData& Save() { return *GameLoader::GameSaveData; }
+    SaveData& Save() { return *GameLoader::GameSaveData(); }
     HiveSelect& Tab() { return *engine.ActiveScene()->FindFirst<HiveSelect>(); }
     std::vector<HivePickerItem*> Entries() {
         std::vector<HivePickerItem*> live;
@@ -207,7 +201,7 @@ TEST_F(HiveListTest, AHarvestTakesTheJarsAndMovesTheRunsCounters) {
         EXPECT_EQ(left->HarvestsLeft, 1);
         EXPECT_EQ(left->HiveProgress.HoneyCount, 0);
         EXPECT_TRUE(left->HiveProgress.Buildings.empty());
-        EXPECT_EQ(PlayGamesManager::LastReportedScore, 40);
+        EXPECT_EQ(PlayGamesManager::LastReportedScore(), 40);
         // What a player would find after the program was killed right now.
         const SaveData stored = GameLoader::LoadLocal();
         EXPECT_EQ(stored.CurrentRunData.CurrentHoney, 40);
@@ -250,12 +244,12 @@ TEST_F(HiveListTest, HoldingTheTrashButtonDeletesTheHive) {
 
 TEST_F(HiveListTest, TheMenuReopensOnTheTabThatWasOpen) {
     OpenHiveTab();
-    EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+    EXPECT_EQ(MainTabs::CurrentTabIndex(), 1);
     engine.LoadScene("Other");
     engine.RunFrames(1);
     OpenMenu();
     EXPECT_TRUE(Tab().ActiveSelf());
-    EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+    EXPECT_EQ(MainTabs::CurrentTabIndex(), 1);
 }
 
 // The harvest's flash belongs to the run (its canvas outlives the menu), as in the game, so its
@@ -267,10 +261,6 @@ protected:
         engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
         reward_ = CreateRewardCanvas(engine.Persistent());
         Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = 1;
-    }
-    void TearDown() override {
-        CurrentHive::ActiveHive = nullptr;
-        HiveListTest::TearDown();
     }
     // An opened hive with honey: its record holds no cells, so it restores as an empty comb.
     std::string OpenedHive(int honey, int harvests) {
@@ -372,12 +362,12 @@ TEST_F(HiveListHarvestFlashTest, AHarvestEndingWhileAnotherHiveIsOpenLeavesThatH
 
 TEST_F(HiveListHarvestFlashTest, AHiveScenePickedForAHiveThatHasGoneReturnsToTheMenu) {
     const std::string name = OpenedHive(5, 1);
-    CurrentHive::ActiveHive = FindHive(name);
+    CurrentHive::ActiveHive() = FindHive(name);
     EntryOf(name)->DeleteClick();
     engine.LoadScene(MainMenuScript::GameSceneName);
     engine.RunFrames(3);
     EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
-    EXPECT_EQ(CurrentHive::ActiveHive.Get(), nullptr);
+    EXPECT_EQ(CurrentHive::ActiveHive().Get(), nullptr);
 }
 
 TEST_F(HiveListHarvestFlashTest, HivesThatCannotBeToldApartSayWhyInsteadOfOpening) {

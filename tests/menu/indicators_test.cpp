@@ -16,6 +16,7 @@
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
+#include "tests/support/fresh_run.h"
 #include "ui/dialogs.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -27,15 +28,14 @@ using game::IndicatorBase;
 class IndicatorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testing_support::ResetRun();
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-17T16:00:00Z"));
         wall_ = wall.get();
         engine.SetWallClock(std::move(wall));
         game::SetWallClock(&engine.Wall());
-        game::GameLoader::Reset();
-        game::GameLoader::GameSaveData =
+        game::GameLoader::GameSaveData() =
             std::make_unique<game::SaveData>(game::SaveData::Default());
-        game::UpgradeHelper::Reset();
         game::UpgradeHelper::Create(&Run().UpgradeData);
         engine.RegisterScene("Counters", [this](engine::Scene& scene) {
             auto* canvas = scene.Create<engine::Canvas>();
@@ -44,13 +44,9 @@ protected:
             reward = game::CreateRewardCanvas(scene);
         });
     }
-    void TearDown() override {
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::SetWallClock(nullptr);
-    }
+    void TearDown() override { testing_support::ResetRun(); }
 
-    static game::RunData& Run() { return game::GameLoader::GameSaveData->CurrentRunData; }
+    static game::RunData& Run() { return game::GameLoader::GameSaveData()->CurrentRunData; }
     // Smoke `count` whose period began `ago` before now.
     void SetSmoke(int count, engine::Ticks ago) {
         Run().SmokeCount = count;
@@ -166,13 +162,13 @@ TEST_F(IndicatorsTest, CountersAtTheEndsOfTheRangeStayThere) {
     Run().SwarmMax = std::numeric_limits<int>::max();
     Run().UpgradeData.WorkerBeeUpgrades.MaxSwarmLevel.Level = 5;
     Run().CurrentHoney = std::numeric_limits<int>::max() - 1;
-    game::GameLoader::GameSaveData->PremiumCurrency = std::numeric_limits<int>::max();
+    game::GameLoader::GameSaveData()->PremiumCurrency = std::numeric_limits<int>::max();
     OpenMenu();
     overlay->HoneyIndicator->Increment(10);
     overlay->CrystalIndicator->Increment(10);
     engine.Frame();
     EXPECT_EQ(Run().CurrentHoney, std::numeric_limits<int>::max());
-    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, std::numeric_limits<int>::max());
+    EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, std::numeric_limits<int>::max());
     EXPECT_EQ(overlay->SwarmIndicator->CountText->text, "0/2147483647");
 }
 
@@ -196,7 +192,7 @@ TEST_F(IndicatorsTest, CountersShowTheRunAndTheSwarmBoundIncludesItsUpgrade) {
     Run().SwarmMax = 1;
     Run().SwarmCount = 1;
     Run().UpgradeData.WorkerBeeUpgrades.MaxSwarmLevel.Level = 2;
-    game::GameLoader::GameSaveData->PremiumCurrency = 25;
+    game::GameLoader::GameSaveData()->PremiumCurrency = 25;
     OpenMenu();
     EXPECT_EQ(overlay->HoneyIndicator->CountText->text, "1234");
     EXPECT_EQ(overlay->SwarmIndicator->CountText->text, "1/3");
@@ -205,7 +201,7 @@ TEST_F(IndicatorsTest, CountersShowTheRunAndTheSwarmBoundIncludesItsUpgrade) {
 }
 
 TEST_F(IndicatorsTest, WithoutASaveGameTheCountersShowNothing) {
-    game::GameLoader::GameSaveData.reset();
+    game::GameLoader::GameSaveData().reset();
     OpenMenu();
     engine.RunFrames(2);
     EXPECT_EQ(overlay->SmokeIndicator->CountText->text, "");
@@ -213,7 +209,7 @@ TEST_F(IndicatorsTest, WithoutASaveGameTheCountersShowNothing) {
 }
 
 TEST_F(IndicatorsTest, BuyingSmokeCostsItsCrystalsWhenTheFlashEnds) {
-    game::GameLoader::GameSaveData->PremiumCurrency = 25;
+    game::GameLoader::GameSaveData()->PremiumCurrency = 25;
     SetSmoke(0, minutes{10});
     const std::string start = Run().RegenStartString;
     OpenMenu();
@@ -233,13 +229,13 @@ TEST_F(IndicatorsTest, BuyingSmokeCostsItsCrystalsWhenTheFlashEnds) {
     EXPECT_EQ(reward->RewardText->text, "+2 Smoke");
     EXPECT_EQ(Run().SmokeCount, 0);
     engine.RunFrames(130);
-    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, 5);
+    EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 5);
     EXPECT_EQ(Run().SmokeCount, 2);
     EXPECT_EQ(Run().RegenStartString, start);
 }
 
 TEST_F(IndicatorsTest, ChoosingNoSmokeCannotBeBought) {
-    game::GameLoader::GameSaveData->PremiumCurrency = 25;
+    game::GameLoader::GameSaveData()->PremiumCurrency = 25;
     SetSmoke(1, minutes{10});
     OpenMenu();
     prompt->ShowPrompt();
@@ -248,14 +244,14 @@ TEST_F(IndicatorsTest, ChoosingNoSmokeCannotBeBought) {
     EXPECT_TRUE(prompt->CancelButton->interactable);
     Tap(prompt->CancelButton);
     EXPECT_FALSE(prompt->IsShown());
-    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, 25);
+    EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 25);
 }
 
 TEST_F(IndicatorsTest, NothingToOfferSaysSoInsteadOfOpening) {
     const struct { int crystals, smoke; } cases[] = {{5, 0}, {100, 2}};
     OpenMenu();
     for (const auto& c : cases) {
-        game::GameLoader::GameSaveData->PremiumCurrency = c.crystals;
+        game::GameLoader::GameSaveData()->PremiumCurrency = c.crystals;
         Run().SmokeCount = c.smoke;
         reward->RewardText->text.clear();
         prompt->ShowPrompt();

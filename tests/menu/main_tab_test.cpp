@@ -14,6 +14,7 @@
 #include "menu/main_tab.h"
 #include "mission/pachinko_placeholder.h"
 #include "record/game_loader.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 
 using namespace engine;
@@ -67,9 +68,8 @@ TEST(MainTabTextTest, TheBeeFactsAreManyAndEachFitsOneBubble) {
 class MainTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameLoader::Reset();
-        GameLoader::GameSaveData = std::make_unique<SaveData>(SaveData::Default());
-        TipHelper::Reset();
+        testing_support::ResetRun();
+        GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
         RegisterTipScene(engine);
         engine.RegisterScene("Main",
                              [this](Scene& s) { tab = BuildMainTab(s, s.Create<Canvas>()); });
@@ -77,10 +77,7 @@ protected:
         engine.LoadScene("Main");
         engine.Frame();
     }
-    void TearDown() override {
-        TipHelper::Reset();
-        GameLoader::Reset();
-    }
+    void TearDown() override { testing_support::ResetRun(); }
     void RunSeconds(double seconds) {
         engine.RunFrames(static_cast<int>(std::lround(seconds * 60)));
     }
@@ -123,7 +120,7 @@ TEST_F(MainTabTest, ShowsTheVersionAndOnlySettingsUntilTheFirstHarvest) {
     engine.Frame();
     EXPECT_EQ(VisibleButtons(), std::vector<std::string>{"Settings"});
 
-    GameLoader::GameSaveData->TutorialProgress.FirstHoneyHarvest = true;
+    GameLoader::GameSaveData()->TutorialProgress.FirstHoneyHarvest = true;
     tab->ActivateTab();
     engine.Frame();
     EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"Swarm Mission", "Mail Box", "Bulletin",
@@ -131,7 +128,7 @@ TEST_F(MainTabTest, ShowsTheVersionAndOnlySettingsUntilTheFirstHarvest) {
 }
 
 TEST_F(MainTabTest, PanelsOpenFromTheirButtonsCloseAndAreHiddenWhenTheTabOpens) {
-    GameLoader::GameSaveData->TutorialProgress.FirstHoneyHarvest = true;
+    GameLoader::GameSaveData()->TutorialProgress.FirstHoneyHarvest = true;
     tab->ActivateTab();
     engine.Frame();
     for (auto [label, panel] :
@@ -180,7 +177,7 @@ TEST_F(MainTabTest, TheMailBoxPicksAmongTheLinesAndShowsNothingWithoutFacts) {
 }
 
 TEST_F(MainTabTest, TheMissionButtonLeadsToThePlaceholderAndBackReturnsToTheMenu) {
-    GameLoader::GameSaveData->TutorialProgress.FirstHoneyHarvest = true;
+    GameLoader::GameSaveData()->TutorialProgress.FirstHoneyHarvest = true;
     tab->ActivateTab();
     engine.Frame();
     Tap("Swarm Mission");

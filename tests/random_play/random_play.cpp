@@ -29,6 +29,7 @@
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "run/common.h"
+#include "run/game_run.h"
 #include "run/startup_scenes.h"
 #include "services/play_games_manager.h"
 #include "ui/tips.h"
@@ -177,25 +178,11 @@ std::string Line(const std::vector<std::string>& words) {
     return out;
 }
 
-// The globals a start of the program begins with.
-void ResetGame() {
-    game::PlayGamesManager::Reset();
-    game::MainTabs::CurrentTabIndex = 0;
-    game::TipHelper::OriginalTimeScale = 1.0f;
-    game::GameLoader::Reset();
-    game::UpgradeHelper::Reset();
-    game::TipHelper::Reset();
-    game::CurrentHive::ActiveHive = nullptr;
-    game::SaveManager::Replay = nullptr;
-    game::SetWallClock(nullptr);
-}
-
 // One start of the game, as app::Run sets it up, with the script runner in this process.
 class Session {
 public:
     Session(const Options& options, uint64_t seed, engine::WallTime start, std::string& error)
         : store_(options.dataDir) {
-        ResetGame();
         if (options.render) {
             platform::BackendOptions backend;
             platform_ = platform::CreateHeadlessPlatform(backend, error);
@@ -209,8 +196,8 @@ public:
         engine_->SetWallClock(std::make_unique<engine::ManualWallClock>(start, true));
         game::GameLoader::SetStore(&store_);
         game::SetWallClock(&engine_->Wall());
-        game::TipHelper::DEBUG_SHOWTIPS = options.tips;
-        game::DebugTools::Enabled = options.debugTools;
+        game::TipHelper::DEBUG_SHOWTIPS() = options.tips;
+        game::DebugTools::Enabled() = options.debugTools;
         game::RegisterScenes(*engine_, game::StartupOptions{});
         engine_->LoadScene(game::kStartScene);
         runner_ = std::make_unique<app::ScriptRunner>(*engine_, out_,
@@ -219,7 +206,6 @@ public:
     ~Session() {
         runner_.reset();
         engine_.reset();
-        ResetGame();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -229,6 +215,9 @@ public:
     app::ScriptRunner& Runner() { return *runner_; }
 
 private:
+    // Each start of the game is a fresh run (app::Run makes its own the same way); the run it
+    // replaced comes back with its end.
+    game::GameRun run_;
     std::ostringstream out_;
     engine::PreferenceStore store_;
     std::unique_ptr<engine::Platform> platform_;
@@ -520,9 +509,9 @@ Outcome Play(const Options& options, std::ostream& log) {
                     fmt::format("start {}: the main menu did not open", outcome.starts);
             break;
         }
-        if (!game::GameLoader::LoadProblem.empty()) {
+        if (!game::GameLoader::LoadProblem().empty()) {
             outcome.failure = fmt::format("start {}: the game could not read its own save game: {}",
-                                          outcome.starts, game::GameLoader::LoadProblem);
+                                          outcome.starts, game::GameLoader::LoadProblem());
             break;
         }
         bool restart = false;

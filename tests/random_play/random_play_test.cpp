@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hivescene/debug_panels.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 
 namespace {
@@ -110,8 +111,7 @@ TEST(RandomPlayTest, EachBrokenRuleIsNamed) {
 class RandomPlayRunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        game::TipHelper::DEBUG_SHOWTIPS = true;
-        game::DebugTools::Enabled = false;
+        testing_support::ResetRun();
         std::filesystem::remove_all(root_);
     }
     // A run of `steps` steps in its own folder.

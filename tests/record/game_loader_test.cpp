@@ -14,6 +14,7 @@
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/json_io.h"
+#include "tests/support/fresh_run.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace {
@@ -81,13 +82,12 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         store_ = std::make_unique<FailingStore>(dir_.string());
-        GameLoader::Reset();
+        testing_support::ResetRun();
         GameLoader::SetStore(store_.get());
         game::SetWallClock(&wall_);
     }
     void TearDown() override {
-        GameLoader::Reset();
-        game::SetWallClock(nullptr);
+        testing_support::ResetRun();
         std::filesystem::remove_all(dir_);
     }
     void Store(std::string_view key, std::string_view text) {
@@ -126,7 +126,7 @@ TEST_F(GameLoaderTest, ANewInstallationStoresANewGameAndReadsItBack) {
     EXPECT_FALSE(GameLoader::SaveDataExists());
     const game::SaveData loaded = GameLoader::LoadLocal();
     EXPECT_TRUE(GameLoader::SaveDataExists());
-    EXPECT_EQ(GameLoader::LoadProblem, "");
+    EXPECT_EQ(GameLoader::LoadProblem(), "");
 
     const std::string stored = Stored(GameLoader::SaveFileKey);
     EXPECT_EQ(stored, game::ToJsonText(game::SaveData::Default()));
@@ -139,18 +139,18 @@ TEST_F(GameLoaderTest, ANewInstallationStoresANewGameAndReadsItBack) {
     EXPECT_NE(stored.find("\"WorkerMaxMergeLevel\": {\n          \"Level\": 1\n        },"),
               std::string::npos);
 
-    ASSERT_TRUE(GameLoader::GameSaveData);
-    EXPECT_EQ(*GameLoader::GameSaveData, game::SaveData::Default());
-    EXPECT_EQ(loaded, *GameLoader::GameSaveData);
+    ASSERT_TRUE(GameLoader::GameSaveData());
+    EXPECT_EQ(*GameLoader::GameSaveData(), game::SaveData::Default());
+    EXPECT_EQ(loaded, *GameLoader::GameSaveData());
     EXPECT_EQ(GameLoader::GetGameDataAsString(), stored);
 
     // A later start reads what was stored, not a new game of its own time.
     wall_.Advance(std::chrono::hours{5});
-    GameLoader::GameSaveData->PremiumCurrency = 12;
+    GameLoader::GameSaveData()->PremiumCurrency = 12;
     GameLoader::SaveLocal();
-    GameLoader::GameSaveData.reset();
+    GameLoader::GameSaveData().reset();
     EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 12);
-    EXPECT_EQ(GameLoader::GameSaveData->CurrentRunData.RegenStartString,
+    EXPECT_EQ(GameLoader::GameSaveData()->CurrentRunData.RegenStartString,
               "2026-12-17T16:01:04.0000000+00:00");
 }
 
@@ -158,9 +158,9 @@ TEST_F(GameLoaderTest, AnEmptyOrNullStoredTextGivesANewGameQuietlyWithoutStoring
     for (const char* text : {"", "null"}) {
         SCOPED_TRACE(text);
         Store(GameLoader::SaveFileKey, text);
-        GameLoader::GameSaveData.reset();
+        GameLoader::GameSaveData().reset();
         EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
-        EXPECT_EQ(GameLoader::LoadProblem, "");
+        EXPECT_EQ(GameLoader::LoadProblem(), "");
         EXPECT_EQ(Stored(GameLoader::SaveFileKey), text);
         EXPECT_TRUE(store_->KeptAside(GameLoader::SaveFileKey).empty());
     }
@@ -190,13 +190,13 @@ TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANe
         if (c.withBackup)
             Store(GameLoader::SaveFileKey, backupReadable ? game::ToJsonText(previous) : "{,");
         Store(GameLoader::SaveFileKey, c.corrupt);
-        GameLoader::GameSaveData.reset();
+        GameLoader::GameSaveData().reset();
 
         const game::SaveData loaded = GameLoader::LoadLocal();
         const bool fromBackup = c.withBackup && backupReadable;
         EXPECT_EQ(loaded, fromBackup ? previous : game::SaveData::Default());
-        ASSERT_TRUE(GameLoader::GameSaveData);
-        EXPECT_EQ(*GameLoader::GameSaveData, loaded);
+        ASSERT_TRUE(GameLoader::GameSaveData());
+        EXPECT_EQ(*GameLoader::GameSaveData(), loaded);
 
         // A damaged backup is kept aside too, after the current text.
         const bool backupKept = c.withBackup && !backupReadable;
@@ -207,7 +207,7 @@ TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANe
             EXPECT_EQ(ReadFile(kept[1]), "{,");
         }
         EXPECT_EQ(
-            GameLoader::LoadProblem,
+            GameLoader::LoadProblem(),
             std::string("Your save game could not be read; ") +
                 (fromBackup ? "the previous version was loaded." : "a new game was started.") +
                 (backupKept ? " The unreadable copies were kept as " + FileName(kept[0]) + " and " +
@@ -216,9 +216,9 @@ TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANe
 
         // What is used now was stored, so the next start reads it without a problem.
         EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(loaded));
-        GameLoader::GameSaveData.reset();
+        GameLoader::GameSaveData().reset();
         EXPECT_EQ(GameLoader::LoadLocal(), loaded);
-        EXPECT_EQ(GameLoader::LoadProblem, "");
+        EXPECT_EQ(GameLoader::LoadProblem(), "");
     }
 }
 
@@ -250,11 +250,11 @@ TEST_F(GameLoaderTest, AnEmptyOrMissingSaveBesideAReadableBackupLoadsTheBackupAn
         Put("CombwrightSaveData.bak", good);
         if (c.current)
             Put("CombwrightSaveData.txt", *c.current);
-        GameLoader::GameSaveData.reset();
+        GameLoader::GameSaveData().reset();
 
         EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 4242);
-        EXPECT_EQ(GameLoader::LoadProblem, c.problem);
-        EXPECT_EQ(GameLoader::SaveProblem, "");
+        EXPECT_EQ(GameLoader::LoadProblem(), c.problem);
+        EXPECT_EQ(GameLoader::SaveProblem(), "");
         // The good version is the current text now; what it replaced is the backup.
         std::map<std::string, std::string> want = {{"CombwrightSaveData.txt", good}};
         if (c.current)
@@ -264,7 +264,7 @@ TEST_F(GameLoaderTest, AnEmptyOrMissingSaveBesideAReadableBackupLoadsTheBackupAn
         EXPECT_EQ(OnDisk(), want);
 
         // The first save of the session leaves the good version as the backup.
-        GameLoader::GameSaveData->PremiumCurrency = 1;
+        GameLoader::GameSaveData()->PremiumCurrency = 1;
         ASSERT_TRUE(GameLoader::SaveLocal());
         EXPECT_EQ(OnDisk(),
                   (std::map<std::string, std::string>{{"CombwrightSaveData.txt", GoodSave(1)},
@@ -289,7 +289,7 @@ TEST_F(GameLoaderTest, BothCopiesDamagedAreBothKeptAsideBeforeANewGameIsStored) 
         Put("CombwrightSaveData.bak", c.backup);
         if (c.current)
             Put("CombwrightSaveData.txt", *c.current);
-        GameLoader::GameSaveData.reset();
+        GameLoader::GameSaveData().reset();
 
         EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
         const std::string fresh = game::ToJsonText(game::SaveData::Default());
@@ -307,7 +307,7 @@ TEST_F(GameLoaderTest, BothCopiesDamagedAreBothKeptAsideBeforeANewGameIsStored) 
         const std::vector<std::string> kept = store_->KeptAside(GameLoader::SaveFileKey);
         ASSERT_EQ(kept.size(), currentKept ? 2u : 1u);
         EXPECT_EQ(
-            GameLoader::LoadProblem,
+            GameLoader::LoadProblem(),
             "Your save game could not be read; a new game was started." +
                 (currentKept ? " The unreadable copies were kept as " + FileName(kept[0]) +
                                    " and " + FileName(kept[1]) + "."
@@ -322,7 +322,7 @@ TEST_F(GameLoaderTest, AnUnreadableBackupBesideAGoodSaveIsKeptAsideBeforeTheNext
     Put("CombwrightSaveData.txt", goodText);
     Put("CombwrightSaveData.bak", "{\"damaged");
     EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 41);
-    EXPECT_EQ(GameLoader::LoadProblem, "");
+    EXPECT_EQ(GameLoader::LoadProblem(), "");
     ASSERT_TRUE(GameLoader::SaveLocal());
     EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"CombwrightSaveData.txt", goodText},
                                                             {"CombwrightSaveData.bak", goodText},
@@ -338,21 +338,21 @@ TEST_F(GameLoaderTest, AnUnreadableSaveThatCannotBeKeptAsideIsNeverOverwritten) 
 
     EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 77);
     const std::string why = store_->Full("CombwrightSaveData.unreadable-1");
-    EXPECT_EQ(GameLoader::LoadProblem,
+    EXPECT_EQ(GameLoader::LoadProblem(),
               "Your save game could not be read; the previous version was loaded. The unreadable "
               "copy could not be kept: " +
                   why + ".");
-    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    EXPECT_EQ(GameLoader::SaveProblem(), "Your progress could not be saved: " + why);
     const std::map<std::string, std::string> untouched = {{"CombwrightSaveData.txt", damaged},
                                                           {"CombwrightSaveData.bak", good}};
     EXPECT_EQ(OnDisk(), untouched);
     EXPECT_EQ(store_->writes, 0);
 
     // Every save tries again and writes nothing while the copy cannot be kept.
-    GameLoader::GameSaveData->PremiumCurrency = 78;
+    GameLoader::GameSaveData()->PremiumCurrency = 78;
     for (int save = 0; save < 3; ++save) {
         EXPECT_FALSE(GameLoader::SaveLocal());
-        EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+        EXPECT_EQ(GameLoader::SaveProblem(), "Your progress could not be saved: " + why);
     }
     EXPECT_EQ(OnDisk(), untouched);
     EXPECT_EQ(store_->writes, 0);
@@ -360,7 +360,7 @@ TEST_F(GameLoaderTest, AnUnreadableSaveThatCannotBeKeptAsideIsNeverOverwritten) 
     // Space was freed: the copy goes aside, then the save is written.
     store_->failKeepAside = false;
     EXPECT_TRUE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(GameLoader::SaveProblem(), "");
     EXPECT_EQ(OnDisk(),
               (std::map<std::string, std::string>{{"CombwrightSaveData.txt", GoodSave(78)},
                                                   {"CombwrightSaveData.bak", damaged},
@@ -371,18 +371,18 @@ TEST_F(GameLoaderTest, AnUnreadableSaveThatCannotBeKeptAsideIsNeverOverwritten) 
 
 TEST_F(GameLoaderTest, AFailedSaveIsToldUntilASaveWorks) {
     (void)GameLoader::LoadLocal();
-    ASSERT_EQ(GameLoader::SaveProblem, "");
-    GameLoader::GameSaveData->PremiumCurrency = 5;
+    ASSERT_EQ(GameLoader::SaveProblem(), "");
+    GameLoader::GameSaveData()->PremiumCurrency = 5;
     store_->failWrites = true;
     EXPECT_FALSE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem,
+    EXPECT_EQ(GameLoader::SaveProblem(),
               "Your progress could not be saved: " + store_->Full("CombwrightSaveData.tmp"));
     EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(game::SaveData::Default()));
     EXPECT_FALSE(GameLoader::SaveLocal());
-    EXPECT_NE(GameLoader::SaveProblem, "");
+    EXPECT_NE(GameLoader::SaveProblem(), "");
     store_->failWrites = false;
     EXPECT_TRUE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(GameLoader::SaveProblem(), "");
     EXPECT_EQ(Stored(GameLoader::SaveFileKey), GoodSave(5));
 }
 
@@ -393,15 +393,15 @@ TEST_F(GameLoaderTest, ADataFolderThatCannotBeWrittenIsToldAsSuchNotAsAnUnreadab
     GameLoader::SetStore(&store);
 
     EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
-    EXPECT_EQ(GameLoader::LoadProblem, "Your data folder " + dir +
-                                           " cannot be written: " + std::strerror(ENOTDIR) +
-                                           ". Your progress will not be saved.");
-    EXPECT_EQ(GameLoader::SaveProblem,
+    EXPECT_EQ(GameLoader::LoadProblem(), "Your data folder " + dir +
+                                             " cannot be written: " + std::strerror(ENOTDIR) +
+                                             ". Your progress will not be saved.");
+    EXPECT_EQ(GameLoader::SaveProblem(),
               "Your progress could not be saved: could not create the "
               "directory " +
                   dir + ": " + std::strerror(ENOTDIR));
     EXPECT_FALSE(GameLoader::SaveLocal());
-    EXPECT_NE(GameLoader::SaveProblem, "");
+    EXPECT_NE(GameLoader::SaveProblem(), "");
     EXPECT_EQ(ReadFile((dir_ / "file").string()), "a file, not a folder");
 }
 
@@ -410,21 +410,21 @@ TEST_F(GameLoaderTest, AReadOnlyDataFolderLoadsTheSaveGameAndSaysProgressWillNot
     Put("CombwrightSaveData.txt", good);
     store_->readOnly = true;
     EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 12);
-    EXPECT_EQ(GameLoader::LoadProblem, "Your data folder " + dir_.string() +
-                                           " cannot be written: " + std::strerror(EROFS) +
-                                           ". Your progress will not be saved.");
-    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: the data folder " +
-                                           dir_.string() +
-                                           " cannot be written: " + std::strerror(EROFS));
+    EXPECT_EQ(GameLoader::LoadProblem(), "Your data folder " + dir_.string() +
+                                             " cannot be written: " + std::strerror(EROFS) +
+                                             ". Your progress will not be saved.");
+    EXPECT_EQ(GameLoader::SaveProblem(), "Your progress could not be saved: the data folder " +
+                                             dir_.string() +
+                                             " cannot be written: " + std::strerror(EROFS));
     EXPECT_FALSE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: could not write " +
-                                           dir_.string() +
-                                           "/CombwrightSaveData.tmp: " + std::strerror(EROFS));
+    EXPECT_EQ(GameLoader::SaveProblem(), "Your progress could not be saved: could not write " +
+                                             dir_.string() +
+                                             "/CombwrightSaveData.tmp: " + std::strerror(EROFS));
     EXPECT_EQ(Stored(GameLoader::SaveFileKey), good);
     // Writable again (remounted): the next save works and the notice goes.
     store_->readOnly = false;
     EXPECT_TRUE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(GameLoader::SaveProblem(), "");
 }
 
 TEST_F(GameLoaderTest, ASaveGameThatIsAFolderLoadsTheBackupAndEverySaveSaysWhyItFails) {
@@ -436,13 +436,13 @@ TEST_F(GameLoaderTest, ASaveGameThatIsAFolderLoadsTheBackupAndEverySaveSaysWhyIt
     EXPECT_EQ(GameLoader::LoadLocal().PremiumCurrency, 31);
     const std::string why = "could not read " + (dir_ / "CombwrightSaveData.txt").string() + ": " +
                             std::strerror(EISDIR);
-    EXPECT_EQ(GameLoader::LoadProblem,
+    EXPECT_EQ(GameLoader::LoadProblem(),
               "Your save game could not be read; the previous version was loaded. The unreadable "
               "copy could not be kept: " +
                   why + ".");
-    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    EXPECT_EQ(GameLoader::SaveProblem(), "Your progress could not be saved: " + why);
     EXPECT_FALSE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem, "Your progress could not be saved: " + why);
+    EXPECT_EQ(GameLoader::SaveProblem(), "Your progress could not be saved: " + why);
     EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"CombwrightSaveData.txt", "<folder>"},
                                                             {"CombwrightSaveData.bak", good}}));
     EXPECT_EQ(ReadFile((dir_ / "CombwrightSaveData.txt" / "inside").string()), "someone's file");
@@ -450,7 +450,7 @@ TEST_F(GameLoaderTest, ASaveGameThatIsAFolderLoadsTheBackupAndEverySaveSaysWhyIt
     // The folder was moved away: saving works again.
     std::filesystem::rename(dir_ / "CombwrightSaveData.txt", dir_ / "moved");
     EXPECT_TRUE(GameLoader::SaveLocal());
-    EXPECT_EQ(GameLoader::SaveProblem, "");
+    EXPECT_EQ(GameLoader::SaveProblem(), "");
     EXPECT_EQ(Stored(GameLoader::SaveFileKey), good);
 }
 
@@ -506,10 +506,10 @@ TEST_F(GameLoaderTest, ADeeplyNestedSaveOrSettingsTextIsKeptAsideAndTheGameGoesO
         std::filesystem::remove_all(dir_);
         Put("CombwrightSaveData.txt", text);
         Put("CombwrightAppData.txt", text);
-        GameLoader::GameSaveData.reset();
+        GameLoader::GameSaveData().reset();
         EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
         GameLoader::LoadAppSettings();
-        EXPECT_EQ(GameLoader::AppSettings, game::AppSettings::NewSettings());
+        EXPECT_EQ(GameLoader::AppSettings(), game::AppSettings::NewSettings());
         const std::vector<std::string> kept = store_->KeptAside(GameLoader::SaveFileKey);
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadFile(kept[0]), text);
@@ -517,7 +517,7 @@ TEST_F(GameLoaderTest, ADeeplyNestedSaveOrSettingsTextIsKeptAsideAndTheGameGoesO
             store_->KeptAside(GameLoader::AppSettingsFileKey);
         ASSERT_EQ(keptSettings.size(), 1u);
         EXPECT_EQ(ReadFile(keptSettings[0]), text);
-        EXPECT_EQ(GameLoader::LoadProblem,
+        EXPECT_EQ(GameLoader::LoadProblem(),
                   "Your save game could not be read; a new game was started. The unreadable copy "
                   "was kept as " +
                       FileName(kept[0]) + ".");
@@ -536,37 +536,37 @@ TEST_F(GameLoaderTest, ASecondCorruptStartKeepsASecondSeparateCopy) {
     EXPECT_EQ(ReadFile(kept[0]), "first damage {");
     EXPECT_EQ(ReadFile(kept[1]), "second damage [");
     // The backup of the second start was the new game the first one stored.
-    EXPECT_NE(GameLoader::LoadProblem.find("the previous version was loaded"), std::string::npos)
-        << GameLoader::LoadProblem;
-    EXPECT_NE(GameLoader::LoadProblem.find(FileName(kept[1])), std::string::npos);
+    EXPECT_NE(GameLoader::LoadProblem().find("the previous version was loaded"), std::string::npos)
+        << GameLoader::LoadProblem();
+    EXPECT_NE(GameLoader::LoadProblem().find(FileName(kept[1])), std::string::npos);
 }
 
 TEST_F(GameLoaderTest, AppSettingsDefaultReadBackAndRecoverLikeTheSaveGame) {
     GameLoader::LoadAppSettings();
-    ASSERT_TRUE(GameLoader::AppSettings);
-    EXPECT_EQ(*GameLoader::AppSettings, game::AppSettings::NewSettings());
-    EXPECT_TRUE(GameLoader::AppSettings->AutoLogin);
+    ASSERT_TRUE(GameLoader::AppSettings());
+    EXPECT_EQ(*GameLoader::AppSettings(), game::AppSettings::NewSettings());
+    EXPECT_TRUE(GameLoader::AppSettings()->AutoLogin);
     EXPECT_FALSE(store_->HasKey(GameLoader::AppSettingsFileKey));
 
-    GameLoader::AppSettings->AutoLogin = false;
-    GameLoader::AppSettings->Volume = 0.5f;
+    GameLoader::AppSettings()->AutoLogin = false;
+    GameLoader::AppSettings()->Volume = 0.5f;
     ASSERT_TRUE(GameLoader::SaveAppSettings());
     EXPECT_EQ(Stored(GameLoader::AppSettingsFileKey),
               "{\n  \"Volume\": 0.5,\n  \"AutoLogin\": false\n}");
-    const game::AppSettings saved = *GameLoader::AppSettings;
-    GameLoader::AppSettings.reset();
+    const game::AppSettings saved = *GameLoader::AppSettings();
+    GameLoader::AppSettings().reset();
     GameLoader::LoadAppSettings();
-    EXPECT_EQ(GameLoader::AppSettings, saved);
-    EXPECT_EQ(GameLoader::SettingsProblem, "");
+    EXPECT_EQ(GameLoader::AppSettings(), saved);
+    EXPECT_EQ(GameLoader::SettingsProblem(), "");
 
     // Unreadable, with the saved settings as the previous version.
     Store(GameLoader::AppSettingsFileKey, R"({"AutoLogin": "yes"})");
     GameLoader::LoadAppSettings();
-    EXPECT_EQ(GameLoader::AppSettings, saved);
+    EXPECT_EQ(GameLoader::AppSettings(), saved);
     std::vector<std::string> kept = store_->KeptAside(GameLoader::AppSettingsFileKey);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadFile(kept[0]), R"({"AutoLogin": "yes"})");
-    EXPECT_EQ(GameLoader::SettingsProblem,
+    EXPECT_EQ(GameLoader::SettingsProblem(),
               "Your settings could not be read; the previous settings were loaded. The "
               "unreadable copy was kept as " +
                   FileName(kept[0]) + ".");
@@ -575,43 +575,42 @@ TEST_F(GameLoaderTest, AppSettingsDefaultReadBackAndRecoverLikeTheSaveGame) {
     store_->DeleteKey(GameLoader::AppSettingsFileKey);
     Store(GameLoader::AppSettingsFileKey, "{{");
     GameLoader::LoadAppSettings();
-    EXPECT_EQ(GameLoader::AppSettings, game::AppSettings::NewSettings());
+    EXPECT_EQ(GameLoader::AppSettings(), game::AppSettings::NewSettings());
     kept = store_->KeptAside(GameLoader::AppSettingsFileKey);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(ReadFile(kept[1]), "{{");
-    EXPECT_EQ(GameLoader::SettingsProblem,
+    EXPECT_EQ(GameLoader::SettingsProblem(),
               "Your settings could not be read; the default settings were restored. The "
               "unreadable copy was kept as " +
                   FileName(kept[1]) + ".");
     GameLoader::LoadAppSettings();
-    EXPECT_EQ(GameLoader::SettingsProblem, "");
+    EXPECT_EQ(GameLoader::SettingsProblem(), "");
 
     // An empty text is not a problem.
     Store(GameLoader::AppSettingsFileKey, "");
     GameLoader::LoadAppSettings();
-    EXPECT_EQ(GameLoader::AppSettings, game::AppSettings::NewSettings());
-    EXPECT_EQ(GameLoader::SettingsProblem, "");
+    EXPECT_EQ(GameLoader::AppSettings(), game::AppSettings::NewSettings());
+    EXPECT_EQ(GameLoader::SettingsProblem(), "");
 }
 
 TEST_F(GameLoaderTest, DeleteSaveFileRemovesBothKeysAndStoresANewGame) {
     (void)GameLoader::LoadLocal();
-    GameLoader::GameSaveData->PremiumCurrency = 999;
+    GameLoader::GameSaveData()->PremiumCurrency = 999;
     GameLoader::SaveLocal();
-    game::UpgradeHelper::Create(&GameLoader::GameSaveData->CurrentRunData.UpgradeData);
+    game::UpgradeHelper::Create(&GameLoader::GameSaveData()->CurrentRunData.UpgradeData);
     GameLoader::LoadAppSettings();
     GameLoader::SaveAppSettings();
     ASSERT_TRUE(store_->HasKey(GameLoader::AppSettingsFileKey));
 
     GameLoader::DeleteSaveFile();
     EXPECT_FALSE(store_->HasKey(GameLoader::AppSettingsFileKey));
-    EXPECT_EQ(*GameLoader::GameSaveData, game::SaveData::Default());
+    EXPECT_EQ(*GameLoader::GameSaveData(), game::SaveData::Default());
     EXPECT_EQ(Stored(GameLoader::SaveFileKey), game::ToJsonText(game::SaveData::Default()));
     // The old game is gone from the backup too.
     EXPECT_FALSE(store_->GetBackup(GameLoader::SaveFileKey));
     // The run's upgrade numbers follow the new save game instead of the freed one.
-    EXPECT_EQ(game::UpgradeHelper::Instance->UpgradeData,
-              &GameLoader::GameSaveData->CurrentRunData.UpgradeData);
-    game::UpgradeHelper::Reset();
+    EXPECT_EQ(game::UpgradeHelper::Instance()->UpgradeData,
+              &GameLoader::GameSaveData()->CurrentRunData.UpgradeData);
 }
 
 TEST_F(GameLoaderTest, WithoutAStoreNothingIsStoredAndLoadsGiveNewRecords) {
@@ -619,7 +618,7 @@ TEST_F(GameLoaderTest, WithoutAStoreNothingIsStoredAndLoadsGiveNewRecords) {
     EXPECT_FALSE(GameLoader::SaveDataExists());
     EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
     GameLoader::LoadAppSettings();
-    EXPECT_EQ(GameLoader::AppSettings, game::AppSettings::NewSettings());
+    EXPECT_EQ(GameLoader::AppSettings(), game::AppSettings::NewSettings());
     EXPECT_EQ(GameLoader::GetGameDataAsString(), "");
 }
 

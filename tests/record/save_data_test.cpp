@@ -14,6 +14,7 @@
 #include "record/json_io.h"
 #include "record/save_data.h"
 #include "record/text_formats.h"
+#include "tests/support/fresh_run.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace {
@@ -23,13 +24,10 @@ using namespace std::chrono;
 class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testing_support::ResetRun();
         game::SetWallClock(&wall_);
-        game::UpgradeHelper::Reset();
     }
-    void TearDown() override {
-        game::SetWallClock(nullptr);
-        game::UpgradeHelper::Reset();
-    }
+    void TearDown() override { testing_support::ResetRun(); }
     engine::ManualWallClock wall_{*engine::ParseIsoDateTime("2026-12-17T16:01:04.1234567Z")};
 };
 
@@ -368,13 +366,17 @@ TEST_F(SaveDataTest, SmokeAndSwarmOperations) {
         {"AddSmoke(1,true) restarts the period", 0, 2, 0, 1, 0, true,
          [](game::RunData& r) { r.AddSmoke(1, true); }, 1, 0, true},
         {"AddSwarm(1,false) at 3 of 1+2", 0, 2, 3, 1, 2, true,
-         [](game::RunData& r) { r.AddSwarm(1, false); }, 0, 3, false},
+         [](game::RunData& r) { r.AddSwarm(1, false, game::UpgradeHelper::SwarmBonus()); }, 0, 3,
+         false},
         {"AddSwarm(1,false) at 2 of 1+2", 0, 2, 2, 1, 2, true,
-         [](game::RunData& r) { r.AddSwarm(1, false); }, 0, 3, false},
+         [](game::RunData& r) { r.AddSwarm(1, false, game::UpgradeHelper::SwarmBonus()); }, 0, 3,
+         false},
         {"AddSwarm(5,true) caps at 1+2", 0, 2, 0, 1, 2, true,
-         [](game::RunData& r) { r.AddSwarm(5, true); }, 0, 3, true},
+         [](game::RunData& r) { r.AddSwarm(5, true, game::UpgradeHelper::SwarmBonus()); }, 0, 3,
+         true},
         {"AddSwarm without a helper caps at SwarmMax", 0, 2, 0, 1, 2, false,
-         [](game::RunData& r) { r.AddSwarm(5, false); }, 0, 1, false},
+         [](game::RunData& r) { r.AddSwarm(5, false, game::UpgradeHelper::SwarmBonus()); }, 0, 1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -589,7 +591,7 @@ TEST_F(SaveDataTest, CounterOperationsStopAtTheEndsOfTheRange) {
     game::UpgradeHelper::Create(&upgrades);
     run.SwarmMax = kMax;
     run.SwarmCount = kMax - 1;
-    run.AddSwarm(5, false);
+    run.AddSwarm(5, false, game::UpgradeHelper::SwarmBonus());
     EXPECT_EQ(run.SwarmCount, kMax);
 
     game::SaveData save = game::SaveData::Default();

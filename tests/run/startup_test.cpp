@@ -19,6 +19,7 @@
 #include "run/loading.h"
 #include "run/startup_scenes.h"
 #include "services/play_games_manager.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "upgrades/upgrade_helper.h"
@@ -62,21 +63,14 @@ protected:
         wall->SetLocalOffset(minutes{120});
         wall_ = wall.get();
         engine.SetWallClock(std::move(wall));
-        game::GameLoader::Reset();
+        testing_support::ResetRun();
         game::GameLoader::SetStore(store_.get());
         game::SetWallClock(&engine.Wall());
-        game::PlayGamesManager::Reset();
-        game::UpgradeHelper::Reset();
-        game::TipHelper::Reset();
-        game::TipHelper::DEBUG_SHOWTIPS = false;
-        game::CurrentHive::ActiveHive = nullptr;
+        game::TipHelper::DEBUG_SHOWTIPS() = false;
         game::RegisterScenes(engine, {});
     }
     void TearDown() override {
-        game::GameLoader::Reset();
-        game::SetWallClock(nullptr);
-        game::CurrentHive::ActiveHive = nullptr;
-        game::TipHelper::DEBUG_SHOWTIPS = true;
+        testing_support::ResetRun();
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_;
@@ -117,10 +111,10 @@ TEST_F(StartupTest, PauseTimeShowsTheTimeOfDayAndAFractionOnlyWhenThereIsOne) {
 TEST_F(StartupTest, PauseResumeQuitStoresThePauseMomentAsTheHivesSaveTime) {
     engine.LoadScene(game::kStartScene);
     engine.RunFrames(5);  // boots, loads the new game, opens the menu
-    ASSERT_TRUE(game::GameLoader::GameSaveData);
-    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
-    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
-    game::CurrentHive::ActiveHive = &hives.back();
+    ASSERT_TRUE(game::GameLoader::GameSaveData());
+    auto& hives = game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData()));
+    game::CurrentHive::ActiveHive() = &hives.back();
     engine.LoadScene("GameScene");
     engine.RunFrames(3);
     ASSERT_NE(game::Game::Manager, nullptr);
@@ -150,9 +144,9 @@ TEST_F(StartupTest, PauseResumeQuitStoresThePauseMomentAsTheHivesSaveTime) {
 TEST_F(StartupTest, QuitWithoutPauseStoresTheSnapshotsOwnTime) {
     engine.LoadScene(game::kStartScene);
     engine.RunFrames(5);
-    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
-    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
-    game::CurrentHive::ActiveHive = &hives.back();
+    auto& hives = game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData()));
+    game::CurrentHive::ActiveHive() = &hives.back();
     engine.LoadScene("GameScene");
     engine.RunFrames(3);
     wall_->Advance(minutes{7});
@@ -177,11 +171,11 @@ TEST_F(StartupTest, HiveSceneStartedOnItsOwnUsesStandInsAndStoresNothing) {
 TEST_F(StartupTest, AFailedSaveShowsANoticeOverEverySceneUntilASaveWorks) {
     engine.LoadScene(game::kStartScene);
     engine.RunFrames(5);
-    ASSERT_TRUE(game::GameLoader::GameSaveData);
+    ASSERT_TRUE(game::GameLoader::GameSaveData());
     EXPECT_EQ(app::DumpState(engine)["saveProblem"], "");
 
     store_->failWrites = true;
-    game::GameLoader::GameSaveData->PremiumCurrency = 64;
+    game::GameLoader::GameSaveData()->PremiumCurrency = 64;
     game::GameLoader::Save();
     engine.Frame();
     const std::string notice = std::string(
@@ -193,9 +187,9 @@ TEST_F(StartupTest, AFailedSaveShowsANoticeOverEverySceneUntilASaveWorks) {
     EXPECT_TRUE(Shows(dump, notice));
 
     // Into a hive: the notice stays, and so does the failure.
-    auto& hives = game::GameLoader::GameSaveData->CurrentRunData.PruchasedHives;
-    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData));
-    game::CurrentHive::ActiveHive = &hives.back();
+    auto& hives = game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives;
+    hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData()));
+    game::CurrentHive::ActiveHive() = &hives.back();
     engine.LoadScene("GameScene");
     engine.RunFrames(3);
     dump = app::DumpState(engine);
@@ -222,15 +216,15 @@ TEST_F(StartupTest, ASaveGameNestedDeeplyIsKeptAsideAndTheMenuOpensWithANewGame)
     std::ofstream(dir_ / "CombwrightSaveData.txt", std::ios::binary) << deep;
     engine.LoadScene(game::kStartScene);
     engine.RunFrames(200);
-    ASSERT_TRUE(game::GameLoader::GameSaveData);
-    EXPECT_EQ(game::GameLoader::GameSaveData->PremiumCurrency, 30);
+    ASSERT_TRUE(game::GameLoader::GameSaveData());
+    EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 30);
     const std::vector<std::string> kept = store_->KeptAside(game::GameLoader::SaveFileKey);
     ASSERT_EQ(kept.size(), 1u);
     std::ifstream in(kept[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);
     const nlohmann::ordered_json dump = app::DumpState(engine);
     EXPECT_EQ(dump["scene"], "Main");
-    EXPECT_TRUE(Shows(dump, game::GameLoader::LoadProblem)) << game::GameLoader::LoadProblem;
+    EXPECT_TRUE(Shows(dump, game::GameLoader::LoadProblem())) << game::GameLoader::LoadProblem();
     EXPECT_EQ(dump["saveProblem"], "");
 }
 

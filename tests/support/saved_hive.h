@@ -15,6 +15,7 @@
 #include "record/game_time.h"
 #include "record/save_data.h"
 #include "record/text_formats.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -23,36 +24,27 @@ namespace testing_support {
 class SavedHiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::TipHelper::Reset();
-        game::TipHelper::DEBUG_SHOWTIPS = false;
+        testing_support::ResetRun();
+        game::TipHelper::DEBUG_SHOWTIPS() = false;
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
         wall->SetLocalOffset(std::chrono::minutes{0});
         wall_ = wall.get();
         engine.SetWallClock(std::move(wall));
         game::SetWallClock(&engine.Wall());
-        game::GameLoader::GameSaveData =
+        game::GameLoader::GameSaveData() =
             std::make_unique<game::SaveData>(game::SaveData::Default());
         auto& hives = Save().CurrentRunData.PruchasedHives;
         hives.push_back(game::HiveData::NewHiveData(Save()));
         hives.back().Name = "Hive 1";
-        game::CurrentHive::ActiveHive = &hives.back();
+        game::CurrentHive::ActiveHive() = &hives.back();
         engine.RegisterScene("GameScene", game::BuildGameScene);
         engine.RegisterScene(game::MainMenuScript::MainMenuSceneName, game::BuildMainMenu);
     }
-    void TearDown() override {
-        game::SaveManager::Replay = nullptr;
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::SetWallClock(nullptr);
-        game::CurrentHive::ActiveHive = nullptr;
-        game::TipHelper::DEBUG_SHOWTIPS = true;
-    }
+    void TearDown() override { testing_support::ResetRun(); }
 
-    game::SaveData& Save() { return *game::GameLoader::GameSaveData; }
-    game::HiveData& Hive() { return *game::CurrentHive::ActiveHive.Get(); }
+    game::SaveData& Save() { return *game::GameLoader::GameSaveData(); }
+    game::HiveData& Hive() { return *game::CurrentHive::ActiveHive().Get(); }
     game::GameManager& Manager() { return *game::Game::Manager; }
 
     // Opens the active hive (new or saved) and lets it start.

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -15,21 +16,15 @@ namespace testing_support {
 class StandInHiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-        game::TipHelper::DEBUG_SHOWTIPS = false;
-        game::CurrentHive::ActiveHive = nullptr;
+        testing_support::ResetRun();
+        game::TipHelper::DEBUG_SHOWTIPS() = false;
         engine.RegisterScene("GameScene", game::BuildGameScene);
         engine.LoadScene("GameScene");
         engine.RunFrames(2);
         manager = game::Game::Manager;
         ASSERT_NE(manager, nullptr);
     }
-    void TearDown() override {
-        game::TipHelper::DEBUG_SHOWTIPS = true;
-        game::GameLoader::Reset();
-        game::UpgradeHelper::Reset();
-    }
+    void TearDown() override { testing_support::ResetRun(); }
     // Runs real seconds at 60 frames a second.
     void RunSeconds(double s) { engine.RunFrames(static_cast<int>(s * 60 + 0.5)); }
 

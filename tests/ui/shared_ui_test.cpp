@@ -16,6 +16,7 @@
 #include "hive/hive_context.h"
 #include "hive/input_manager.h"
 #include "tests/hive/inhabited_hive.h"
+#include "tests/support/fresh_run.h"
 #include "ui/dialogs.h"
 #include "ui/shared_ui.h"
 #include "ui/tips.h"
@@ -89,7 +90,7 @@ protected:
         resources->UpdateBuildingEffect();
     }
     void TearDown() override {
-        TipHelper::Reset();
+        testing_support::ResetRun();
         InhabitedHiveTest::TearDown();
     }
 
@@ -283,7 +284,7 @@ TEST_F(SharedUITest, SelectionTipsGoByKindInTableOrder) {
 }
 
 TEST_F(SharedUITest, WorkerShowsBeeSelectedFirstThenEjectBeesOnceThePopulationIsFive) {
-    TipHelper::DEBUG_SHOWTIPS = true;
+    TipHelper::DEBUG_SHOWTIPS() = true;
     engine::Clock& clock = engine.Time();
     TutorialProgress& progress = manager->SaveData()->TutorialProgress;
     progress = TutorialProgress{};

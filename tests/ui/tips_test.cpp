@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 
 using namespace engine;
@@ -21,13 +22,13 @@ constexpr double kFrame = 1.0 / 60.0;
 class TipsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TipHelper::Reset();
+        testing_support::ResetRun();
         RegisterTipScene(engine);
         engine.RegisterScene("Menu", [this](Scene& s) { owner = s.Create<Object>(); });
         engine.LoadScene("Menu");
         engine.Frame();
     }
-    void TearDown() override { TipHelper::Reset(); }
+    void TearDown() override { testing_support::ResetRun(); }
 
     void RunSeconds(double seconds) {
         engine.RunFrames(static_cast<int>(std::lround(seconds / kFrame)));
@@ -80,7 +81,7 @@ TEST_F(TipsTest, OpensAfterItsSceneLoadsAndTheFadeWithTheFirstLineAndTimeFrozen)
     TipHelper::LoadTips(owner, lines, flag, nullptr);
     EXPECT_TRUE(flag) << "set when the list starts, not when it is read";
     EXPECT_EQ(engine.Time().TimeScale(), 0.0f);
-    EXPECT_EQ(TipHelper::OriginalTimeScale, 1.5f);
+    EXPECT_EQ(TipHelper::OriginalTimeScale(), 1.5f);
 
     engine.Frame();
     EXPECT_NE(engine.FindScene("Tip"), nullptr);
@@ -150,7 +151,7 @@ TEST_F(TipsTest, ThePostActionRunsOneAndAHalfRealSecondsAfterClosingWithTimeRest
     EXPECT_EQ(runs, 1);
     EXPECT_NEAR(ranAt - closedAt, 1.5, 1.5 * kFrame);
     EXPECT_EQ(scaleInAction, 1.0f);
-    EXPECT_FALSE(TipHelper::postAction);
+    EXPECT_FALSE(TipHelper::postAction());
     RunSeconds(1.0);
     EXPECT_EQ(runs, 1);
 }
@@ -179,11 +180,11 @@ TEST_F(TipsTest, AnAlreadySeenListLeavesTimeAndScreenAlone) {
 }
 
 TEST_F(TipsTest, WithTipsSwitchedOffNothingIsShownOrRecorded) {
-    TipHelper::DEBUG_SHOWTIPS = false;
+    TipHelper::DEBUG_SHOWTIPS() = false;
     bool flag = false;
     TipHelper::LoadTips(owner, lines, flag, [] {});
     EXPECT_FALSE(flag);
-    EXPECT_FALSE(TipHelper::postAction);
+    EXPECT_FALSE(TipHelper::postAction());
     EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
     RunSeconds(1.5);
     EXPECT_EQ(engine.FindScene("Tip"), nullptr);

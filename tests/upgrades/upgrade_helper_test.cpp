@@ -8,6 +8,7 @@
 
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
+#include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 #include "upgrades/common_upgrades.h"
 #include "upgrades/upgrade_helper.h"
@@ -42,7 +43,7 @@ TEST(UpgradeHelperTest, StoredLevelsAtTheEndsOfTheRangeGiveTheNearestNumber) {
     UpgradeHelper::Create(&upgrades)->Bonus.FastForwardTimeBonusMinutes = kMax;
     EXPECT_FLOAT_EQ(UpgradeHelper::GetFastForwardTime(60),
                     60.0f + 60.0f * static_cast<float>(kMax));
-    UpgradeHelper::Reset();
+    testing_support::ResetRun();
 }
 
 TEST(UpgradeHelperTest, BonusesLowerPricesAndTimesInSinglePrecisionTruncated) {
@@ -105,15 +106,14 @@ TEST(UpgradeHelperTest, FastForwardGainsTheBonusMinutes) {
 }
 
 TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
-    game::GameLoader::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = false;
-    game::CurrentHive::ActiveHive = nullptr;
+    testing_support::ResetRun();
+    game::TipHelper::DEBUG_SHOWTIPS() = false;
     engine::NullPlatform platform;
     engine::Engine engine(platform);
     engine.RegisterScene("GameScene", game::BuildGameScene);
     engine.LoadScene("GameScene");
     engine.RunFrames(2);
-    ASSERT_NE(UpgradeHelper::Instance, nullptr);
+    ASSERT_NE(UpgradeHelper::Instance(), nullptr);
     ASSERT_NE(game::Game::Manager->ActiveHive(), nullptr);
     // Past some 220 cells the price no longer fits: it stays at the largest.
     const std::pair<int, int> cases[] = {
@@ -128,12 +128,11 @@ TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
         {250, std::numeric_limits<int>::max()},
         {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
     for (auto [built, price] : cases) {
-        EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(built), price) << built;
+        EXPECT_EQ(UpgradeHelper::Instance()->GetBuildHexCost(built), price) << built;
     }
-    UpgradeHelper::Instance->Bonus.HexBuildCostReductionPercent = 10;
-    EXPECT_EQ(UpgradeHelper::Instance->GetBuildHexCost(10), 11);
-    UpgradeHelper::Reset();
-    game::TipHelper::DEBUG_SHOWTIPS = true;
+    UpgradeHelper::Instance()->Bonus.HexBuildCostReductionPercent = 10;
+    EXPECT_EQ(UpgradeHelper::Instance()->GetBuildHexCost(10), 11);
+    testing_support::ResetRun();
 }
 
 struct TestFlower : game::CollectibleItemDefinition {
@@ -150,9 +149,9 @@ TEST(UpgradeHelperTest, OwnedFlowersAddTheirBonusesAndAnUnknownKindStopsTheResto
     game::UpgradeUtil::RegisterItemKind("TestFlower",
                                         [] { return std::make_shared<TestFlower>(); });
 
-    game::GameLoader::Reset();
-    game::GameLoader::GameSaveData = std::make_unique<game::SaveData>(game::SaveData::Default());
-    auto& items = game::GameLoader::GameSaveData->Items;
+    testing_support::ResetRun();
+    game::GameLoader::GameSaveData() = std::make_unique<game::SaveData>(game::SaveData::Default());
+    auto& items = game::GameLoader::GameSaveData()->Items;
     items.push_back({"TestFlower", "id-1", "12/17/2026 16:01:04 +00:00"});
     items.push_back({"TestFlower", "id-2", "12/17/2026 16:01:04 +00:00"});
     items.push_back({"Gone", "id-3", ""});
@@ -168,14 +167,13 @@ TEST(UpgradeHelperTest, OwnedFlowersAddTheirBonusesAndAnUnknownKindStopsTheResto
     ASSERT_EQ(common->ActiveItems.size(), 2u);
     EXPECT_EQ(common->ActiveItems[1].ID, "id-2");
     UpgradeHelper* helper =
-        UpgradeHelper::Create(&game::GameLoader::GameSaveData->CurrentRunData.UpgradeData);
+        UpgradeHelper::Create(&game::GameLoader::GameSaveData()->CurrentRunData.UpgradeData);
     helper->RecalculateBonuses();
     EXPECT_EQ(helper->Bonus.HouseBuildCostReductionPercent, 20);
     helper->RecalculateBonuses();  // sums anew, never on top of the last sum
     EXPECT_EQ(helper->Bonus.HouseBuildCostReductionPercent, 20);
 
-    UpgradeHelper::Reset();
-    game::GameLoader::Reset();
+    testing_support::ResetRun();
     kinds = saved;
 }
 

@@ -1,0 +1,51 @@
+// The records of one run of the program: the loaded save game and app settings, what went wrong
+// reading or writing them, the store they live in and the clock that stamps them. The run's
+// GameRun owns one and installs it; Records() reads the installed one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/preference_store.h"
+#include "record/save_data.h"
+
+namespace game {
+
+// A stored copy that could not be read and is not yet kept aside. Without a text (its file
+// could not be read at all) it is read again when its turn comes.
+struct UnkeptCopy {
+    std::string key;
+    bool backup = false;
+    std::optional<std::string> text;
+};
+
+struct RunRecords {
+    // The loaded save game; empty until the first load completed.
+    std::unique_ptr<SaveData> SaveGame;
+    std::optional<game::AppSettings> Settings;
+    std::string LoadProblem;
+    std::string SettingsProblem;
+    std::string SaveProblem;
+    // Not owned. Without one nothing is stored and loads give new records.
+    engine::PreferenceStore* Store = nullptr;
+    // The unreadable copies found by the last loads, waiting to be kept aside.
+    std::vector<UnkeptCopy> Unkept;
+    // Not owned; null reads the machine's clock.
+    engine::WallClock* Clock = nullptr;
+};
+
+// The records of the installed run. Without one the program stops with a message: every
+// program (the game, the tests, the tools) makes its GameRun before anything else.
+[[nodiscard]] RunRecords& Records();
+// The installed records, or null.
+[[nodiscard]] RunRecords* InstalledRecords();
+// For GameRun only.
+void InstallRecords(RunRecords* records);
+
+// Stops the program: `what` of the run was asked for while no GameRun was installed.
+[[noreturn]] void NoRunInstalled(const char* what);
+
+}  // namespace game
