@@ -29,6 +29,7 @@ void BM_HiveFrameLargestComb(benchmark::State& state) {
     game::CurrentHive::ActiveHive = nullptr;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 3);
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     engine.RegisterScene("GameScene", game::BuildGameScene);
     engine.LoadScene("GameScene");
     engine.RunFrames(3);
@@ -52,6 +53,7 @@ void BM_BusyHiveFrame(benchmark::State& state) {
     const bool selecting = state.range(1) != 0;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 5);
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     bench::FillBusyHive(engine);
     if (selecting) {
         // The HUD shows a wax item of the largest merge group: its buttons, prices and the

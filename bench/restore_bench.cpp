@@ -27,6 +27,7 @@ struct Restoring {
     game::HiveProgress busy;
 
     Restoring() {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         auto clock = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
         wall = clock.get();

@@ -95,6 +95,7 @@ TEST_F(HiveScriptTest, TheThroneStandsFinishedOnItsCellUnderTheContainer) {
 class HiveSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         GameLoader::Reset();
         TipHelper::DEBUG_SHOWTIPS = false;
         CurrentHive::ActiveHive = nullptr;

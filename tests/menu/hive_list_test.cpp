@@ -27,6 +27,7 @@ namespace {
 class HiveListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("hive-list-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -55,7 +55,9 @@ TEST(MainTabTextTest, SplitLinesBreaksAtEveryKindOfLineEndAndKeepsEmptyLines) {
 }
 
 TEST(MainTabTextTest, TheBeeFactsAreManyAndEachFitsOneBubble) {
-    const Pieces lines = MainTab::SplitLines(MainTab::LoadBeefacts());
+    AssetLoader assets;
+    assets.SetRoot(COMBWRIGHT_ASSETS_DIR);
+    const Pieces lines = MainTab::SplitLines(MainTab::LoadBeefacts(assets));
     int facts = 0;
     for (const std::string& line : lines) {
         facts += line.empty() ? 0 : 1;
@@ -67,6 +69,7 @@ TEST(MainTabTextTest, TheBeeFactsAreManyAndEachFitsOneBubble) {
 class MainTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         GameLoader::Reset();
         GameLoader::GameSaveData = std::make_unique<SaveData>(SaveData::Default());
         TipHelper::Reset();

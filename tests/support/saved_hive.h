@@ -23,6 +23,7 @@ namespace testing_support {
 class SavedHiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         game::GameLoader::Reset();
         game::UpgradeHelper::Reset();
         game::TipHelper::Reset();

@@ -15,6 +15,7 @@ namespace testing_support {
 class StandInHiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         game::GameLoader::Reset();
         game::UpgradeHelper::Reset();
         game::TipHelper::DEBUG_SHOWTIPS = false;
