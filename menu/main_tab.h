@@ -36,7 +36,6 @@ public:
     void Start() override;
     void ActivateTab() override;
     void CloseTab() override {}
-    [[nodiscard]] bool Availible() const override { return true; }
 
     // The bulletin, mail box, mission and credits wait for the first honey harvest.
     void UpdateButtons();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/preference_store.h"
 #include "hivescene/game_manager.h"
@@ -65,8 +66,15 @@ protected:
         engine.LoadScene(MainMenuScript::MainMenuSceneName);
         engine.RunFrames(60);
     }
+    // The hive tab's place on the tab bar.
+    static int HiveTabIndex() {
+        for (size_t i = 0; i < kMainMenuTabs.size(); ++i)
+            if (std::string_view(kMainMenuTabs[i].label) == "Hives")
+                return static_cast<int>(i);
+        return -1;
+    }
     void OpenHiveTab() {
-        engine.ActiveScene()->FindFirst<MainTabs>()->TabClick(1);
+        engine.ActiveScene()->FindFirst<MainTabs>()->TabClick(HiveTabIndex());
         engine.RunFrames(1);
     }
     SaveData& Save() { return *GameLoader::GameSaveData; }
@@ -251,12 +259,12 @@ TEST_F(HiveListTest, HoldingTheTrashButtonDeletesTheHive) {
 
 TEST_F(HiveListTest, TheMenuReopensOnTheTabThatWasOpen) {
     OpenHiveTab();
-    EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+    EXPECT_EQ(MainTabs::CurrentTabIndex, HiveTabIndex());
     engine.LoadScene("Other");
     engine.RunFrames(1);
     OpenMenu();
     EXPECT_TRUE(Tab().ActiveSelf());
-    EXPECT_EQ(MainTabs::CurrentTabIndex, 1);
+    EXPECT_EQ(MainTabs::CurrentTabIndex, HiveTabIndex());
 }
 
 // The harvest's flash belongs to the run (its canvas outlives the menu), as in the game, so its
