@@ -330,6 +330,7 @@ int Run(const Options& options) {
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     engine::Engine engine(*platform, seed);
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     if (options.clock) {
         engine.SetWallClock(std::make_unique<engine::ManualWallClock>(*options.clock, true));
     }

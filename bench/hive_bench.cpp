@@ -27,6 +27,7 @@ void BM_HiveFrameLargestComb(benchmark::State& state) {
     game::TipHelper::DEBUG_SHOWTIPS() = false;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 3);
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     engine.RegisterScene("GameScene", game::BuildGameScene);
     engine.LoadScene("GameScene");
     engine.RunFrames(3);
@@ -51,6 +52,7 @@ void BM_BusyHiveFrame(benchmark::State& state) {
     game::TipHelper::DEBUG_SHOWTIPS() = false;
     engine::NullPlatform platform;
     engine::Engine engine(platform, 5);
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     bench::FillBusyHive(engine);
     if (selecting) {
         // The HUD shows a wax item of the largest merge group: its buttons, prices and the

@@ -28,6 +28,7 @@ struct Restoring {
 
     Restoring() {
         bench::FreshRun();
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         game::TipHelper::DEBUG_SHOWTIPS() = false;
         auto clock = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);

@@ -1,6 +1,6 @@
 // The engine of one run: scenes and their objects, the frame loop, time, routines, input, the
-// random generator, UI, drawing, sound and physics. The app owns one; tests make their own with a
-// NullPlatform. The frame, in order:
+// random generator, UI, drawing, sound, physics and the shipped files. The app owns one; tests make
+// their own with a NullPlatform. The frame, in order:
 //   1. platform events (input, pause/resume/quit notifications)
 //   2. clocks advance; scene loads asked for in the previous frame happen
 //   3. UI input (buttons, sliders), physics step with its contact callbacks
@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/draw.h"
 #include "engine/event.h"
@@ -58,6 +59,8 @@ public:
     [[nodiscard]] Camera& MainCamera() { return camera_; }
     [[nodiscard]] const DrawList& LastFrame() const { return drawList_; }
     [[nodiscard]] Platform& GetPlatform() { return platform_; }
+    // The program's shipped files; the application sets their folder.
+    [[nodiscard]] AssetLoader& Assets() { return assets_; }
     Color clearColor = Color::Rgb(0x1E1A14);
 
     // --- scenes ---
@@ -145,6 +148,7 @@ private:
     void SetWorldDrawing(Object* object, bool enable);
 
     Platform& platform_;
+    AssetLoader assets_;
     Clock clock_;
     std::unique_ptr<WallClock> wallClock_;
     InputState input_;

@@ -69,7 +69,7 @@ void SetUpHiveFactory(engine::Scene& scene, GameManager& manager) {
     buildings->SetName("BuildingContainer");
     m->BuildingContainer = buildings;
 
-    const HiveTuning& tuning = HiveTuning::Current();
+    const HiveTuning& tuning = HiveTuning::Current(scene.GetEngine().Assets());
     m->mergeTime = tuning.mergeTime;
     m->mergeTimeDelay = tuning.mergeTimeDelay;
     const float gestation = tuning.EggGestationTimeMax;

@@ -1,8 +1,6 @@
 #include "hivescene/hive_tuning.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -174,18 +172,16 @@ HiveTuning HiveTuning::Parse(std::string_view text, std::vector<std::string>& pr
     return t;
 }
 
-const HiveTuning& HiveTuning::Current() {
-    static const HiveTuning current = [] {
-        const std::string path = std::string(COMBWRIGHT_ASSETS_DIR) + "/tuning/hive.json";
-        std::ifstream in(path, std::ios::binary);
+const HiveTuning& HiveTuning::Current(const engine::AssetLoader& assets) {
+    static const HiveTuning current = [&assets] {
+        constexpr const char* kFile = "tuning/hive.json";
+        const std::string path = assets.PathOf(kFile);
         std::vector<std::string> problems;
         HiveTuning t = Defaults();
-        if (!in) {
-            problems.push_back("missing");
+        if (const std::optional<std::string> text = assets.ReadText(kFile)) {
+            t = Parse(*text, problems);
         } else {
-            std::ostringstream text;
-            text << in.rdbuf();
-            t = Parse(text.str(), problems);
+            problems.push_back("missing");
         }
         for (const std::string& p : problems) {
             const std::string line = "Hive tuning " + path + ": " + p + " (built-in value used)";

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets.h"
+
 namespace game {
 
 struct BeeTuning {
@@ -48,7 +50,7 @@ struct HiveTuning {
     [[nodiscard]] static HiveTuning Parse(std::string_view text,
                                           std::vector<std::string>& problems);
     // The tuning of the game's assets folder, read once; problems go to the start-up log.
-    [[nodiscard]] static const HiveTuning& Current();
+    [[nodiscard]] static const HiveTuning& Current(const engine::AssetLoader& assets);
 };
 
 }  // namespace game

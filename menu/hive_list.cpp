@@ -528,10 +528,6 @@ void HiveList::UnlockHive() {
 
 // --- the tab ---
 
-bool HiveSelect::Availible() const {
-    return GameLoader::GameSaveData() && GameLoader::GameSaveData()->FeatureProgress.ShowHives;
-}
-
 void HiveSelect::UpdateText() {
     if (const SaveData* save = Save())
         Title->text =

@@ -115,7 +115,6 @@ public:
 
     void ActivateTab() override;
     void CloseTab() override;
-    [[nodiscard]] bool Availible() const override;
     void UpdateText();
 
 private:

@@ -16,8 +16,30 @@ namespace {
 constexpr engine::Color kHoney = engine::Color::Rgb(0xF6C343);
 constexpr engine::Color kWax = engine::Color::Rgb(0xFFF3C4);
 constexpr engine::Color kDark = engine::Color::Rgb(0x2B2118);
-constexpr std::array<const char*, 5> kTabLabels = {"Home", "Hives", "Lab", "Shop", "Items"};
+
+// The tab bar, left to right.
+constexpr MainMenuTab kTabRows[] = {
+    {"Home", nullptr, false,
+     [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
+         return BuildMainTab(scene, parent);
+     }},
+    {"Hives", &GameFeatureProgress::ShowHives, true,
+     [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
+         return BuildHiveTab(scene, parent);
+     }},
+    {"Lab", &GameFeatureProgress::ShowLab, true, BuildComingSoonTab},
+    {"Shop", &GameFeatureProgress::ShowShop, true, BuildComingSoonTab},
+    {"Items", &GameFeatureProgress::ShowItem, false, BuildComingSoonTab},
+};
 }  // namespace
+
+const std::span<const MainMenuTab> kMainMenuTabs = kTabRows;
+
+bool MainMenuTab::Open() const {
+    if (!feature)
+        return true;
+    return GameLoader::GameSaveData() && GameLoader::GameSaveData()->FeatureProgress.*feature;
+}
 
 void MainMenuScript::Awake() {
     GetEngine().Time().SetTimeScale(1.0f);
@@ -50,20 +72,24 @@ void MainMenuScript::HideLoadingScreen() {
         LoadingScreen->SetActive(false);
 }
 
-bool ComingSoonTab::Availible() const {
-    return Feature && GameLoader::GameSaveData() &&
-           GameLoader::GameSaveData()->FeatureProgress.*Feature;
+engine::Widget* BuildComingSoonTab(engine::Scene& scene, engine::Widget* parent,
+                                   const MainMenuTab& row) {
+    auto* soon = scene.Create<ComingSoonTab>();
+    soon->SetParent(parent);
+    soon->SetRect(kMenuTabRect);
+    engine::Text::Create(scene, soon, fmt::format("{}: coming soon", row.label),
+                         {0, 560, 1080, 100}, 56, kWax);
+    return soon;
 }
 
 IMainMenuTab* MainTabs::TabAt(int index) const {
-    if (index < 0 || index > 4)
+    if (index < 0 || static_cast<size_t>(index) >= Tabs.size())
         return nullptr;
     return dynamic_cast<IMainMenuTab*>(Tabs[static_cast<size_t>(index)]);
 }
 
 bool MainTabs::Available(int index) const {
-    const IMainMenuTab* tab = TabAt(index);
-    return tab && tab->Availible();
+    return TabAt(index) && kMainMenuTabs[static_cast<size_t>(index)].Open();
 }
 
 void MainTabs::Start() {
@@ -88,36 +114,37 @@ void MainTabs::TabClick(int index) {
             common->PlaySound("TabClick");
     }
     CurrentTabIndex() = index;
-    if (index < 0 || index > 4)
+    if (index < 0 || static_cast<size_t>(index) >= Tabs.size())
         return;
+    const auto open = static_cast<size_t>(index);
     // Closed first, so the open tab is the last to act.
-    for (int i = 0; i < 5; ++i) {
-        if (i == index || !Tabs[i])
+    for (size_t i = 0; i < Tabs.size(); ++i) {
+        if (i == open || !Tabs[i])
             continue;
         Tabs[i]->SetActive(false);
-        if (IMainMenuTab* tab = TabAt(i))
+        if (IMainMenuTab* tab = TabAt(static_cast<int>(i)))
             tab->CloseTab();
     }
-    if (Tabs[index]) {
-        Tabs[index]->SetActive(true);
+    if (Tabs[open]) {
+        Tabs[open]->SetActive(true);
         if (IMainMenuTab* tab = TabAt(index))
             tab->ActivateTab();
     }
     if (Indicator)
-        Indicator->SetActive(index >= 1 && index <= 3);
+        Indicator->SetActive(kMainMenuTabs[open].showsCounters);
     UpdateTabButtons();
 }
 
 void MainTabs::UpdateTabButtons() {
     const Colors colors = Shared() ? Shared()->GameColors : Colors{};
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < Buttons.size(); ++i) {
         if (!Buttons[i])
             continue;
-        const bool available = Available(i);
+        const bool available = Available(static_cast<int>(i));
         Buttons[i]->interactable = available;
-        Buttons[i]->color = i == CurrentTabIndex() ? colors.Highlighted
-                            : available            ? colors.Unselected
-                                                   : colors.Locked;
+        Buttons[i]->color = static_cast<int>(i) == CurrentTabIndex() ? colors.Highlighted
+                            : available                              ? colors.Unselected
+                                                                     : colors.Locked;
     }
 }
 
@@ -129,23 +156,11 @@ void BuildMainMenu(engine::Scene& scene) {
     canvas->SetName("MainCanvas");
     auto* tabs = scene.Create<MainTabs>();
 
-    // The tabs' content. Tabs still to come say so.
-    tabs->Tabs[0] = BuildMainTab(scene, canvas);
-    tabs->Tabs[1] = BuildHiveTab(scene, canvas);
-    bool GameFeatureProgress::*features[] = {nullptr, nullptr, &GameFeatureProgress::ShowLab,
-                                             &GameFeatureProgress::ShowShop,
-                                             &GameFeatureProgress::ShowItem};
-    for (int i = 2; i < 5; ++i) {
-        auto* soon = scene.Create<ComingSoonTab>();
-        soon->SetParent(canvas);
-        soon->SetRect(kMenuTabRect);
-        soon->Feature = features[i];
-        engine::Text::Create(scene, soon, fmt::format("{}: coming soon", kTabLabels[i]),
-                             {0, 560, 1080, 100}, 56, kWax);
-        tabs->Tabs[static_cast<size_t>(i)] = soon;
+    // The tabs' content; the first tab shows until the last open one is restored.
+    for (size_t i = 0; i < kMainMenuTabs.size(); ++i) {
+        tabs->Tabs[i] = kMainMenuTabs[i].build(scene, canvas, kMainMenuTabs[i]);
+        tabs->Tabs[i]->SetActive(i == 0);
     }
-    for (int i = 0; i < 5; ++i)
-        tabs->Tabs[static_cast<size_t>(i)]->SetActive(i == 0);
     tabs->Indicator = CreateMainResourceOverlay(scene, canvas);
     if (tabs->Indicator)
         tabs->Indicator->SetActive(false);
@@ -153,12 +168,17 @@ void BuildMainMenu(engine::Scene& scene) {
     // The tab bar along the bottom.
     auto* bar = scene.Create<engine::ListLayout>();
     bar->SetParent(canvas);
-    bar->SetRect(20, 1720, 1040, 180);
+    bar->SetRect(kMenuTabBarRect);
     bar->axis = engine::ListLayout::Axis::Horizontal;
     bar->spacing = 10;
-    for (int i = 0; i < 5; ++i) {
-        auto* button = engine::Button::Create(scene, bar, kTabLabels[i], {0, 0, 200, 180});
-        button->Keep(button->onClick.Subscribe([tabs, i] { tabs->TabClick(i); }));
+    // The buttons share the bar's width.
+    const auto count = static_cast<float>(kMainMenuTabs.size());
+    const float width = (kMenuTabBarRect.w - bar->spacing * (count - 1)) / count;
+    for (size_t i = 0; i < kMainMenuTabs.size(); ++i) {
+        auto* button = engine::Button::Create(scene, bar, kMainMenuTabs[i].label,
+                                              {0, 0, width, kMenuTabBarRect.h});
+        const int index = static_cast<int>(i);
+        button->Keep(button->onClick.Subscribe([tabs, index] { tabs->TabClick(index); }));
         tabs->Buttons[i] = button;
     }
 

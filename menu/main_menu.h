@@ -1,9 +1,10 @@
 // The main menu "Main": the loading screen that start-up animates, the run's counters, the tab
-// bar with its five tabs (home, hives, lab, shop, items), and the curtain.
+// bar with the tabs of kMainMenuTabs (home, hives, lab, shop, items), and the curtain.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/engine.h"
@@ -39,9 +40,27 @@ public:
     virtual ~IMainMenuTab() = default;
     virtual void ActivateTab() = 0;
     virtual void CloseTab() = 0;
-    // Whether the save game has opened this tab.
-    [[nodiscard]] virtual bool Availible() const = 0;
 };
+
+// One tab of the tab bar, a row of kMainMenuTabs.
+struct MainMenuTab {
+    // Its button's label.
+    const char* label = "";
+    // The save game's feature flag that opens it; none for a tab open from the start.
+    bool GameFeatureProgress::*feature = nullptr;
+    // Whether the run's counters show above it.
+    bool showsCounters = false;
+    // Makes its content under `parent` at kMenuTabRect; the widget implements IMainMenuTab.
+    engine::Widget* (*build)(engine::Scene& scene, engine::Widget* parent,
+                             const MainMenuTab& row) = nullptr;
+
+    // Whether the save game has opened it.
+    [[nodiscard]] bool Open() const;
+};
+
+// The tabs in their order on the bar. A new tab is its content, with a builder, and one row of
+// the table in main_menu.cpp.
+extern const std::span<const MainMenuTab> kMainMenuTabs;
 
 // The layout of the main menu, in the 1080 x 1920 reference: the run's counters across the top,
 // the open tab's content in the middle, the tab bar along the bottom.
@@ -52,22 +71,23 @@ inline constexpr engine::Rect kMenuTabBarRect{20, 1720, 1040, 180};
 // A tab whose content is still to come: it says so.
 class ComingSoonTab : public engine::Widget, public IMainMenuTab {
 public:
-    // Which feature flag of the save game opens it.
-    bool GameFeatureProgress::*Feature = nullptr;
-
     void ActivateTab() override {}
     void CloseTab() override {}
-    [[nodiscard]] bool Availible() const override;
 };
 
-// The tab bar: five tabs, each clickable when the save game has opened it.
+// Builds a tab that says "LABEL: coming soon".
+engine::Widget* BuildComingSoonTab(engine::Scene& scene, engine::Widget* parent,
+                                   const MainMenuTab& row);
+
+// The tab bar: the tabs of kMainMenuTabs, each clickable when the save game has opened it.
 class MainTabs : public engine::Object {
 public:
-    [[nodiscard]] static int& CurrentTabIndex();  // the run's (RunMenu)
-    std::array<engine::Button*, 5> Buttons{};
+    // An index into kMainMenuTabs; the run's (RunMenu).
+    [[nodiscard]] static int& CurrentTabIndex();
+    std::vector<engine::Button*> Buttons = std::vector<engine::Button*>(kMainMenuTabs.size());
     // Each tab's content; the widget implements IMainMenuTab.
-    std::array<engine::Widget*, 5> Tabs{};
-    // Shown above the hive, honey and shop tabs: the run's counters.
+    std::vector<engine::Widget*> Tabs = std::vector<engine::Widget*>(kMainMenuTabs.size());
+    // The run's counters, shown above the tabs whose row asks for them.
     engine::Widget* Indicator = nullptr;
 
     void Start() override;

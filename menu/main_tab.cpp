@@ -1,9 +1,8 @@
 #include "menu/main_tab.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -110,25 +109,20 @@ std::vector<std::string> MainTab::SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string MainTab::BeefactsPath() {
-    return std::string(COMBWRIGHT_ASSETS_DIR) + "/text/beefacts.txt";
-}
-
-const std::string& MainTab::LoadBeefacts() {
-    static const std::string facts = [] {
-        const std::string path = BeefactsPath();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+const std::string& MainTab::LoadBeefacts(const engine::AssetLoader& assets) {
+    static const std::string facts = [&assets] {
+        constexpr const char* kFile = "text/beefacts.txt";
+        std::optional<std::string> text = assets.ReadText(kFile);
+        if (!text) {
             // The mail box then stays empty; the rest of the menu works as ever.
-            const std::string line = "Bee facts " + path + ": missing (the mail box stays empty)";
+            const std::string line =
+                "Bee facts " + assets.PathOf(kFile) + ": missing (the mail box stays empty)";
             std::cerr << line << '\n';
             if (SharedServices* common = Shared())
                 common->AppendLog(line);
             return std::string{};
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return std::move(*text);
     }();
     return facts;
 }
@@ -204,7 +198,7 @@ MainTab* BuildMainTab(engine::Scene& scene, engine::Widget* parent) {
     tab->SetName("MainTab");
     tab->SetParent(parent);
     tab->SetRect(kMenuTabRect);
-    tab->Beefacts = MainTab::LoadBeefacts();
+    tab->Beefacts = MainTab::LoadBeefacts(scene.GetEngine().Assets());
     auto* title =
         engine::Text::Create(scene, tab, "Combwright", {0, 100, 1080, 160}, 120, kHoneyColor);
     title->bold = true;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/ui.h"
 #include "menu/main_menu.h"
 
@@ -35,7 +36,6 @@ public:
     void Start() override;
     void ActivateTab() override;
     void CloseTab() override {}
-    [[nodiscard]] bool Availible() const override { return true; }
 
     // The bulletin, mail box, mission and credits wait for the first honey harvest.
     void UpdateButtons();
@@ -55,8 +55,7 @@ public:
     // line does not start another.
     [[nodiscard]] static std::vector<std::string> SplitLines(std::string_view text);
     // The bee facts of the game's assets, read once; "" (logged once) when they cannot be read.
-    [[nodiscard]] static const std::string& LoadBeefacts();
-    [[nodiscard]] static std::string BeefactsPath();
+    [[nodiscard]] static const std::string& LoadBeefacts(const engine::AssetLoader& assets);
 };
 
 // Builds the home tab under `parent` at kMenuTabRect.

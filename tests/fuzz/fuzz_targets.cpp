@@ -51,6 +51,7 @@ public:
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);
         wall->SetLocalOffset(std::chrono::minutes{0});
         engine_->SetWallClock(std::move(wall));
+        engine_->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         game::SetWallClock(&engine_->Wall());
         game::GameLoader::GameSaveData() =
             std::make_unique<game::SaveData>(game::SaveData::Default());

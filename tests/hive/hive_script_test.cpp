@@ -97,6 +97,7 @@ class HiveSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::ResetRun();
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         TipHelper::DEBUG_SHOWTIPS() = false;
         engine.RegisterScene("GameScene", BuildGameScene);
         engine.LoadScene("GameScene");

@@ -116,6 +116,7 @@ TEST_F(CheatsTest, DeletingTheSaveGameStoresANewGameAndForgetsThePickedHive) {
 TEST_F(CheatsTest, TheCheatPanelIsOnTheHomeTabOnlyWithTheDebugTools) {
     engine::NullPlatform platform;
     engine::Engine engine{platform};
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     engine.RegisterScene("Main", [](engine::Scene& s) {
         BuildMainTab(s, s.Create<engine::Canvas>())->ActivateTab();
     });

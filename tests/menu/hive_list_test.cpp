@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/preference_store.h"
 #include "hivescene/game_manager.h"
@@ -28,6 +29,7 @@ namespace {
 class HiveListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("hive-list-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -58,8 +60,15 @@ protected:
         engine.LoadScene(MainMenuScript::MainMenuSceneName);
         engine.RunFrames(60);
     }
+    // The hive tab's place on the tab bar.
+    static int HiveTabIndex() {
+        for (size_t i = 0; i < kMainMenuTabs.size(); ++i)
+            if (std::string_view(kMainMenuTabs[i].label) == "Hives")
+                return static_cast<int>(i);
+        return -1;
+    }
     void OpenHiveTab() {
-        engine.ActiveScene()->FindFirst<MainTabs>()->TabClick(1);
+        engine.ActiveScene()->FindFirst<MainTabs>()->TabClick(HiveTabIndex());
         engine.RunFrames(1);
     }
     SaveData& Save() { return *GameLoader::GameSaveData(); }
@@ -244,12 +253,12 @@ TEST_F(HiveListTest, HoldingTheTrashButtonDeletesTheHive) {
 
 TEST_F(HiveListTest, TheMenuReopensOnTheTabThatWasOpen) {
     OpenHiveTab();
-    EXPECT_EQ(MainTabs::CurrentTabIndex(), 1);
+    EXPECT_EQ(MainTabs::CurrentTabIndex(), HiveTabIndex());
     engine.LoadScene("Other");
     engine.RunFrames(1);
     OpenMenu();
     EXPECT_TRUE(Tab().ActiveSelf());
-    EXPECT_EQ(MainTabs::CurrentTabIndex(), 1);
+    EXPECT_EQ(MainTabs::CurrentTabIndex(), HiveTabIndex());
 }
 
 // The harvest's flash belongs to the run (its canvas outlives the menu), as in the game, so its

@@ -56,7 +56,9 @@ TEST(MainTabTextTest, SplitLinesBreaksAtEveryKindOfLineEndAndKeepsEmptyLines) {
 }
 
 TEST(MainTabTextTest, TheBeeFactsAreManyAndEachFitsOneBubble) {
-    const Pieces lines = MainTab::SplitLines(MainTab::LoadBeefacts());
+    AssetLoader assets;
+    assets.SetRoot(COMBWRIGHT_ASSETS_DIR);
+    const Pieces lines = MainTab::SplitLines(MainTab::LoadBeefacts(assets));
     int facts = 0;
     for (const std::string& line : lines) {
         facts += line.empty() ? 0 : 1;
@@ -69,6 +71,7 @@ class MainTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::ResetRun();
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
         RegisterTipScene(engine);
         engine.RegisterScene("Main",

@@ -192,6 +192,7 @@ public:
             platform_ = std::make_unique<engine::NullPlatform>();
         }
         engine_ = std::make_unique<engine::Engine>(*platform_, seed);
+        engine_->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         engine_->SetRendering(options.render);
         engine_->SetWallClock(std::make_unique<engine::ManualWallClock>(start, true));
         game::GameLoader::SetStore(&store_);

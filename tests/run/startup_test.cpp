@@ -53,6 +53,7 @@ bool Shows(const nlohmann::ordered_json& dump, const std::string& text) {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("startup-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -25,6 +25,7 @@ class SavedHiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::ResetRun();
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         game::TipHelper::DEBUG_SHOWTIPS() = false;
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);

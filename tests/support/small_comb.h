@@ -11,6 +11,7 @@ namespace testing_support {
 class SmallCombTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         engine.RegisterScene("Comb", [](engine::Scene&) {});
         engine.LoadScene("Comb");
         engine.Frame();

@@ -17,6 +17,7 @@ class StandInHiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::ResetRun();
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         game::TipHelper::DEBUG_SHOWTIPS() = false;
         engine.RegisterScene("GameScene", game::BuildGameScene);
         engine.LoadScene("GameScene");

@@ -110,6 +110,7 @@ TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
     game::TipHelper::DEBUG_SHOWTIPS() = false;
     engine::NullPlatform platform;
     engine::Engine engine(platform);
+    engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     engine.RegisterScene("GameScene", game::BuildGameScene);
     engine.LoadScene("GameScene");
     engine.RunFrames(2);
