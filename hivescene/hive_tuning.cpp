@@ -1,5 +1,7 @@
 #include "hivescene/hive_tuning.h"
 
+#include "hivescene/run_hive.h"
+
 #include <iostream>
 
 #include <fmt/format.h>
@@ -173,7 +175,10 @@ HiveTuning HiveTuning::Parse(std::string_view text, std::vector<std::string>& pr
 }
 
 const HiveTuning& HiveTuning::Current(const engine::AssetLoader& assets) {
-    static const HiveTuning current = [&assets] {
+    std::optional<HiveTuning>& read = HiveRun().Tuning;
+    if (read)
+        return *read;
+    read = [&assets] {
         constexpr const char* kFile = "tuning/hive.json";
         const std::string path = assets.PathOf(kFile);
         std::vector<std::string> problems;
@@ -191,7 +196,7 @@ const HiveTuning& HiveTuning::Current(const engine::AssetLoader& assets) {
         }
         return t;
     }();
-    return current;
+    return *read;
 }
 
 }  // namespace game

@@ -1,9 +1,12 @@
 // The hive-scene state of one run: the hive picked on the main menu, whether the open hive has
-// started, the idle replay its restores run and the debug tools' switch. The run's GameRun owns
-// one and installs it; HiveRun() reads the installed one.
+// started, the idle replay its restores run, the debug tools' switch and the tuning read. The run's
+// GameRun owns one and installs it; HiveRun() reads the installed one.
 #pragma once
 
+#include <optional>
+
 #include "hive/idle_replay.h"
+#include "hivescene/hive_tuning.h"
 #include "record/hive_ref.h"
 
 namespace game {
@@ -17,6 +20,8 @@ struct RunHive {
     IdleReplay Replay;
     // Set by the --debug command-line option.
     bool DebugTools = false;
+    // The tuning file as read by the first hive scene of the run.
+    std::optional<HiveTuning> Tuning;
 };
 
 // The hive-scene state of the installed run (see Records() for a program without one).

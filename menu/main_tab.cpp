@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "hivescene/debug_panels.h"
+#include "menu/run_menu.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
@@ -110,7 +111,10 @@ std::vector<std::string> MainTab::SplitLines(std::string_view text) {
 }
 
 const std::string& MainTab::LoadBeefacts(const engine::AssetLoader& assets) {
-    static const std::string facts = [&assets] {
+    std::optional<std::string>& facts = MenuRun().Beefacts;
+    if (facts)
+        return *facts;
+    facts = [&assets] {
         constexpr const char* kFile = "text/beefacts.txt";
         std::optional<std::string> text = assets.ReadText(kFile);
         if (!text) {
@@ -124,7 +128,7 @@ const std::string& MainTab::LoadBeefacts(const engine::AssetLoader& assets) {
         }
         return std::move(*text);
     }();
-    return facts;
+    return *facts;
 }
 
 void MainTab::Start() {
