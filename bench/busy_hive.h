@@ -3,17 +3,18 @@
 // rest.
 #pragma once
 
-#include "record/game_loader.h"
-#include "hivescene/game_manager.h"
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hive/bee_castes.h"
 #include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/merge_manager.h"
+#include "hivescene/game_manager.h"
 #include "map/hex_map_script.h"
 #include "map/hex_tile.h"
+#include "record/game_loader.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -41,8 +42,9 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
             --extra;
         }
     game::MergeManager& merges = *m.MergeManager;
-    const game::ItemTemplate* items[] = {&merges.WaxTemplate, &merges.NectarTemplate,
-                                         &merges.BreadTemplate};
+    const game::ItemTemplate* items[] = {&merges.ItemTemplateOf(game::HiveBeesWax::kKind),
+                                         &merges.ItemTemplateOf(game::HiveNectar::kKind),
+                                         &merges.ItemTemplateOf(game::HiveBeeBread::kKind)};
     const char* buildings[] = {"House", "Bank", "Bakery", "Flower", "HoneyJar", "Crystal"};
     int placedItems = 0, placedBuildings = 0;
     for (game::HexTile* cell : map->ActiveHexes) {
@@ -60,9 +62,12 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
             ++placedBuildings;
         }
     }
-    const game::BeeTemplate* castes[] = {&merges.WorkerTemplate,   &merges.ForagerTemplate,
-                                         &merges.BakerTemplate,    &merges.NurseTemplate,
-                                         &merges.GardenerTemplate, &merges.QueenTemplate};
+    const game::BeeTemplate* castes[] = {&merges.GetBeeTemplate<game::WorkerBee>(),
+                                         &merges.GetBeeTemplate<game::ConstructionBee>(),
+                                         &merges.GetBeeTemplate<game::BakerBee>(),
+                                         &merges.GetBeeTemplate<game::NurseryBee>(),
+                                         &merges.GetBeeTemplate<game::GardenerBee>(),
+                                         &merges.GetBeeTemplate<game::QueenBee>()};
     engine::Random& random = engine.Rng();
     for (int k = 0; k < 400; ++k) {
         game::InsideBee* bee = merges.CreateBee(1 + k % 3, *castes[k % 6], 1);

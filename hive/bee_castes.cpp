@@ -9,6 +9,7 @@
 #include "economy/resource_manager.h"
 #include "hive/brood.h"
 #include "hive/hive_item.h"
+#include "hive/kinds.h"
 #include "hive/merge_manager.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_services.h"
@@ -24,9 +25,12 @@ bool HoldsThing(const HexTile& cell) {
     return cell.CurrentZonedState == ZonedState::Zoned;
 }
 
-void AddBuild(ActionList& actions, InsideBee* bee, std::string_view kind) {
-    if (auto build = BuildPermanentAction::ForKind(bee, kind))
-        actions.push_back(std::move(build));
+// The construction actions of the building kinds the bee's caste builds, in the kinds' order.
+void AddBuilds(ActionList& actions, InsideBee* bee) {
+    for (const BuildingKind& kind : BuildingKinds())
+        if (kind.Builder == bee->KindText())
+            if (auto build = BuildPermanentAction::ForKind(bee, kind.Kind))
+                actions.push_back(std::move(build));
 }
 
 // The run's worker-bee trait `trait` lets bees of `level` and below level up.
@@ -89,6 +93,11 @@ bool ProducerBee::Interact(HiveHex& cell) {
     return true;
 }
 
+const Template<HiveItem>* ProducerBee::ProductTemplate() const {
+    MergeManager* merges = HiveMerges();
+    return merges ? merges->ProductItemOf(KindText()) : nullptr;
+}
+
 std::string WorkerBee::SelectedName() const {
     return "Worker " + std::to_string(Level);
 }
@@ -96,21 +105,15 @@ std::string WorkerBee::SelectedName() const {
 ActionList WorkerBee::Actions() {
     ActionList actions;
     actions.push_back(std::make_unique<BuildHexAction>(this));
-    AddBuild(actions, this, "House");
+    AddBuilds(actions, this);
     actions.push_back(std::make_unique<LevelUpAction<WorkerBee>>(
         this, BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::WorkerMaxMergeLevel, Level)));
     return actions;
 }
 
-const Template<HiveItem>* WorkerBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
-    return merges ? &merges->WaxTemplate : nullptr;
-}
-
 ActionList ConstructionBee::Actions() {
     ActionList actions;
-    AddBuild(actions, this, "Bank");
-    AddBuild(actions, this, "HoneyJar");
+    AddBuilds(actions, this);
     engine::Scene* scene = &GetScene();
     Prerequisite trait =
         BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::ConstructionMaxMergeLevel, Level);
@@ -119,15 +122,9 @@ ActionList ConstructionBee::Actions() {
     return actions;
 }
 
-const Template<HiveItem>* ConstructionBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
-    return merges ? &merges->NectarTemplate : nullptr;
-}
-
 ActionList BakerBee::Actions() {
     ActionList actions;
-    AddBuild(actions, this, "Flower");
-    AddBuild(actions, this, "Bakery");
+    AddBuilds(actions, this);
     engine::Scene* scene = &GetScene();
     Prerequisite trait = BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::BakerMaxMergeLevel, Level);
     // Bakers in any state count here, busy ones too.
@@ -136,16 +133,11 @@ ActionList BakerBee::Actions() {
     return actions;
 }
 
-const Template<HiveItem>* BakerBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
-    return merges ? &merges->BreadTemplate : nullptr;
-}
-
 // --- nursery and gardener ---
 
 ActionList NurseryBee::Actions() {
     ActionList actions;
-    AddBuild(actions, this, "Crystal");
+    AddBuilds(actions, this);
     engine::Scene* scene = &GetScene();
     actions.push_back(std::make_unique<LevelUpAction<NurseryBee>>(
         this, [scene] { return CountBees<NurseryBee>(*scene, true) > 2; }));
@@ -207,8 +199,10 @@ bool MilitaryQueen::Interact(HiveHex& cell) {
         return true;
     }
     MergeManager* merges = HiveMerges();
-    if (!HoldsThing(cell) && merges && merges->MilitaryQueenLarvaTemplate) {
-        if (LarvaeScript* larva = merges->MilitaryQueenLarvaTemplate(GetScene())) {
+    const LarvaTemplate* laid =
+        merges ? merges->LarvaTemplates.Find(MilitaryQueenLarvae::kKind) : nullptr;
+    if (!HoldsThing(cell) && laid && *laid) {
+        if (LarvaeScript* larva = (*laid)(GetScene())) {
             larva->SetParent(&cell);
             cell.ZonedBy(larva, true);
             larva->ImageColor = kLarvaTint;

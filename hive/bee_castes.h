@@ -40,8 +40,8 @@ public:
     bool Interact(HiveHex& cell) override;
 
 protected:
-    // What this caste produces, from the merge manager's templates.
-    [[nodiscard]] virtual const Template<HiveItem>* ProductTemplate() const = 0;
+    // What this caste produces (its kind's product in the merge manager's templates).
+    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const;
 };
 
 class WorkerBee : public ProducerBee {
@@ -54,9 +54,6 @@ public:
     [[nodiscard]] std::string SelectedName() const override;
     [[nodiscard]] std::string SelectedDescription() const override { return "Cleans the hive"; }
     [[nodiscard]] ActionList Actions() override;
-
-protected:
-    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
 };
 
 class ConstructionBee : public ProducerBee {
@@ -68,9 +65,6 @@ public:
     [[nodiscard]] std::string SelectedName() const override { return "Forager"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Builds Buildings"; }
     [[nodiscard]] ActionList Actions() override;
-
-protected:
-    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
 };
 
 class BakerBee : public ProducerBee {
@@ -82,9 +76,6 @@ public:
     [[nodiscard]] std::string SelectedName() const override { return "Baker"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Creates Bee Bread"; }
     [[nodiscard]] ActionList Actions() override;
-
-protected:
-    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
 };
 
 class NurseryBee : public InsideBee {

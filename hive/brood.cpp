@@ -18,21 +18,28 @@ namespace game {
 
 namespace {
 
-// The larva's hatch action with the caste template the merge manager holds under `member`.
-ActionList HatchInto(LarvaeScript* larva, BeeTemplate MergeManager::*member) {
+// The merge manager's template of `kind`; an empty one before the tables are filled.
+template <class T>
+T TemplateIn(const KindTable<T>& table, std::string_view kind) {
+    const T* found = table.Find(kind);
+    return found ? *found : T{};
+}
+
+// The larva's hatch action with the merge manager's template of the caste `caste`.
+ActionList HatchInto(LarvaeScript* larva, std::string_view caste) {
     ActionList actions;
     if (MergeManager* merges = HiveMerges())
-        actions.push_back(std::make_unique<HatchAction>(larva, merges->*member));
+        actions.push_back(
+            std::make_unique<HatchAction>(larva, TemplateIn(merges->BeeTemplates, caste)));
     return actions;
 }
 
-// The evolution into the next kind, then the hatch into the caste the merge manager holds under
-// `member`.
+// The evolution into the next kind, then the hatch into the caste `caste`.
 template <class Told, class Tnew>
-ActionList EvolveThenHatch(Told* larva, BeeTemplate MergeManager::*member) {
+ActionList EvolveThenHatch(Told* larva, std::string_view caste) {
     ActionList actions;
     actions.push_back(std::make_unique<EvolveLarvae<Told, Tnew>>(larva));
-    for (auto& hatch : HatchInto(larva, member))
+    for (auto& hatch : HatchInto(larva, caste))
         actions.push_back(std::move(hatch));
     return actions;
 }
@@ -76,7 +83,8 @@ void Egg::Update() {
     IsMerging = true;
     MergeManager* merges = HiveMerges();
     if (HexTile* cell = LivingHex.Get(); cell && merges)
-        merges->PlantLarvaeBee(1, merges->WorkerLarvaTemplate, *cell);
+        merges->PlantLarvaeBee(1, TemplateIn(merges->LarvaTemplates, WorkerBeeLarvae::kKind),
+                               *cell);
     Destroy();
 }
 
@@ -116,36 +124,35 @@ void LarvaeScript::Hatch() {
 // --- the larva kinds ---
 
 ActionList WorkerBeeLarvae::Actions() {
-    return EvolveThenHatch<WorkerBeeLarvae, ConstructionBeeLarvae>(this,
-                                                                   &MergeManager::WorkerTemplate);
+    return EvolveThenHatch<WorkerBeeLarvae, ConstructionBeeLarvae>(this, WorkerBee::kKind);
 }
 
 ActionList ConstructionBeeLarvae::Actions() {
-    return EvolveThenHatch<ConstructionBeeLarvae, BakerBeeLarvae>(this,
-                                                                  &MergeManager::ForagerTemplate);
+    return EvolveThenHatch<ConstructionBeeLarvae, BakerBeeLarvae>(this, ConstructionBee::kKind);
 }
 
 ActionList BakerBeeLarvae::Actions() {
-    return EvolveThenHatch<BakerBeeLarvae, NurseryBeeLarvae>(this, &MergeManager::BakerTemplate);
+    return EvolveThenHatch<BakerBeeLarvae, NurseryBeeLarvae>(this, BakerBee::kKind);
 }
 
 ActionList NurseryBeeLarvae::Actions() {
-    return EvolveThenHatch<NurseryBeeLarvae, QueenLarvae>(this, &MergeManager::NurseTemplate);
+    return EvolveThenHatch<NurseryBeeLarvae, QueenLarvae>(this, NurseryBee::kKind);
 }
 
 ActionList GardenerBeeLarvae::Actions() {
-    return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(this,
-                                                                &MergeManager::GardenerTemplate);
+    return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(this, GardenerBee::kKind);
 }
 
 void HarvestQueenLarvae::Hatch() {
     MergeManager* merges = HiveMerges();
-    HatchQueen(*this, merges ? merges->HarvestQueenTemplate : BeeTemplate{});
+    HatchQueen(*this,
+               merges ? TemplateIn(merges->BeeTemplates, HarvestQueen::kKind) : BeeTemplate{});
 }
 
 void MilitaryQueenLarvae::Hatch() {
     MergeManager* merges = HiveMerges();
-    HatchQueen(*this, merges ? merges->MilitaryQueenTemplate : BeeTemplate{});
+    HatchQueen(*this,
+               merges ? TemplateIn(merges->BeeTemplates, MilitaryQueen::kKind) : BeeTemplate{});
 }
 
 }  // namespace game

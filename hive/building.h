@@ -55,7 +55,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "House"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // 4^(Level-1) while it counts, else 0.
     [[nodiscard]] int HousePower() const;
 };
@@ -71,7 +71,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "Bank"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The wax capacity of the bank's level while it counts, else 0.
     [[nodiscard]] int BankPower() const;
     // Levels 0..8 by table; 50000 above.
@@ -89,7 +89,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "Bakery"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // 10^(Level-1) while it counts, else 0.
     [[nodiscard]] int BakeryPower() const;
 };
@@ -106,7 +106,7 @@ public:
     [[nodiscard]] std::string SelectedDescription() const override { return "Description"; }
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return false; }
-    [[nodiscard]] std::string BuildingType() override { return "Flower"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The nectar capacity of the flower's level while it counts, else 0.
     [[nodiscard]] int FlowerPower() const;
     // The bank's table.
@@ -124,7 +124,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "HoneyJar"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The honey of the jar's level while complete and not trashed; a jar flying into a merge
     // still counts, so the honey does not dip during the merge.
     [[nodiscard]] int HoneyJarPower() const;
@@ -144,7 +144,7 @@ public:
     // Collecting gives one crystal and removes the building.
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "Crystal"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
 };
 
 class Throne : public Building {
@@ -174,7 +174,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] ActionList AdditionalActions() override;
     [[nodiscard]] bool IsMergable() override { return false; }
-    [[nodiscard]] std::string BuildingType() override { return "Throne"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     [[nodiscard]] bool Draggable() override { return false; }
     // The hive's centre stays.
     [[nodiscard]] bool CanTrash() override { return false; }
@@ -191,7 +191,7 @@ public:
     [[nodiscard]] std::string SelectedDescription() const override { return "Swarm"; }
     [[nodiscard]] ActionList AdditionalActions() override { return {}; }
     [[nodiscard]] bool IsMergable() override { return false; }
-    [[nodiscard]] std::string BuildingType() override { return "HiveSwarm"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     [[nodiscard]] bool Draggable() override { return false; }
 };
 
