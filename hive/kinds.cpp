@@ -343,15 +343,18 @@ std::vector<std::string> KindProblems(const KindTables& tables) {
     return lines;
 }
 
-void RequireCompleteKinds() {
-    const std::vector<std::string> problems =
-        KindProblems({BuildingKinds(), ItemKinds(), LarvaKinds(), BeeKinds()});
+void RequireComplete(const KindTables& tables) {
+    const std::vector<std::string> problems = KindProblems(tables);
     if (problems.empty())
         return;
     std::string message = "The hive's kind tables are incomplete:";
     for (const std::string& line : problems)
         message += "\n  " + line;
     throw std::logic_error(message);
+}
+
+void RequireCompleteKinds() {
+    RequireComplete({BuildingKinds(), ItemKinds(), LarvaKinds(), BeeKinds()});
 }
 
 }  // namespace game

@@ -140,7 +140,9 @@ struct KindTables {
 // One line for each piece a row lacks ("building kind 'Bank': no price"), for a kind named
 // twice, and for a builder or product that names no kind of the tables; empty when complete.
 [[nodiscard]] std::vector<std::string> KindProblems(const KindTables& tables);
-// Stops the start-up with every problem of the game's tables (std::logic_error).
+// Stops the start-up with every problem of `tables` (a std::logic_error listing them).
+void RequireComplete(const KindTables& tables);
+// The same for the game's own tables.
 void RequireCompleteKinds();
 
 }  // namespace game
