@@ -3,6 +3,8 @@
 // rest.
 #pragma once
 
+#include <string_view>
+
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
@@ -45,7 +47,9 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
     const game::ItemTemplate* items[] = {&merges.ItemTemplateOf(game::HiveBeesWax::kKind),
                                          &merges.ItemTemplateOf(game::HiveNectar::kKind),
                                          &merges.ItemTemplateOf(game::HiveBeeBread::kKind)};
-    const char* buildings[] = {"House", "Bank", "Bakery", "Flower", "HoneyJar", "Crystal"};
+    const std::string_view buildings[] = {game::House::kKind,    game::Bank::kKind,
+                                          game::Bakery::kKind,   game::Flower::kKind,
+                                          game::HoneyJar::kKind, game::Crystal::kKind};
     int placedItems = 0, placedBuildings = 0;
     for (game::HexTile* cell : map->ActiveHexes) {
         if (cell == centre || cell->ZonedPermanent.Get())
