@@ -11,6 +11,7 @@
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hive/kinds.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_services.h"
 #include "map/hex_tile.h"
@@ -48,6 +49,11 @@ int PowerOf(double base, int level) {
 }  // namespace
 
 // --- Building ---
+
+BuildingPower Building::PowerGoesTo() const {
+    const BuildingKind* row = FindBuildingKind(KindText());
+    return row ? row->Power : BuildingPower::None;
+}
 
 void Building::StartConstruction(InsideBee* bee) {
     BuildingBee = bee;

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "economy/building_power.h"
 #include "engine/routine.h"
 #include "hive/permanent.h"
 
 namespace game {
 
-class Building : public Permanent {
+class Building : public Permanent, public IPoweredBuilding {
 public:
     // The kind's own actions, in display order.
     [[nodiscard]] virtual ActionList AdditionalActions() = 0;
@@ -31,6 +32,10 @@ public:
     void StartConstruction(InsideBee* bee) override;
     void FinishConstruction() override;
     void Update() override;
+
+    // As its kind's row says.
+    [[nodiscard]] BuildingPower PowerGoesTo() const override;
+    [[nodiscard]] int32_t Power() const override { return 0; }
 
     // For buildings that appear finished (the throne, merge results, restores).
     void ForceComplete();
@@ -58,6 +63,7 @@ public:
     [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // 4^(Level-1) while it counts, else 0.
     [[nodiscard]] int HousePower() const;
+    [[nodiscard]] int32_t Power() const override { return HousePower(); }
 };
 
 class Bank : public Building {
@@ -74,6 +80,7 @@ public:
     [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The wax capacity of the bank's level while it counts, else 0.
     [[nodiscard]] int BankPower() const;
+    [[nodiscard]] int32_t Power() const override { return BankPower(); }
     // Levels 0..8 by table; 50000 above.
     [[nodiscard]] static int CalculateBankPower(int level);
 };
@@ -92,6 +99,7 @@ public:
     [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // 10^(Level-1) while it counts, else 0.
     [[nodiscard]] int BakeryPower() const;
+    [[nodiscard]] int32_t Power() const override { return BakeryPower(); }
 };
 
 class Flower : public Building {
@@ -109,6 +117,7 @@ public:
     [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The nectar capacity of the flower's level while it counts, else 0.
     [[nodiscard]] int FlowerPower() const;
+    [[nodiscard]] int32_t Power() const override { return FlowerPower(); }
     // The bank's table.
     [[nodiscard]] static int CalculateFlowerPower(int level);
 };
@@ -128,6 +137,7 @@ public:
     // The honey of the jar's level while complete and not trashed; a jar flying into a merge
     // still counts, so the honey does not dip during the merge.
     [[nodiscard]] int HoneyJarPower() const;
+    [[nodiscard]] int32_t Power() const override { return HoneyJarPower(); }
     // Levels 0..5 by table; 150 above.
     [[nodiscard]] static int CalculateHoneyPower(int level);
 };

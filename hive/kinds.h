@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "economy/action_framework.h"
+#include "economy/building_power.h"
 #include "engine/scene.h"
 #include "hive/hive_pictures.h"
 #include "upgrades/upgrade_helper.h"
@@ -61,61 +62,63 @@ struct PriceRule {
 
 // A first-time tip: the lines of TipDialogue and the TutorialProgress flag, both of this name.
 struct KindTip {
-    std::string_view Name;
+    std::string_view Name{};
     // The tip ends with a free fast-forward.
     bool FastForwardAfter = false;
     // A TutorialProgress flag that, once set, makes the tip needless.
-    std::string_view UnlessDone;
+    std::string_view UnlessDone{};
 };
 
 struct BuildingKind {
-    std::string_view Kind;
+    std::string_view Kind{};
     // What one calls itself (its PermanentName), for labels such as "Build Honey Jar".
-    std::string_view Name;
+    std::string_view Name{};
     Building* (*Create)(engine::Scene&) = nullptr;
     // The built-in construction time, under the tuning file's buildings.<Kind>.
     float BuildTime = 0.0f;
-    KindPicture Picture;
+    KindPicture Picture{};
+    // Where its power goes while it counts (the class says how much).
+    BuildingPower Power = BuildingPower::None;
     // The caste that offers "Build <Kind>"; empty for kinds only play puts up (the throne, the
     // swarm), which then have no price either.
-    std::string_view Builder;
+    std::string_view Builder{};
     CostType Cost = CostType::NoType;
     // The Purchases counter that prices it and grows with every one started.
-    std::string_view Counter;
-    PriceRule Price;
+    std::string_view Counter{};
+    PriceRule Price{};
     // The flower bonus that lowers its price and construction time.
     BuildBonus Bonus = BuildBonus::None;
-    KindTip Tip;
+    KindTip Tip{};
 };
 
 struct ItemKind {
-    std::string_view Kind;
-    std::string_view Name;
+    std::string_view Kind{};
+    std::string_view Name{};
     HiveItem* (*Create)(engine::Scene&) = nullptr;
     // The built-in production time, under the tuning file's items.<Kind>.
     float ProductionTime = 0.0f;
-    KindPicture Picture;
-    KindTip Tip;
+    KindPicture Picture{};
+    KindTip Tip{};
 };
 
 struct LarvaKind {
-    std::string_view Kind;
-    std::string_view Name;
+    std::string_view Kind{};
+    std::string_view Name{};
     LarvaeScript* (*Create)(engine::Scene&) = nullptr;
-    KindPicture Picture;
+    KindPicture Picture{};
     // Its work time is the tuning file's workerLarva.BuildTimeMax (the queen's laying period
     // while the game is closed); the others have none.
     bool TunedWork = false;
 };
 
 struct BeeKind {
-    std::string_view Kind;
-    std::string_view Name;
+    std::string_view Kind{};
+    std::string_view Name{};
     InsideBee* (*Create)(engine::Scene&) = nullptr;
-    KindPicture Picture;
+    KindPicture Picture{};
     // The item or larva kind its work yields; empty when it yields nothing.
-    std::string_view Product;
-    KindTip Tip;
+    std::string_view Product{};
+    KindTip Tip{};
 };
 
 // The game's tables, in the order the game has always listed them.
