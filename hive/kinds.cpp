@@ -231,12 +231,18 @@ private:
 
 }  // namespace
 
-engine::PictureId KindPicture::First(const HivePictures& pictures) const {
-    if (Levels) {
-        const HivePictures::Table& table = pictures.*Levels;
-        return table.empty() ? engine::kNoPicture : table.front();
-    }
-    return Single ? pictures.*Single : engine::kNoPicture;
+KindPictures PicturesOf(std::string_view kind, const KindPicture& picture, const HivePictures& hive,
+                        engine::PictureLibrary& library) {
+    KindPictures made;
+    if (picture.Levels)
+        made.ByLevel = hive.*picture.Levels;
+    else if (picture.Draw)
+        made.ByLevel = RegisterLevelPictures(library, kind, picture.Draw);
+    if (!made.ByLevel.empty())
+        made.First = made.ByLevel.front();
+    else if (picture.Single)
+        made.First = hive.*picture.Single;
+    return made;
 }
 
 std::span<const BuildingKind> BuildingKinds() {

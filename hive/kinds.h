@@ -24,22 +24,35 @@ class HiveItem;
 class InsideBee;
 class LarvaeScript;
 
-// A kind's pictures in the hive's set: one per level, or one for every level.
+// A kind's pictures: in the hive's set, one per level or one for every level; or drawn by the
+// kind's own function, one per level, under "Hive/<Kind>/<level>".
 struct KindPicture {
     HivePictures::Table HivePictures::*Levels = nullptr;
     engine::PictureId HivePictures::*Single = nullptr;
+    engine::Picture (*Draw)(int level) = nullptr;
 
-    explicit operator bool() const { return Levels || Single; }
-    // What a fresh one shows until the factory picks its level's picture.
-    [[nodiscard]] engine::PictureId First(const HivePictures& pictures) const;
+    explicit operator bool() const { return Levels || Single || Draw; }
 };
 
 [[nodiscard]] constexpr KindPicture ByLevel(HivePictures::Table HivePictures::*levels) {
-    return {levels, nullptr};
+    return {levels, nullptr, nullptr};
 }
 [[nodiscard]] constexpr KindPicture OnePicture(engine::PictureId HivePictures::*single) {
-    return {nullptr, single};
+    return {nullptr, single, nullptr};
 }
+[[nodiscard]] constexpr KindPicture DrawnByLevel(engine::Picture (*draw)(int level)) {
+    return {nullptr, nullptr, draw};
+}
+
+// A kind's pictures made ready: by level (empty for a single picture, which every level
+// shows), and what a fresh one shows until the factory picks its level's picture.
+struct KindPictures {
+    HivePictures::Table ByLevel;
+    engine::PictureId First = engine::kNoPicture;
+};
+// Registers a drawn kind's pictures in `library` on the first call.
+[[nodiscard]] KindPictures PicturesOf(std::string_view kind, const KindPicture& picture,
+                                      const HivePictures& hive, engine::PictureLibrary& library);
 
 // A fresh, unplaced thing of class K in `scene`, seen as its family's base.
 template <class K, class Base>

@@ -58,11 +58,14 @@ BeeTemplate BeeOf(const BeeKind& row, engine::PictureId picture, const HiveTunin
     return t;
 }
 
-// Its pictures by level, for the kinds drawn by level.
+// The pictures of a kind's row; its pictures by level go to the merge manager.
 template <class Row>
-void AddLevelPictures(MergeManager& m, const Row& row, const HivePictures& p) {
-    if (row.Picture.Levels)
-        m.LevelPictures.Set(row.Kind, p.*row.Picture.Levels);
+engine::PictureId FirstPicture(MergeManager& m, const Row& row, const HivePictures& p,
+                               engine::PictureLibrary& library) {
+    KindPictures pictures = PicturesOf(row.Kind, row.Picture, p, library);
+    if (!pictures.ByLevel.empty())
+        m.LevelPictures.Set(row.Kind, std::move(pictures.ByLevel));
+    return pictures.First;
 }
 
 }  // namespace
@@ -90,24 +93,21 @@ void SetUpHiveFactory(engine::Scene& scene, GameManager& manager) {
         egg.PermanentImage = picture;
         egg.GestationTimeMax = gestation;
     });
-    for (const BeeKind& row : BeeKinds()) {
-        m->BeeTemplates.Set(row.Kind, BeeOf(row, row.Picture.First(p), tuning));
-        AddLevelPictures(*m, row, p);
-    }
+    engine::PictureLibrary& library = scene.GetEngine().Pictures();
+    for (const BeeKind& row : BeeKinds())
+        m->BeeTemplates.Set(row.Kind, BeeOf(row, FirstPicture(*m, row, p, library), tuning));
     for (const LarvaKind& row : LarvaKinds()) {
         const float work = row.TunedWork ? tuning.WorkerLarvaBuildTimeMax : 0.0f;
-        m->LarvaTemplates.Set(row.Kind, TemplateOf<LarvaeScript>(row, row.Picture.First(p), work));
+        m->LarvaTemplates.Set(
+            row.Kind, TemplateOf<LarvaeScript>(row, FirstPicture(*m, row, p, library), work));
     }
-    for (const BuildingKind& row : BuildingKinds()) {
-        m->BuildingTemplates.Set(row.Kind, TemplateOf<Building>(row, row.Picture.First(p),
-                                                                tuning.BuildingTime(row.Kind)));
-        AddLevelPictures(*m, row, p);
-    }
-    for (const ItemKind& row : ItemKinds()) {
-        m->ItemTemplates.Set(
-            row.Kind, TemplateOf<HiveItem>(row, row.Picture.First(p), tuning.ItemTime(row.Kind)));
-        AddLevelPictures(*m, row, p);
-    }
+    for (const BuildingKind& row : BuildingKinds())
+        m->BuildingTemplates.Set(row.Kind,
+                                 TemplateOf<Building>(row, FirstPicture(*m, row, p, library),
+                                                      tuning.BuildingTime(row.Kind)));
+    for (const ItemKind& row : ItemKinds())
+        m->ItemTemplates.Set(row.Kind, TemplateOf<HiveItem>(row, FirstPicture(*m, row, p, library),
+                                                            tuning.ItemTime(row.Kind)));
     m->BuildTables();
 
     if (HiveScript* hive = manager.InsideHive) {

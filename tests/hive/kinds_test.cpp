@@ -116,4 +116,35 @@ TEST(KindsTest, KindsOnlyPlayPutsUpNeedNoPrice) {
         << "cost type, price and counter: " << Joined(KindProblems(tables.View()));
 }
 
+engine::Picture Dots(int level) {
+    engine::Picture picture;
+    for (int k = 0; k < level; ++k)
+        picture.Circle({10.0f * static_cast<float>(k), 10.0f}, 4.0f, engine::Color{});
+    return picture;
+}
+
+TEST(KindsTest, AKindMayDrawItsOwnPicturesByLevel) {
+    Tables tables;
+    tables.Building(Bank::kKind).Picture = DrawnByLevel(&Dots);
+    EXPECT_TRUE(KindProblems(tables.View()).empty());
+
+    engine::PictureLibrary library;
+    const HivePictures hive = RegisterHivePictures(library);
+    const KindPictures drawn = PicturesOf("Vault", DrawnByLevel(&Dots), hive, library);
+    ASSERT_EQ(drawn.ByLevel.size(), static_cast<size_t>(kHivePictureLevels));
+    EXPECT_EQ(drawn.First, drawn.ByLevel.front());
+    EXPECT_EQ(library.Find("Hive/Vault/3"), drawn.ByLevel[2]);
+    EXPECT_EQ(library.Get(drawn.ByLevel[2])->shapes.size(), 3u);
+    EXPECT_EQ(PicturesOf("Vault", DrawnByLevel(&Dots), hive, library).ByLevel, drawn.ByLevel)
+        << "drawn once";
+
+    const KindPictures house =
+        PicturesOf(House::kKind, ByLevel(&HivePictures::House), hive, library);
+    EXPECT_EQ(house.ByLevel, hive.House);
+    const KindPictures throne =
+        PicturesOf(Throne::kKind, OnePicture(&HivePictures::Throne), hive, library);
+    EXPECT_TRUE(throne.ByLevel.empty()) << "every level shows the one picture";
+    EXPECT_EQ(throne.First, hive.Throne);
+}
+
 }  // namespace
