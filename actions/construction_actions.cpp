@@ -77,8 +77,12 @@ int32_t GrowingBuildPrice(std::string_view kind, double base, int n) {
     return Helper().GetBuildCost(static_cast<float>(reducible), BonusOf(kind));
 }
 
+int32_t TenfoldBuildPrice(double base, int n) {
+    return ClampedPrice(std::pow(10.0, static_cast<double>(n)) * base);
+}
+
 int32_t CrystalPrice(int n) {
-    return ClampedPrice(std::pow(10.0, static_cast<double>(n)) * 10.0);
+    return TenfoldBuildPrice(10.0, n);
 }
 
 // --- BuildHexAction ---
@@ -147,9 +151,7 @@ std::unique_ptr<BuildPermanentAction> BuildPermanentAction::ForKind(InsideBee* b
         return nullptr;  // only play puts it up
     PriceFunction price;
     if (row->Price.Growth == PriceGrowth::Tenfold)
-        price = [row](int n) {
-            return ClampedPrice(std::pow(10.0, static_cast<double>(n)) * row->Price.Base);
-        };
+        price = [row](int n) { return TenfoldBuildPrice(row->Price.Base, n); };
     else
         price = [row](int n) { return GrowingBuildPrice(row->Kind, row->Price.Base, n); };
     return std::make_unique<BuildPermanentAction>(bee, std::string(row->Kind), row->Cost,
