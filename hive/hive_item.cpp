@@ -12,6 +12,7 @@
 #include "economy/level_manager.h"
 #include "economy/resource_manager.h"
 #include "engine/engine.h"
+#include "hive/kinds.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_services.h"
 #include "ui/shared_ui.h"
@@ -134,6 +135,10 @@ HiveBeesWax::HiveBeesWax() {
 }
 
 ResourceCost HiveBeesWax::CollectResource(int level) const {
+    return Worth(level);
+}
+
+ResourceCost HiveBeesWax::Worth(int level) {
     return {CostType::Wax, WaxPower(level)};
 }
 
@@ -148,6 +153,10 @@ HiveNectar::HiveNectar() {
 }
 
 ResourceCost HiveNectar::CollectResource(int level) const {
+    return Worth(level);
+}
+
+ResourceCost HiveNectar::Worth(int level) {
     return {CostType::Nectar, NectarPower(level)};
 }
 
@@ -183,13 +192,10 @@ ResourceCost HiveCoin::CollectResource(int /*level*/) const {
 }
 
 ResourceCost HiveItem::WorthOf(std::string_view kind, int level) {
-    if (kind == HiveBeesWax::kKind)
-        return {CostType::Wax, HiveBeesWax::WaxPower(level)};
-    if (kind == HiveNectar::kKind)
-        return {CostType::Nectar, HiveNectar::NectarPower(level)};
-    if (kind == HiveBeeBread::kKind)
-        return HiveBeeBread::Worth(level);
-    return {CostType::NoType, 0};
+    const ItemKind* row = FindItemKind(kind);
+    if (!row || !row->Worth)
+        return {CostType::NoType, 0};
+    return row->Worth(level);
 }
 
 }  // namespace game

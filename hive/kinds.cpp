@@ -101,17 +101,20 @@ const ItemKind kItems[] = {
      .Create = &CreateKind<HiveBeesWax, HiveItem>,
      .ProductionTime = HiveBeesWax::kProductionTime,
      .Picture = ByLevel(&HP::BeesWax),
+     .Worth = &HiveBeesWax::Worth,
      .Tip = {.Name = "BeesWax"}},
     {.Kind = HiveNectar::kKind,
      .Name = HiveNectar::kName,
      .Create = &CreateKind<HiveNectar, HiveItem>,
      .ProductionTime = HiveNectar::kProductionTime,
-     .Picture = ByLevel(&HP::Nectar)},
+     .Picture = ByLevel(&HP::Nectar),
+     .Worth = &HiveNectar::Worth},
     {.Kind = HiveBeeBread::kKind,
      .Name = HiveBeeBread::kName,
      .Create = &CreateKind<HiveBeeBread, HiveItem>,
      .ProductionTime = HiveBeeBread::kProductionTime,
-     .Picture = ByLevel(&HP::Bread)},
+     .Picture = ByLevel(&HP::Bread),
+     .Worth = &HiveBeeBread::Worth},
     {.Kind = HiveCoin::kKind,
      .Name = HiveCoin::kName,
      .Create = &CreateKind<HiveCoin, HiveItem>,
@@ -265,6 +268,10 @@ const BuildingKind* FindBuildingKind(std::string_view kind) {
     return FindIn(BuildingKinds(), kind);
 }
 
+const ItemKind* FindItemKind(std::string_view kind) {
+    return FindIn(ItemKinds(), kind);
+}
+
 const BeeKind* FindBeeKind(std::string_view kind) {
     return FindIn(BeeKinds(), kind);
 }
@@ -273,7 +280,7 @@ const KindTip* TipOfKind(std::string_view kind) {
     const KindTip* tip = nullptr;
     if (const BuildingKind* building = FindBuildingKind(kind))
         tip = &building->Tip;
-    else if (const ItemKind* item = FindIn(ItemKinds(), kind))
+    else if (const ItemKind* item = FindItemKind(kind))
         tip = &item->Tip;
     else if (const BeeKind* bee = FindBeeKind(kind))
         tip = &bee->Tip;

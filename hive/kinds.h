@@ -111,6 +111,8 @@ struct ItemKind {
     // The built-in production time, under the tuning file's items.<Kind>.
     float ProductionTime = 0.0f;
     KindPicture Picture{};
+    // What one of a level is worth when collected; null for kinds that add to no stock (coins).
+    ResourceCost (*Worth)(int level) = nullptr;
     KindTip Tip{};
 };
 
@@ -142,6 +144,7 @@ struct BeeKind {
 
 // The row of `kind`, or null.
 [[nodiscard]] const BuildingKind* FindBuildingKind(std::string_view kind);
+[[nodiscard]] const ItemKind* FindItemKind(std::string_view kind);
 [[nodiscard]] const BeeKind* FindBeeKind(std::string_view kind);
 // The tip of the kind `kind` of any family; null when it has none.
 [[nodiscard]] const KindTip* TipOfKind(std::string_view kind);
