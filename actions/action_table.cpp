@@ -11,15 +11,19 @@
 #include "hive/building.h"
 #include "hive/hive_context.h"
 #include "hive/hive_item.h"
+#include "hive/kinds.h"
 #include "hive/merge_manager.h"
 
 namespace game {
 
 namespace {
 
-void AddBuild(ActionList& actions, InsideBee* bee, std::string_view kind) {
-    if (auto build = BuildPermanentAction::ForKind(bee, kind))
-        actions.push_back(std::move(build));
+// The construction actions of the building kinds the bee's caste builds, in the kinds' order.
+void AddBuilds(ActionList& actions, InsideBee& bee) {
+    for (const BuildingKind& kind : BuildingKinds())
+        if (kind.Builder == bee.KindText())
+            if (auto build = BuildPermanentAction::ForKind(&bee, kind.Kind))
+                actions.push_back(std::move(build));
 }
 
 // The run's worker-bee trait `trait` lets bees of `level` and below level up.
@@ -39,7 +43,7 @@ ActionList QueenActions(QueenBee& queen) {
 ActionList WorkerActions(WorkerBee& bee) {
     ActionList actions;
     actions.push_back(std::make_unique<BuildHexAction>(&bee));
-    AddBuild(actions, &bee, House::kKind);
+    AddBuilds(actions, bee);
     actions.push_back(std::make_unique<LevelUpAction<WorkerBee>>(
         &bee, BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::WorkerMaxMergeLevel, bee.Level)));
     return actions;
@@ -47,8 +51,7 @@ ActionList WorkerActions(WorkerBee& bee) {
 
 ActionList ConstructionActions(ConstructionBee& bee) {
     ActionList actions;
-    AddBuild(actions, &bee, Bank::kKind);
-    AddBuild(actions, &bee, HoneyJar::kKind);
+    AddBuilds(actions, bee);
     engine::Scene* scene = &bee.GetScene();
     Prerequisite trait =
         BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::ConstructionMaxMergeLevel, bee.Level);
@@ -59,8 +62,7 @@ ActionList ConstructionActions(ConstructionBee& bee) {
 
 ActionList BakerActions(BakerBee& bee) {
     ActionList actions;
-    AddBuild(actions, &bee, Flower::kKind);
-    AddBuild(actions, &bee, Bakery::kKind);
+    AddBuilds(actions, bee);
     engine::Scene* scene = &bee.GetScene();
     Prerequisite trait =
         BeeTraitAtLeast(&WorkerBeeUpgradeCategoryData::BakerMaxMergeLevel, bee.Level);
@@ -72,7 +74,7 @@ ActionList BakerActions(BakerBee& bee) {
 
 ActionList NurseryActions(NurseryBee& bee) {
     ActionList actions;
-    AddBuild(actions, &bee, Crystal::kKind);
+    AddBuilds(actions, bee);
     engine::Scene* scene = &bee.GetScene();
     actions.push_back(std::make_unique<LevelUpAction<NurseryBee>>(
         &bee, [scene] { return CountBees<NurseryBee>(*scene, true) > 2; }));
@@ -98,21 +100,22 @@ ActionList MealQueenActions(Queen& queen) {
 
 // --- larvae ---
 
-// The larva's hatch action with the caste template the merge manager holds under `member`.
-ActionList HatchInto(LarvaeScript& larva, BeeTemplate MergeManager::*member) {
+// The larva's hatch action with the merge manager's template of the caste `caste`.
+ActionList HatchInto(LarvaeScript& larva, std::string_view caste) {
     ActionList actions;
-    if (MergeManager* merges = HiveMerges())
-        actions.push_back(std::make_unique<HatchAction>(&larva, merges->*member));
+    if (MergeManager* merges = HiveMerges()) {
+        const BeeTemplate* found = merges->BeeTemplates.Find(caste);
+        actions.push_back(std::make_unique<HatchAction>(&larva, found ? *found : BeeTemplate{}));
+    }
     return actions;
 }
 
-// The evolution into the next kind, then the hatch into the caste the merge manager holds under
-// `member`.
+// The evolution into the next kind, then the hatch into the caste `caste`.
 template <class Told, class Tnew>
-ActionList EvolveThenHatch(Told& larva, BeeTemplate MergeManager::*member) {
+ActionList EvolveThenHatch(Told& larva, std::string_view caste) {
     ActionList actions;
     actions.push_back(std::make_unique<EvolveLarvae<Told, Tnew>>(&larva));
-    for (auto& hatch : HatchInto(larva, member))
+    for (auto& hatch : HatchInto(larva, caste))
         actions.push_back(std::move(hatch));
     return actions;
 }
@@ -179,23 +182,20 @@ ActionTable::ActionTable() {
     };
     placed_ = {
         Row<WorkerBeeLarvae, Permanent>([](WorkerBeeLarvae& l) {
-            return EvolveThenHatch<WorkerBeeLarvae, ConstructionBeeLarvae>(
-                l, &MergeManager::WorkerTemplate);
+            return EvolveThenHatch<WorkerBeeLarvae, ConstructionBeeLarvae>(l, WorkerBee::kKind);
         }),
         Row<ConstructionBeeLarvae, Permanent>([](ConstructionBeeLarvae& l) {
-            return EvolveThenHatch<ConstructionBeeLarvae, BakerBeeLarvae>(
-                l, &MergeManager::ForagerTemplate);
+            return EvolveThenHatch<ConstructionBeeLarvae, BakerBeeLarvae>(l,
+                                                                          ConstructionBee::kKind);
         }),
         Row<BakerBeeLarvae, Permanent>([](BakerBeeLarvae& l) {
-            return EvolveThenHatch<BakerBeeLarvae, NurseryBeeLarvae>(l,
-                                                                     &MergeManager::BakerTemplate);
+            return EvolveThenHatch<BakerBeeLarvae, NurseryBeeLarvae>(l, BakerBee::kKind);
         }),
         Row<NurseryBeeLarvae, Permanent>([](NurseryBeeLarvae& l) {
-            return EvolveThenHatch<NurseryBeeLarvae, QueenLarvae>(l, &MergeManager::NurseTemplate);
+            return EvolveThenHatch<NurseryBeeLarvae, QueenLarvae>(l, NurseryBee::kKind);
         }),
         Row<GardenerBeeLarvae, Permanent>([](GardenerBeeLarvae& l) {
-            return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(
-                l, &MergeManager::GardenerTemplate);
+            return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(l, GardenerBee::kKind);
         }),
         Row<HiveBeesWax, Permanent>(
             [](HiveItem& i) { return ItemActions(i, &Resources::WaxMergeLevelMax); }),

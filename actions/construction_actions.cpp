@@ -11,6 +11,7 @@
 #include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/inside_bee.h"
+#include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
@@ -55,27 +56,11 @@ Scaffold* ScaffoldOn(HexTile& cell) {
 // The helper's reductions work in single precision, which holds 32-bit prices only up to here.
 constexpr double kLargestReducibleBase = 2147483520.0;
 
-struct BuiltKind {
-    std::string_view kind;
-    CostType resource;
-    std::string_view property;
-    // The price for counter value n.
-    int32_t (*price)(int n);
-};
-
-constexpr BuiltKind kBuiltKinds[] = {
-    {"House", CostType::Wax, "HousePurchased",
-     [](int n) { return GrowingBuildPrice("House", 10.0, n); }},
-    {"Bank", CostType::Wax, "BankPurchased",
-     [](int n) { return GrowingBuildPrice("Bank", 10.0, n); }},
-    {"HoneyJar", CostType::Nectar, "HoneyJarPurchased",
-     [](int n) { return GrowingBuildPrice("HoneyJar", 10.0, n); }},
-    {"Flower", CostType::Nectar, "FlowerPurchased",
-     [](int n) { return GrowingBuildPrice("Flower", 15.0, n); }},
-    {"Bakery", CostType::Wax, "BakeryPurchased",
-     [](int n) { return GrowingBuildPrice("Bakery", 10.0, n); }},
-    {"Crystal", CostType::Nectar, "CrystalsCreated", &CrystalPrice},
-};
+// The bonus the kind's row names; none for a kind without a row.
+BuildBonus BonusOf(std::string_view kind) {
+    const BuildingKind* row = FindBuildingKind(kind);
+    return row ? row->Bonus : BuildBonus::None;
+}
 
 }  // namespace
 
@@ -83,11 +68,15 @@ int32_t GrowingBuildPrice(std::string_view kind, double base, int n) {
     const double raw = std::trunc(std::pow(1.07, static_cast<double>(n)) * base);
     const double reducible =
         std::min(static_cast<double>(ClampedPrice(raw)), kLargestReducibleBase);
-    return Helper().GetBuildCost(static_cast<float>(reducible), kind);
+    return Helper().GetBuildCost(static_cast<float>(reducible), BonusOf(kind));
+}
+
+int32_t TenfoldBuildPrice(double base, int n) {
+    return ClampedPrice(std::pow(10.0, static_cast<double>(n)) * base);
 }
 
 int32_t CrystalPrice(int n) {
-    return ClampedPrice(std::pow(10.0, static_cast<double>(n)) * 10.0);
+    return TenfoldBuildPrice(10.0, n);
 }
 
 // --- BuildHexAction ---
@@ -152,11 +141,16 @@ BuildPermanentAction::BuildPermanentAction(InsideBee* bee, std::string buildingT
 
 std::unique_ptr<BuildPermanentAction> BuildPermanentAction::ForKind(InsideBee* bee,
                                                                     std::string_view kind) {
-    for (const BuiltKind& k : kBuiltKinds)
-        if (k.kind == kind)
-            return std::make_unique<BuildPermanentAction>(bee, std::string(k.kind), k.resource,
-                                                          k.price, std::string(k.property));
-    return nullptr;
+    const BuildingKind* row = FindBuildingKind(kind);
+    if (!row || row->Builder.empty())
+        return nullptr;  // only play puts it up
+    PriceFunction price;
+    if (row->Price.Growth == PriceGrowth::Tenfold)
+        price = [row](int n) { return TenfoldBuildPrice(row->Price.Base, n); };
+    else
+        price = [row](int n) { return GrowingBuildPrice(row->Kind, row->Price.Base, n); };
+    return std::make_unique<BuildPermanentAction>(bee, std::string(row->Kind), row->Cost,
+                                                  std::move(price), std::string(row->Counter));
 }
 
 Purchases* BuildPermanentAction::Target() const {
@@ -216,7 +210,7 @@ bool BuildPermanentAction::DoActionLevel(int level, HexTile* cell) {
     Building* building = merges->CreateBuilding(BuildingType, level, *cell);
     if (!building)
         return false;
-    building->BuildTimeMax = Helper().GetBuildTime(building->BuildTimeMax, BuildingType);
+    building->BuildTimeMax = Helper().GetBuildTime(building->BuildTimeMax, BonusOf(BuildingType));
     bee->Build(building, true);
     return true;
 }

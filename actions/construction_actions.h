@@ -33,6 +33,9 @@ inline constexpr int kBuildSiteSearchBudget = 500;
 // The price of the next building of `kind` after `n` of them: trunc(1.07^n x base), less the
 // kind's build-cost bonus.
 [[nodiscard]] int32_t GrowingBuildPrice(std::string_view kind, double base, int n);
+// The price of the next building after `n` of a kind whose price grows tenfold:
+// trunc(10^n x base), never reduced.
+[[nodiscard]] int32_t TenfoldBuildPrice(double base, int n);
 // The price of the next crystal after `n`: trunc(10^n x 10), never reduced.
 [[nodiscard]] int32_t CrystalPrice(int n);
 
@@ -59,8 +62,8 @@ public:
 
     BuildPermanentAction(InsideBee* bee, std::string buildingType, game::CostType resourceType,
                          PriceFunction costFunction, std::string property);
-    // The action of one of the kinds bees build (House, Bank, HoneyJar, Flower, Bakery,
-    // Crystal), with its resource, counter and price; null for any other kind.
+    // The action of a kind bees build (its row in hive/kinds names a builder), with the row's
+    // resource, counter and price; null for any other kind.
     [[nodiscard]] static std::unique_ptr<BuildPermanentAction> ForKind(InsideBee* bee,
                                                                        std::string_view kind);
 

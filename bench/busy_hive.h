@@ -3,7 +3,10 @@
 // rest.
 #pragma once
 
+#include <string_view>
+
 #include "engine/engine.h"
+#include "hive/bee_castes.h"
 #include "hive/building.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
@@ -45,9 +48,12 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
             --extra;
         }
     game::MergeManager& merges = *m.MergeManager;
-    const game::ItemTemplate* items[] = {&merges.WaxTemplate, &merges.NectarTemplate,
-                                         &merges.BreadTemplate};
-    const char* buildings[] = {"House", "Bank", "Bakery", "Flower", "HoneyJar", "Crystal"};
+    const game::ItemTemplate* items[] = {&merges.ItemTemplateOf(game::HiveBeesWax::kKind),
+                                         &merges.ItemTemplateOf(game::HiveNectar::kKind),
+                                         &merges.ItemTemplateOf(game::HiveBeeBread::kKind)};
+    const std::string_view buildings[] = {game::House::kKind,    game::Bank::kKind,
+                                          game::Bakery::kKind,   game::Flower::kKind,
+                                          game::HoneyJar::kKind, game::Crystal::kKind};
     int placedItems = 0, placedBuildings = 0;
     for (game::HexTile* cell : map->ActiveHexes) {
         if (cell == centre || cell->ZonedPermanent.Get())
@@ -64,9 +70,12 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
             ++placedBuildings;
         }
     }
-    const game::BeeTemplate* castes[] = {&merges.WorkerTemplate,   &merges.ForagerTemplate,
-                                         &merges.BakerTemplate,    &merges.NurseTemplate,
-                                         &merges.GardenerTemplate, &merges.QueenTemplate};
+    const game::BeeTemplate* castes[] = {&merges.GetBeeTemplate<game::WorkerBee>(),
+                                         &merges.GetBeeTemplate<game::ConstructionBee>(),
+                                         &merges.GetBeeTemplate<game::BakerBee>(),
+                                         &merges.GetBeeTemplate<game::NurseryBee>(),
+                                         &merges.GetBeeTemplate<game::GardenerBee>(),
+                                         &merges.GetBeeTemplate<game::QueenBee>()};
     engine::Random& random = engine.Rng();
     for (int k = 0; k < 400; ++k) {
         game::InsideBee* bee = merges.CreateBee(1 + k % 3, *castes[k % 6], 1);

@@ -7,6 +7,7 @@
 #include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/hive_item.h"
+#include "hive/kinds.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
 
@@ -65,23 +66,13 @@ bool ProducerBee::Interact(HiveHex& cell) {
     return true;
 }
 
+const Template<HiveItem>* ProducerBee::ProductTemplate() const {
+    MergeManager* merges = HiveMerges();
+    return merges ? merges->ProductItemOf(KindText()) : nullptr;
+}
+
 std::string WorkerBee::SelectedName() const {
     return "Worker " + std::to_string(Level);
-}
-
-const Template<HiveItem>* WorkerBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
-    return merges ? &merges->WaxTemplate : nullptr;
-}
-
-const Template<HiveItem>* ConstructionBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
-    return merges ? &merges->NectarTemplate : nullptr;
-}
-
-const Template<HiveItem>* BakerBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
-    return merges ? &merges->BreadTemplate : nullptr;
 }
 
 // --- nursery and gardener ---
@@ -119,8 +110,10 @@ bool MilitaryQueen::Interact(HiveHex& cell) {
         return true;
     }
     MergeManager* merges = HiveMerges();
-    if (!HoldsThing(cell) && merges && merges->MilitaryQueenLarvaTemplate) {
-        if (LarvaeScript* larva = merges->MilitaryQueenLarvaTemplate(GetScene())) {
+    const LarvaTemplate* laid =
+        merges ? merges->LarvaTemplates.Find(MilitaryQueenLarvae::kKind) : nullptr;
+    if (!HoldsThing(cell) && laid && *laid) {
+        if (LarvaeScript* larva = (*laid)(GetScene())) {
             larva->SetParent(&cell);
             cell.ZonedBy(larva, true);
             larva->ImageColor = kLarvaTint;

@@ -39,8 +39,8 @@ public:
     bool Interact(HiveHex& cell) override;
 
 protected:
-    // What this caste produces, from the merge manager's templates.
-    [[nodiscard]] virtual const Template<HiveItem>* ProductTemplate() const = 0;
+    // What this caste produces (its kind's product in the merge manager's templates).
+    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const;
 };
 
 class WorkerBee : public ProducerBee {
@@ -52,9 +52,6 @@ public:
     // "Worker " and the level.
     [[nodiscard]] std::string SelectedName() const override;
     [[nodiscard]] std::string SelectedDescription() const override { return "Cleans the hive"; }
-
-protected:
-    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
 };
 
 class ConstructionBee : public ProducerBee {
@@ -65,9 +62,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedName() const override { return "Forager"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Builds Buildings"; }
-
-protected:
-    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
 };
 
 class BakerBee : public ProducerBee {
@@ -78,9 +72,6 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedName() const override { return "Baker"; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Creates Bee Bread"; }
-
-protected:
-    [[nodiscard]] const Template<HiveItem>* ProductTemplate() const override;
 };
 
 class NurseryBee : public InsideBee {

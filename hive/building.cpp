@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "hive/hex_tile.h"
 #include "hive/hive_context.h"
+#include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 #include "hive/thing_actions.h"
@@ -44,6 +45,11 @@ int PowerOf(double base, int level) {
 }  // namespace
 
 // --- Building ---
+
+BuildingPower Building::PowerGoesTo() const {
+    const BuildingKind* row = FindBuildingKind(KindText());
+    return row ? row->Power : BuildingPower::None;
+}
 
 void Building::StartConstruction(InsideBee* bee) {
     BuildingBee = bee;

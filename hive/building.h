@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "economy/building_power.h"
 #include "engine/routine.h"
 #include "hive/permanent.h"
 
 namespace game {
 
-class Building : public Permanent {
+class Building : public Permanent, public IPoweredBuilding {
 public:
     [[nodiscard]] virtual bool IsMergable() = 0;
     // The key of the kind's construction action in the merge manager.
@@ -29,6 +30,10 @@ public:
     void StartConstruction(InsideBee* bee) override;
     void FinishConstruction() override;
     void Update() override;
+
+    // As its kind's row says.
+    [[nodiscard]] BuildingPower PowerGoesTo() const override;
+    [[nodiscard]] int32_t Power() const override { return 0; }
 
     // For buildings that appear finished (the throne, merge results, restores).
     void ForceComplete();
@@ -52,9 +57,10 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "House"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // 4^(Level-1) while it counts, else 0.
     [[nodiscard]] int HousePower() const;
+    [[nodiscard]] int32_t Power() const override { return HousePower(); }
 };
 
 class Bank : public Building {
@@ -67,9 +73,10 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "Bank"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The wax capacity of the bank's level while it counts, else 0.
     [[nodiscard]] int BankPower() const;
+    [[nodiscard]] int32_t Power() const override { return BankPower(); }
     // Levels 0..8 by table; 50000 above.
     [[nodiscard]] static int CalculateBankPower(int level);
 };
@@ -84,9 +91,10 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "Bakery"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // 10^(Level-1) while it counts, else 0.
     [[nodiscard]] int BakeryPower() const;
+    [[nodiscard]] int32_t Power() const override { return BakeryPower(); }
 };
 
 class Flower : public Building {
@@ -100,9 +108,10 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Description"; }
     [[nodiscard]] bool IsMergable() override { return false; }
-    [[nodiscard]] std::string BuildingType() override { return "Flower"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The nectar capacity of the flower's level while it counts, else 0.
     [[nodiscard]] int FlowerPower() const;
+    [[nodiscard]] int32_t Power() const override { return FlowerPower(); }
     // The bank's table.
     [[nodiscard]] static int CalculateFlowerPower(int level);
 };
@@ -117,10 +126,11 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "HoneyJar"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     // The honey of the jar's level while complete and not trashed; a jar flying into a merge
     // still counts, so the honey does not dip during the merge.
     [[nodiscard]] int HoneyJarPower() const;
+    [[nodiscard]] int32_t Power() const override { return HoneyJarPower(); }
     // Levels 0..5 by table; 150 above.
     [[nodiscard]] static int CalculateHoneyPower(int level);
 };
@@ -136,7 +146,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     // Collecting gives one crystal and removes the building.
     [[nodiscard]] bool IsMergable() override { return true; }
-    [[nodiscard]] std::string BuildingType() override { return "Crystal"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
 };
 
 class Throne : public Building {
@@ -165,7 +175,7 @@ public:
     [[nodiscard]] std::string PermanentName() const override { return std::string(kName); }
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] bool IsMergable() override { return false; }
-    [[nodiscard]] std::string BuildingType() override { return "Throne"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     [[nodiscard]] bool Draggable() override { return false; }
     // The hive's centre stays.
     [[nodiscard]] bool CanTrash() override { return false; }
@@ -181,7 +191,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Swarm"; }
     [[nodiscard]] bool IsMergable() override { return false; }
-    [[nodiscard]] std::string BuildingType() override { return "HiveSwarm"; }
+    [[nodiscard]] std::string BuildingType() override { return std::string(kKind); }
     [[nodiscard]] bool Draggable() override { return false; }
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "hive/hive_context.h"
+#include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 #include "hive/thing_actions.h"
@@ -92,6 +93,10 @@ HiveBeesWax::HiveBeesWax() {
 }
 
 ResourceCost HiveBeesWax::CollectResource(int level) const {
+    return Worth(level);
+}
+
+ResourceCost HiveBeesWax::Worth(int level) {
     return {CostType::Wax, WaxPower(level)};
 }
 
@@ -106,6 +111,10 @@ HiveNectar::HiveNectar() {
 }
 
 ResourceCost HiveNectar::CollectResource(int level) const {
+    return Worth(level);
+}
+
+ResourceCost HiveNectar::Worth(int level) {
     return {CostType::Nectar, NectarPower(level)};
 }
 
@@ -141,13 +150,10 @@ ResourceCost HiveCoin::CollectResource(int /*level*/) const {
 }
 
 ResourceCost HiveItem::WorthOf(std::string_view kind, int level) {
-    if (kind == HiveBeesWax::kKind)
-        return {CostType::Wax, HiveBeesWax::WaxPower(level)};
-    if (kind == HiveNectar::kKind)
-        return {CostType::Nectar, HiveNectar::NectarPower(level)};
-    if (kind == HiveBeeBread::kKind)
-        return HiveBeeBread::Worth(level);
-    return {CostType::NoType, 0};
+    const ItemKind* row = FindItemKind(kind);
+    if (!row || !row->Worth)
+        return {CostType::NoType, 0};
+    return row->Worth(level);
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ public:
 
     // What collecting an item of `level` yields.
     [[nodiscard]] virtual ResourceCost CollectResource(int level) const = 0;
-    // What an item of that kind text and level is worth, without making one.
+    // What an item of that kind text and level is worth, without making one (its kind's row).
     [[nodiscard]] static ResourceCost WorthOf(std::string_view kind, int level);
 
     [[nodiscard]] ActionList Actions() override;
@@ -53,6 +53,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Increase BeesWax"; }
     [[nodiscard]] ResourceCost CollectResource(int level) const override;
+    [[nodiscard]] static ResourceCost Worth(int level);
     // Levels 0..9 by table; -1 for any other level.
     [[nodiscard]] static int WaxPower(int level);
 };
@@ -68,6 +69,7 @@ public:
     [[nodiscard]] std::string_view KindText() const override { return kKind; }
     [[nodiscard]] std::string SelectedDescription() const override { return "Increase Nectar"; }
     [[nodiscard]] ResourceCost CollectResource(int level) const override;
+    [[nodiscard]] static ResourceCost Worth(int level);
     // Levels 0..9 by table; -1 for any other level.
     [[nodiscard]] static int NectarPower(int level);
 };

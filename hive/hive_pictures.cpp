@@ -1389,6 +1389,11 @@ HivePictures::Table EnsureLevels(engine::PictureLibrary& library, const std::str
 
 }  // namespace
 
+HivePictures::Table RegisterLevelPictures(engine::PictureLibrary& library, std::string_view name,
+                                          engine::Picture (*draw)(int level)) {
+    return EnsureLevels(library, std::string(name), draw);
+}
+
 HivePictures RegisterHivePictures(engine::PictureLibrary& library) {
     HivePictures h;
     auto single = [&](const char* name, auto make) {

@@ -4,6 +4,7 @@
 // per level, richer with each level so that the level reads at a glance).
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/draw.h"
@@ -53,6 +54,11 @@ struct HivePictures {
 
     bool operator==(const HivePictures&) const = default;
 };
+
+// A kind's own pictures, one per level drawn by `draw`, under "Hive/<name>/<level>"; like
+// RegisterHivePictures, a path already in the library keeps its picture.
+HivePictures::Table RegisterLevelPictures(engine::PictureLibrary& library, std::string_view name,
+                                          engine::Picture (*draw)(int level));
 
 // Adds the hive's pictures to `library` and returns their ids. A path already in the library
 // keeps its picture and id (a skin may have put its own there), so calling this again is free.

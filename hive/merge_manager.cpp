@@ -14,6 +14,7 @@
 #include "hive/hive_context.h"
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
+#include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 
@@ -52,58 +53,52 @@ void MergeManager::Start() {
 }
 
 void MergeManager::BuildTables() {
-    BeeTemplates.Clear();
-    BeeTemplates.Add("WorkerBee", WorkerTemplate);
-    BeeTemplates.Add("ConstructionBee", ForagerTemplate);
-    BeeTemplates.Add("BakerBee", BakerTemplate);
-    BeeTemplates.Add("GardenerBee", GardenerTemplate);
-    BeeTemplates.Add("NurseryBee", NurseTemplate);
-    BeeTemplates.Add("QueenBee", QueenTemplate);
-    BeeTemplates.Add("HarvestQueen", HarvestQueenTemplate);
-    BeeTemplates.Add("MilitaryQueen", MilitaryQueenTemplate);
-
-    LarvaTemplates.Clear();
-    LarvaTemplates.Add("WorkerBeeLarvae", WorkerLarvaTemplate);
-    LarvaTemplates.Add("ConstructionBeeLarvae", ForagerLarvaTemplate);
-    LarvaTemplates.Add("BakerBeeLarvae", BakerLarvaTemplate);
-    LarvaTemplates.Add("GardenerBeeLarvae", GardenerLarvaTemplate);
-    LarvaTemplates.Add("NurseryBeeLarvae", NurseLarvaTemplate);
-    LarvaTemplates.Add("QueenLarvae", QueenLarvaTemplate);
-    // Laid by the harvest and military queens, so stored with a hive and read back with it.
-    LarvaTemplates.Add("HarvestQueenLarvae", HarvestQueenLarvaTemplate);
-    LarvaTemplates.Add("MilitaryQueenLarvae", MilitaryQueenLarvaTemplate);
+    // Every kind of the tables has an entry, so a saved hive naming one always finds it.
+    auto cover = [](auto& table, auto rows) {
+        for (const auto& row : rows)
+            if (!table.Find(row.Kind))
+                table.Add(std::string(row.Kind), {});
+    };
+    cover(BeeTemplates, BeeKinds());
+    cover(LarvaTemplates, LarvaKinds());
+    cover(BuildingTemplates, BuildingKinds());
+    cover(ItemTemplates, ItemKinds());
 
     BuildActions.Clear();
-    auto factory = [this](const char* kind, const BuildingTemplate& t) {
+    for (const auto& [kind, t] : BuildingTemplates.Entries())
         BuildActions.Add(kind, BuildBuildingAction(t, BuildingContainer));
-    };
-    factory("Throne", ThroneTemplate);
-    factory("House", HouseTemplate);
-    factory("Crystal", CrystalTemplate);
-    factory("HoneyJar", HoneyJarTemplate);
-    factory("Bank", BankTemplate);
-    factory("Bakery", BakeryTemplate);
-    factory("Flower", FlowerTemplate);
-    factory("HiveSwarm", SwarmTemplate);
 
-    ItemTemplates.Clear();
-    ItemTemplates.Add("HiveCoin", CoinTemplate);
-    ItemTemplates.Add("HiveBeesWax", WaxTemplate);
-    ItemTemplates.Add("HiveBeeBread", BreadTemplate);
-    ItemTemplates.Add("HiveNectar", NectarTemplate);
-
-    // What each caste's work yields; the nurse has an entry that yields nothing.
     BeeProductTemplates.Clear();
-    BeeProductTemplates.Add("WorkerBee", TemplateAs<Permanent>(WaxTemplate));
-    BeeProductTemplates.Add("ConstructionBee", TemplateAs<Permanent>(NectarTemplate));
-    BeeProductTemplates.Add("BakerBee", TemplateAs<Permanent>(BreadTemplate));
-    BeeProductTemplates.Add("NurseryBee", Template<Permanent>{});
-    BeeProductTemplates.Add("QueenBee", TemplateAs<Permanent>(WorkerLarvaTemplate));
+    for (const BeeKind& bee : BeeKinds()) {
+        if (bee.Product.empty())
+            continue;
+        if (const ItemTemplate* item = ItemTemplates.Find(bee.Product))
+            BeeProductTemplates.Add(std::string(bee.Kind), TemplateAs<Permanent>(*item));
+        else if (const LarvaTemplate* larva = LarvaTemplates.Find(bee.Product))
+            BeeProductTemplates.Add(std::string(bee.Kind), TemplateAs<Permanent>(*larva));
+    }
     tablesBuilt_ = true;
 }
 
 const BeeTemplate& MergeManager::BeeTemplateOf(std::string_view kind) const {
     return Lookup(BeeTemplates, kind, "bee");
+}
+
+const LarvaTemplate& MergeManager::LarvaTemplateOf(std::string_view kind) const {
+    return Lookup(LarvaTemplates, kind, "larva");
+}
+
+const ItemTemplate& MergeManager::ItemTemplateOf(std::string_view kind) const {
+    return Lookup(ItemTemplates, kind, "item");
+}
+
+const BuildingTemplate& MergeManager::BuildingTemplateOf(std::string_view kind) const {
+    return Lookup(BuildingTemplates, kind, "building");
+}
+
+const ItemTemplate* MergeManager::ProductItemOf(std::string_view casteKind) const {
+    const Template<Permanent>* product = BeeProductTemplates.Find(casteKind);
+    return product && *product ? ItemTemplates.Find(product->Kind) : nullptr;
 }
 
 // --- the factory ---
@@ -129,14 +124,8 @@ engine::PictureId MergeManager::GetSprite(int index, const PictureTable& table) 
 }
 
 engine::PictureId MergeManager::GetBeeSprite(const InsideBee& bee, int index) const {
-    if (dynamic_cast<const WorkerBee*>(&bee))
-        return GetSprite(index, WorkerBeeSprites);
-    if (dynamic_cast<const ConstructionBee*>(&bee))
-        return GetSprite(index, ForagerBeeSprites);
-    if (dynamic_cast<const BakerBee*>(&bee))
-        return GetSprite(index, BakerBeeSprites);
-    if (dynamic_cast<const NurseryBee*>(&bee))
-        return GetSprite(index, NurseBeeSprites);
+    if (const PictureTable* table = LevelPictures.Find(bee.KindText()))
+        return GetSprite(index, *table);
     return bee.BeeImage;
 }
 
@@ -191,23 +180,7 @@ HiveItem* MergeManager::PlantItem(HexTile& cell, const ItemTemplate& itemTemplat
 }
 
 engine::PictureId MergeManager::GetItemSprite(const Permanent& thing) const {
-    const PictureTable* table = nullptr;
-    if (dynamic_cast<const HiveBeesWax*>(&thing))
-        table = &BeesWaxSprites;
-    else if (dynamic_cast<const HiveNectar*>(&thing))
-        table = &NectarSprites;
-    else if (dynamic_cast<const HiveBeeBread*>(&thing))
-        table = &BreadSprites;
-    else if (dynamic_cast<const House*>(&thing))
-        table = &HouseSprites;
-    else if (dynamic_cast<const Bank*>(&thing))
-        table = &BankSprites;
-    else if (dynamic_cast<const HoneyJar*>(&thing))
-        table = &HoneySprites;
-    else if (dynamic_cast<const Flower*>(&thing))
-        table = &NectarStorageSprites;
-    else if (dynamic_cast<const Bakery*>(&thing))
-        table = &BakerySprites;
+    const PictureTable* table = LevelPictures.Find(thing.KindText());
     if (!table || table->empty())
         return thing.PermanentImage;
     return GetSprite(engine::SaturatingSub(thing.Level, 1), *table);

@@ -41,12 +41,22 @@ public:
     void Add(std::string kind, V value) {
         entries_.emplace_back(std::move(kind), std::move(value));
     }
+    // The entry of `kind`, replaced when there is one.
+    void Set(std::string_view kind, V value) {
+        if (V* found = Find(kind))
+            *found = std::move(value);
+        else
+            Add(std::string(kind), std::move(value));
+    }
     // The entry of `kind`, or null when the table has none.
     [[nodiscard]] const V* Find(std::string_view kind) const {
         for (const auto& [k, v] : entries_)
             if (k == kind)
                 return &v;
         return nullptr;
+    }
+    [[nodiscard]] V* Find(std::string_view kind) {
+        return const_cast<V*>(static_cast<const KindTable&>(*this).Find(kind));
     }
     [[nodiscard]] const std::vector<std::pair<std::string, V>>& Entries() const { return entries_; }
     void Clear() { entries_.clear(); }
@@ -59,34 +69,29 @@ class MergeManager : public engine::Object {
 public:
     // Parent of every bee CreateBee makes; the scene root when unset.
     engine::Handle<engine::Object> QueenContainer;
+    // The templates by kind text, one for every kind of the hive's kind tables (hive/kinds.h);
+    // BuildTables gives a kind nobody set an empty template.
     KindTable<BeeTemplate> BeeTemplates;
     game::EggTemplate EggTemplate;
-    BeeTemplate BakerTemplate, ForagerTemplate, WorkerTemplate, GardenerTemplate, NurseTemplate,
-        QueenTemplate, HarvestQueenTemplate, MilitaryQueenTemplate;
     KindTable<LarvaTemplate> LarvaTemplates;
-    LarvaTemplate WorkerLarvaTemplate, BakerLarvaTemplate, ForagerLarvaTemplate,
-        GardenerLarvaTemplate, NurseLarvaTemplate, QueenLarvaTemplate, HarvestQueenLarvaTemplate,
-        MilitaryQueenLarvaTemplate;
-    BuildingTemplate ThroneTemplate, HouseTemplate, CrystalTemplate, HoneyJarTemplate, BankTemplate,
-        BakeryTemplate, FlowerTemplate;
+    KindTable<BuildingTemplate> BuildingTemplates;
     // Parent of every building CreateBuilding makes; the scene root when unset.
     engine::Handle<engine::Object> BuildingContainer;
     KindTable<ItemTemplate> ItemTemplates;
-    ItemTemplate CoinTemplate, WaxTemplate, BreadTemplate, NectarTemplate;
-    BuildingTemplate SwarmTemplate;
     // What a caste's work produces (an item or a larva); an empty template: nothing.
     KindTable<Template<Permanent>> BeeProductTemplates;
     // The building factory of each building kind.
     KindTable<BuildBuildingAction> BuildActions;
-    PictureTable WorkerBeeSprites, ForagerBeeSprites, BakerBeeSprites, NurseBeeSprites;
-    PictureTable BeesWaxSprites, NectarSprites, BreadSprites;
-    PictureTable HoneySprites, HouseSprites, BankSprites, NectarStorageSprites, BakerySprites;
+    // The pictures by level of the kinds drawn by level (castes, items, buildings); a kind
+    // without an entry keeps its template's picture.
+    KindTable<PictureTable> LevelPictures;
     // Flight time of every merge, and the pause after it before bees and placed things finish.
     float mergeTime = 0.6f;
     float mergeTimeDelay = 0.25f;
 
-    // Fills the five tables from the templates; once, after the templates are set and before
-    // anything asks for one. Start does it when the scene builder did not.
+    // Gives every kind of the kind tables a template (an empty one when none was set) and fills
+    // the factories and the products from the templates; once, after the templates are set and
+    // before anything asks for one. Start does it when the scene builder did not.
     void BuildTables();
     void Start() override;
 
@@ -95,6 +100,11 @@ public:
         return BeeTemplateOf(T::kKind);
     }
     [[nodiscard]] const BeeTemplate& BeeTemplateOf(std::string_view kind) const;
+    [[nodiscard]] const LarvaTemplate& LarvaTemplateOf(std::string_view kind) const;
+    [[nodiscard]] const ItemTemplate& ItemTemplateOf(std::string_view kind) const;
+    [[nodiscard]] const BuildingTemplate& BuildingTemplateOf(std::string_view kind) const;
+    // The item the work of a caste of `casteKind` yields; null when it yields none.
+    [[nodiscard]] const ItemTemplate* ProductItemOf(std::string_view casteKind) const;
 
     // A bee of `level` using `supply` population room, under QueenContainer; the caller places it.
     InsideBee* CreateBee(int level, const BeeTemplate& beeTemplate, int supply);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "economy/building_power.h"
 #include "engine/saturating.h"
 #include "hive/building.h"
 #include "hive/hex_map_script.h"
@@ -150,14 +151,8 @@ void ResourceManager::UpdateBuildingEffect() {
     using engine::SaturatingAdd;
     using engine::SaturatingMul;
     PopulationMax = UpgradeHelper::GetStartingPopulation();
-    for (const House* house : scene.All<House>())
-        PopulationMax = SaturatingAdd(PopulationMax, house->HousePower());
     BreadMax = SaturatingAdd(5, SaturatingMul(5, hive.StartingResourcesBeeBread.Level));
-    for (const Bakery* bakery : scene.All<Bakery>())
-        BreadMax = SaturatingAdd(BreadMax, bakery->BakeryPower());
     NectarMax = SaturatingAdd(20, SaturatingMul(20, hive.StartingResourcesNectar.Level));
-    for (const Flower* flower : scene.All<Flower>())
-        NectarMax = SaturatingAdd(NectarMax, flower->FlowerPower());
     const LevelManager* levels = HiveLevels();
     HoneyMax = levels && levels->InsideHexMap
                    ? static_cast<int32_t>(levels->InsideHexMap->ActiveHexes.size())
@@ -165,14 +160,32 @@ void ResourceManager::UpdateBuildingEffect() {
     CoinMax = 1000;
     RoyalJellyMax = 10;
     WaxMax = SaturatingAdd(20, SaturatingMul(20, hive.StartingResourcesWax.Level));
-    for (const Bank* bank : scene.All<Bank>())
-        WaxMax = SaturatingAdd(WaxMax, bank->BankPower());
+    for (const IPoweredBuilding* building : scene.All<IPoweredBuilding>()) {
+        switch (building->PowerGoesTo()) {
+            case BuildingPower::Population:
+                PopulationMax = SaturatingAdd(PopulationMax, building->Power());
+                break;
+            case BuildingPower::Bread:
+                BreadMax = SaturatingAdd(BreadMax, building->Power());
+                break;
+            case BuildingPower::Nectar:
+                NectarMax = SaturatingAdd(NectarMax, building->Power());
+                break;
+            case BuildingPower::Wax:
+                WaxMax = SaturatingAdd(WaxMax, building->Power());
+                break;
+            case BuildingPower::Honey:  // honey to harvest, counted by HoneyCount
+            case BuildingPower::None:
+                break;
+        }
+    }
 }
 
 int32_t ResourceManager::HoneyCount() const {
     int32_t honey = 0;
-    for (const HoneyJar* jar : GetScene().All<HoneyJar>())
-        honey = engine::SaturatingAdd(honey, jar->HoneyJarPower());
+    for (const IPoweredBuilding* building : GetScene().All<IPoweredBuilding>())
+        if (building->PowerGoesTo() == BuildingPower::Honey)
+            honey = engine::SaturatingAdd(honey, building->Power());
     return honey;
 }
 

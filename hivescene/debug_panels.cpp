@@ -270,7 +270,7 @@ bool DebugHive::SpawnLarva(GameManager& manager) {
     for (HexTile* hex : map->ActiveHexes) {
         if (!hex->Placable() || pick-- != 0)
             continue;
-        merges->PlantLarvaeBee(1, merges->WorkerLarvaTemplate, *hex);
+        merges->PlantLarvaeBee(1, merges->LarvaTemplateOf(WorkerBeeLarvae::kKind), *hex);
         break;
     }
     RecountHive(manager);

@@ -9,6 +9,7 @@
 #include "hive/hive_pictures.h"
 #include "hive/hive_script.h"
 #include "hive/inside_bee.h"
+#include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
@@ -20,43 +21,58 @@ namespace game {
 
 namespace {
 
-// A template of kind K whose things show `picture` until the factory picks one by level.
-template <class K, class Base>
-Template<Base> Pictured(engine::PictureId picture, float buildTimeMax = 0.0f) {
-    return MakeTemplate<K, Base>(buildTimeMax,
-                                 [picture](K& made) { made.PermanentImage = picture; });
+// The template of a kind's row: its things show `picture` until the factory picks one by level.
+template <class Base, class Row>
+Template<Base> TemplateOf(const Row& row, engine::PictureId picture, float buildTimeMax = 0.0f) {
+    Template<Base> t;
+    t.Kind = std::string(row.Kind);
+    t.Name = std::string(row.Name);
+    t.BuildTimeMax = buildTimeMax;
+    t.Make = [create = row.Create, picture](engine::Scene& scene) {
+        Base* made = create(scene);
+        made->PermanentImage = picture;
+        return made;
+    };
+    return t;
 }
 
 // A caste's template with its tuning.
-template <class K>
-BeeTemplate Bee(engine::PictureId picture, const HiveTuning& tuning) {
-    const BeeTuning values = tuning.Bee(K::kKind);
-    return MakeTemplate<K, InsideBee>(0.0f, [picture, values](K& bee) {
-        bee.BeeImage = picture;
-        bee.baseSpeed = values.moveSpeed;
-        bee.moveSpeed = values.moveSpeed;
-        bee.MinDistance = values.MinDistance;
-        bee.WaitTime = values.WaitTime;
-        bee.FullNess = values.FullNess;
-        bee.FullNessPerEat = values.FullNessPerEat;
-        bee.FullNessMax = values.FullNessMax;
-        bee.HoneyMax = values.HoneyMax;
-    });
+BeeTemplate BeeOf(const BeeKind& row, engine::PictureId picture, const HiveTuning& tuning) {
+    const BeeTuning values = tuning.Bee(row.Kind);
+    BeeTemplate t;
+    t.Kind = std::string(row.Kind);
+    t.Name = std::string(row.Name);
+    t.Make = [create = row.Create, picture, values](engine::Scene& scene) {
+        InsideBee* bee = create(scene);
+        bee->BeeImage = picture;
+        bee->baseSpeed = values.moveSpeed;
+        bee->moveSpeed = values.moveSpeed;
+        bee->MinDistance = values.MinDistance;
+        bee->WaitTime = values.WaitTime;
+        bee->FullNess = values.FullNess;
+        bee->FullNessPerEat = values.FullNessPerEat;
+        bee->FullNessMax = values.FullNessMax;
+        bee->HoneyMax = values.HoneyMax;
+        return bee;
+    };
+    return t;
 }
 
-template <class K>
-BuildingTemplate BuildingOf(engine::PictureId picture, const HiveTuning& tuning) {
-    return Pictured<K, Building>(picture, tuning.BuildingTime(K::kKind));
-}
-
-template <class K>
-ItemTemplate ItemOf(engine::PictureId picture, const HiveTuning& tuning) {
-    return Pictured<K, HiveItem>(picture, tuning.ItemTime(K::kKind));
+// The pictures of a kind's row; its pictures by level go to the merge manager.
+template <class Row>
+engine::PictureId FirstPicture(MergeManager& m, const Row& row, const HivePictures& p,
+                               engine::PictureLibrary& library) {
+    KindPictures pictures = PicturesOf(row.Kind, row.Picture, p, library);
+    if (!pictures.ByLevel.empty())
+        m.LevelPictures.Set(row.Kind, std::move(pictures.ByLevel));
+    return pictures.First;
 }
 
 }  // namespace
 
 void SetUpHiveFactory(engine::Scene& scene, GameManager& manager) {
+    // A kind missing a piece stops here, naming it, rather than when a hive first needs it.
+    RequireCompleteKinds();
     const HivePictures p = RegisterHivePictures(scene.GetEngine().Pictures());
     auto* m = scene.Create<MergeManager>();
     m->SetName("MergeManager");
@@ -77,58 +93,26 @@ void SetUpHiveFactory(engine::Scene& scene, GameManager& manager) {
         egg.PermanentImage = picture;
         egg.GestationTimeMax = gestation;
     });
-    m->BakerTemplate = Bee<BakerBee>(p.BakerBee.front(), tuning);
-    m->ForagerTemplate = Bee<ConstructionBee>(p.ForagerBee.front(), tuning);
-    m->WorkerTemplate = Bee<WorkerBee>(p.WorkerBee.front(), tuning);
-    m->GardenerTemplate = Bee<GardenerBee>(p.Gardener, tuning);
-    m->NurseTemplate = Bee<NurseryBee>(p.NurseBee.front(), tuning);
-    m->QueenTemplate = Bee<QueenBee>(p.Queen, tuning);
-    m->HarvestQueenTemplate = Bee<HarvestQueen>(p.HarvestQueen, tuning);
-    m->MilitaryQueenTemplate = Bee<MilitaryQueen>(p.MilitaryQueen, tuning);
-
-    // The worker larva's work time is the queen's laying period while the game is closed.
-    m->WorkerLarvaTemplate =
-        Pictured<WorkerBeeLarvae, LarvaeScript>(p.WorkerLarva, tuning.WorkerLarvaBuildTimeMax);
-    m->BakerLarvaTemplate = Pictured<BakerBeeLarvae, LarvaeScript>(p.BakerLarva);
-    m->ForagerLarvaTemplate = Pictured<ConstructionBeeLarvae, LarvaeScript>(p.ForagerLarva);
-    m->GardenerLarvaTemplate = Pictured<GardenerBeeLarvae, LarvaeScript>(p.GardenerLarva);
-    m->NurseLarvaTemplate = Pictured<NurseryBeeLarvae, LarvaeScript>(p.NurseLarva);
-    m->QueenLarvaTemplate = Pictured<QueenLarvae, LarvaeScript>(p.QueenLarva);
-    m->HarvestQueenLarvaTemplate = Pictured<HarvestQueenLarvae, LarvaeScript>(p.HarvestQueenLarva);
-    m->MilitaryQueenLarvaTemplate =
-        Pictured<MilitaryQueenLarvae, LarvaeScript>(p.MilitaryQueenLarva);
-
-    m->ThroneTemplate = BuildingOf<Throne>(p.Throne, tuning);
-    m->HouseTemplate = BuildingOf<House>(p.House.front(), tuning);
-    m->CrystalTemplate = BuildingOf<Crystal>(p.Crystal, tuning);
-    m->HoneyJarTemplate = BuildingOf<HoneyJar>(p.Honey.front(), tuning);
-    m->BankTemplate = BuildingOf<Bank>(p.Bank.front(), tuning);
-    m->BakeryTemplate = BuildingOf<Bakery>(p.Bakery.front(), tuning);
-    m->FlowerTemplate = BuildingOf<Flower>(p.NectarStorage.front(), tuning);
-    m->SwarmTemplate = BuildingOf<HiveSwarm>(p.Swarm, tuning);
-
-    m->CoinTemplate = ItemOf<HiveCoin>(p.Coin, tuning);
-    m->WaxTemplate = ItemOf<HiveBeesWax>(p.BeesWax.front(), tuning);
-    m->BreadTemplate = ItemOf<HiveBeeBread>(p.Bread.front(), tuning);
-    m->NectarTemplate = ItemOf<HiveNectar>(p.Nectar.front(), tuning);
-
-    m->WorkerBeeSprites = p.WorkerBee;
-    m->ForagerBeeSprites = p.ForagerBee;
-    m->BakerBeeSprites = p.BakerBee;
-    m->NurseBeeSprites = p.NurseBee;
-    m->BeesWaxSprites = p.BeesWax;
-    m->NectarSprites = p.Nectar;
-    m->BreadSprites = p.Bread;
-    m->HoneySprites = p.Honey;
-    m->HouseSprites = p.House;
-    m->BankSprites = p.Bank;
-    m->NectarStorageSprites = p.NectarStorage;
-    m->BakerySprites = p.Bakery;
+    engine::PictureLibrary& library = scene.GetEngine().Pictures();
+    for (const BeeKind& row : BeeKinds())
+        m->BeeTemplates.Set(row.Kind, BeeOf(row, FirstPicture(*m, row, p, library), tuning));
+    for (const LarvaKind& row : LarvaKinds()) {
+        const float work = row.TunedWork ? tuning.WorkerLarvaBuildTimeMax : 0.0f;
+        m->LarvaTemplates.Set(
+            row.Kind, TemplateOf<LarvaeScript>(row, FirstPicture(*m, row, p, library), work));
+    }
+    for (const BuildingKind& row : BuildingKinds())
+        m->BuildingTemplates.Set(row.Kind,
+                                 TemplateOf<Building>(row, FirstPicture(*m, row, p, library),
+                                                      tuning.BuildingTime(row.Kind)));
+    for (const ItemKind& row : ItemKinds())
+        m->ItemTemplates.Set(row.Kind, TemplateOf<HiveItem>(row, FirstPicture(*m, row, p, library),
+                                                            tuning.ItemTime(row.Kind)));
     m->BuildTables();
 
     if (HiveScript* hive = manager.InsideHive) {
-        hive->ThroneTemplate = TemplateAs<Permanent>(m->ThroneTemplate);
-        hive->HouseTemplate = TemplateAs<Permanent>(m->HouseTemplate);
+        hive->ThroneTemplate = TemplateAs<Permanent>(m->BuildingTemplateOf(Throne::kKind));
+        hive->HouseTemplate = TemplateAs<Permanent>(m->BuildingTemplateOf(House::kKind));
         hive->BuildingContainer = buildings;
     }
     if (LevelManager* levels = manager.LevelManager) {

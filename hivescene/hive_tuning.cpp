@@ -3,10 +3,14 @@
 #include "hivescene/run_hive.h"
 
 #include <iostream>
+#include <span>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "hive/bee_castes.h"
+#include "hive/kinds.h"
 #include "ui/shared_services.h"
 
 namespace game {
@@ -15,12 +19,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kBeeKinds[] = {"QueenBee",     "WorkerBee",    "ConstructionBee",
-                                     "BakerBee",     "NurseryBee",   "GardenerBee",
-                                     "HarvestQueen", "MilitaryQueen"};
-constexpr const char* kItemKinds[] = {"HiveBeesWax", "HiveNectar", "HiveBeeBread", "HiveCoin"};
-constexpr const char* kBuildingKinds[] = {"Throne", "House",  "Crystal", "HoneyJar",
-                                          "Bank",   "Bakery", "Flower",  "HiveSwarm"};
+// The tuned kinds' names, in the order of the hive's kind tables.
+template <class Row>
+std::vector<std::string> KindsOf(std::span<const Row> rows) {
+    std::vector<std::string> kinds;
+    for (const Row& row : rows)
+        kinds.emplace_back(row.Kind);
+    return kinds;
+}
 
 // Reads the values of one JSON document, reporting each bad one by its dotted path.
 class Reader {
@@ -88,22 +94,23 @@ private:
 
 HiveTuning HiveTuning::Defaults() {
     HiveTuning t;
-    for (const char* kind : kBeeKinds)
-        t.Bees[kind] = BeeTuning{};
-    t.Bees["QueenBee"].FullNessPerEat = 1;
-    t.Bees["QueenBee"].FullNessMax = 3;
-    for (const char* kind : {"HarvestQueen", "MilitaryQueen"}) {
-        BeeTuning& b = t.Bees[kind];
+    for (const BeeKind& bee : BeeKinds())
+        t.Bees[std::string(bee.Kind)] = BeeTuning{};
+    BeeTuning& queen = t.Bees[std::string(QueenBee::kKind)];
+    queen.FullNessPerEat = QueenBee::kFullNessPerEat;
+    queen.FullNessMax = QueenBee::kFullNessMax;
+    for (std::string_view kind : {HarvestQueen::kKind, MilitaryQueen::kKind}) {
+        BeeTuning& b = t.Bees[std::string(kind)];
         b.moveSpeed = 1.5f;
         b.WaitTime = 2.0f;
         b.FullNessPerEat = 1;
         b.FullNessMax = 5;
         b.HoneyMax = 2;
     }
-    t.Items = {
-        {"HiveBeesWax", 6.0f}, {"HiveNectar", 8.0f}, {"HiveBeeBread", 10.0f}, {"HiveCoin", 8.0f}};
-    t.Buildings = {{"Throne", 1.0f}, {"House", 10.0f},  {"Crystal", 20.0f}, {"HoneyJar", 15.0f},
-                   {"Bank", 12.0f},  {"Bakery", 12.0f}, {"Flower", 12.0f},  {"HiveSwarm", 1.0f}};
+    for (const ItemKind& item : ItemKinds())
+        t.Items[std::string(item.Kind)] = item.ProductionTime;
+    for (const BuildingKind& building : BuildingKinds())
+        t.Buildings[std::string(building.Kind)] = building.BuildTime;
     return t;
 }
 
@@ -138,9 +145,9 @@ HiveTuning HiveTuning::Parse(std::string_view text, std::vector<std::string>& pr
     }
     Reader r(problems);
     if (const Json* bees = r.Section(doc, "", "bees")) {
-        for (const char* kind : kBeeKinds) {
-            const std::string path = std::string("bees.") + kind;
-            const Json* bee = r.Section(*bees, "bees", kind);
+        for (const std::string& kind : KindsOf(BeeKinds())) {
+            const std::string path = "bees." + kind;
+            const Json* bee = r.Section(*bees, "bees", kind.c_str());
             if (!bee)
                 continue;
             BeeTuning& b = t.Bees[kind];
@@ -156,13 +163,13 @@ HiveTuning HiveTuning::Parse(std::string_view text, std::vector<std::string>& pr
     if (const Json* egg = r.Section(doc, "", "egg"))
         r.Number(*egg, "egg", "GestationTimeMax", t.EggGestationTimeMax);
     if (const Json* items = r.Section(doc, "", "items"))
-        for (const char* kind : kItemKinds)
-            r.Number(*items, "items", kind, t.Items[kind]);
+        for (const std::string& kind : KindsOf(ItemKinds()))
+            r.Number(*items, "items", kind.c_str(), t.Items[kind]);
     if (const Json* larva = r.Section(doc, "", "workerLarva"))
         r.Number(*larva, "workerLarva", "BuildTimeMax", t.WorkerLarvaBuildTimeMax);
     if (const Json* buildings = r.Section(doc, "", "buildings"))
-        for (const char* kind : kBuildingKinds)
-            r.Number(*buildings, "buildings", kind, t.Buildings[kind]);
+        for (const std::string& kind : KindsOf(BuildingKinds()))
+            r.Number(*buildings, "buildings", kind.c_str(), t.Buildings[kind]);
     if (const Json* scaffold = r.Section(doc, "", "scaffold"))
         r.Number(*scaffold, "scaffold", "BuildTimeMax", t.ScaffoldBuildTimeMax);
     if (const Json* merge = r.Section(doc, "", "merge")) {

@@ -16,6 +16,7 @@
 #include "hive/hive_item.h"
 #include "hive/input_manager.h"
 #include "hive/inside_bee.h"
+#include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
@@ -435,31 +436,61 @@ void SharedUI::SelectedImageClicked() {
 
 // --- tips ---
 
+namespace {
+
+// The flag of `progress` named `name`; null for a name it does not have.
+template <class Progress>
+auto* FlagNamed(Progress& progress, std::string_view name) {
+    decltype(&progress.GameStart) found = nullptr;
+    Progress::Visit(progress, [&](std::string_view key, auto& flag) {
+        if (key == name)
+            found = &flag;
+    });
+    return found;
+}
+
+const std::vector<std::string>* TipLinesNamed(std::string_view name) {
+    for (const auto& [key, lines] : TipDialogue::All())
+        if (key == name)
+            return lines;
+    return nullptr;
+}
+
+std::string_view KindOf(IGrabbable& item) {
+    if (const auto* thing = dynamic_cast<const Permanent*>(&item))
+        return thing->KindText();
+    if (const auto* bee = dynamic_cast<const InsideBee*>(&item))
+        return bee->KindText();
+    return {};
+}
+
+}  // namespace
+
 std::optional<SelectionTip> SharedUI::SelectionTipFor(IGrabbable& item,
                                                       const TutorialProgress& progress,
                                                       int population) {
-    using TP = TutorialProgress;
+    // Every larva shares one tip, and the worker's follows the hive; the other kinds' tips are
+    // in their rows of the kind tables.
     if (dynamic_cast<LarvaeScript*>(&item))
-        return SelectionTip{&TipDialogue::FirstLarvaeSelect, &TP::FirstLarvaeSelect};
+        return SelectionTip{&TipDialogue::FirstLarvaeSelect, "FirstLarvaeSelect"};
     if (dynamic_cast<WorkerBee*>(&item)) {
         if (!progress.BeeSelected)
-            return SelectionTip{&TipDialogue::BeeSelected, &TP::BeeSelected};
+            return SelectionTip{&TipDialogue::BeeSelected, "BeeSelected"};
         if (population >= 5 && !progress.EjectBees && !progress.ConstructionBeeSelected)
-            return SelectionTip{&TipDialogue::EjectBees, &TP::EjectBees};
+            return SelectionTip{&TipDialogue::EjectBees, "EjectBees"};
     }
-    if (dynamic_cast<HiveBeesWax*>(&item))
-        return SelectionTip{&TipDialogue::BeesWax, &TP::BeesWax};
-    if (dynamic_cast<ConstructionBee*>(&item))
-        return SelectionTip{&TipDialogue::ConstructionBeeSelected, &TP::ConstructionBeeSelected};
-    if (dynamic_cast<Throne*>(&item))
-        return SelectionTip{&TipDialogue::ThroneSelected, &TP::ThroneSelected, true};
-    if (dynamic_cast<QueenBee*>(&item))
-        return SelectionTip{&TipDialogue::QueenBeeSelected, &TP::QueenBeeSelected};
-    if (dynamic_cast<House*>(&item))
-        return SelectionTip{&TipDialogue::HouseSelected, &TP::HouseSelected};
-    if (dynamic_cast<HoneyJar*>(&item) && !progress.FirstHoneyHarvest)
-        return SelectionTip{&TipDialogue::HoneySelected, &TP::HoneySelected};
-    return std::nullopt;
+    const KindTip* tip = TipOfKind(KindOf(item));
+    if (!tip)
+        return std::nullopt;
+    if (!tip->UnlessDone.empty()) {
+        const bool* done = FlagNamed(progress, tip->UnlessDone);
+        if (done && *done)
+            return std::nullopt;
+    }
+    const std::vector<std::string>* lines = TipLinesNamed(tip->Name);
+    if (!lines)
+        return std::nullopt;
+    return SelectionTip{lines, tip->Name, tip->FastForwardAfter};
 }
 
 void SharedUI::ShowSelectionTip(IGrabbable& item) {
@@ -479,7 +510,10 @@ void SharedUI::ShowSelectionTip(IGrabbable& item) {
                 levels->FastForward();
         };
     }
-    TipHelper::LoadTips(this, *tip->Lines, save->TutorialProgress.*(tip->Flag), std::move(after));
+    bool* flag = FlagNamed(save->TutorialProgress, tip->Flag);
+    if (!flag)
+        return;
+    TipHelper::LoadTips(this, *tip->Lines, *flag, std::move(after));
 }
 
 // --- running actions ---

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/action_framework.h"
@@ -42,7 +43,8 @@ public:
 // The first-time tip a selected thing shows: a list of lines and its flag.
 struct SelectionTip {
     const std::vector<std::string>* Lines = nullptr;
-    bool TutorialProgress::*Flag = nullptr;
+    // The TutorialProgress flag that marks it shown.
+    std::string_view Flag;
     // The throne's tip ends with a free fast-forward.
     bool FastForwardAfter = false;
 };

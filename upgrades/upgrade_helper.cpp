@@ -93,30 +93,40 @@ int32_t UpgradeHelper::GetBuildHexCost(int32_t hexesBuilt) const {
     return Truncate(std::pow(1.1, built) * 5.0 * factor);
 }
 
-float UpgradeHelper::GetBuildTime(float buildTimeMax, std::string_view buildingType) const {
-    if (buildingType == "House")
-        return buildTimeMax * Factor(Bonus.HouseBuildTimeReductionPercent);
-    if (buildingType == "Bank")
-        return buildTimeMax * Factor(Bonus.BankBuildTimetReductionPercent);
-    if (buildingType == "Flower")
-        return buildTimeMax * Factor(Bonus.NectarStorageBuildTimeReductionPercent);
-    if (buildingType == "HoneyJar")
-        return buildTimeMax * Factor(Bonus.HoneyBuildTimeReductionPercent);
+float UpgradeHelper::GetBuildTime(float buildTimeMax, BuildBonus bonus) const {
+    switch (bonus) {
+        case BuildBonus::House:
+            return buildTimeMax * Factor(Bonus.HouseBuildTimeReductionPercent);
+        case BuildBonus::Bank:
+            return buildTimeMax * Factor(Bonus.BankBuildTimetReductionPercent);
+        case BuildBonus::NectarStorage:
+            return buildTimeMax * Factor(Bonus.NectarStorageBuildTimeReductionPercent);
+        case BuildBonus::Honey:
+            return buildTimeMax * Factor(Bonus.HoneyBuildTimeReductionPercent);
+        case BuildBonus::None:
+            break;
+    }
     return buildTimeMax;
 }
 
-int32_t UpgradeHelper::GetBuildCost(float buildCostBase, std::string_view buildingType) const {
+int32_t UpgradeHelper::GetBuildCost(float buildCostBase, BuildBonus bonus) const {
     float factor = 1.0f;
-    if (buildingType == "House")
-        factor = Factor(Bonus.HouseBuildCostReductionPercent);
-    else if (buildingType == "Bank")
-        factor = Factor(Bonus.BankBuildCostReductionPercent);
-    else if (buildingType == "Flower")
-        factor = Factor(Bonus.NectarStorageBuildCostReductionPercent);
-    else if (buildingType == "HoneyJar")
-        factor = Factor(Bonus.HoneyBuildCostReductionPercent);
-    else
-        return Truncate(buildCostBase);
+    switch (bonus) {
+        case BuildBonus::House:
+            factor = Factor(Bonus.HouseBuildCostReductionPercent);
+            break;
+        case BuildBonus::Bank:
+            factor = Factor(Bonus.BankBuildCostReductionPercent);
+            break;
+        case BuildBonus::NectarStorage:
+            factor = Factor(Bonus.NectarStorageBuildCostReductionPercent);
+            break;
+        case BuildBonus::Honey:
+            factor = Factor(Bonus.HoneyBuildCostReductionPercent);
+            break;
+        case BuildBonus::None:
+            return Truncate(buildCostBase);
+    }
     return Truncate(buildCostBase * factor);
 }
 

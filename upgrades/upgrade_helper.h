@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "record/save_data.h"
 
@@ -30,6 +29,10 @@ struct UpgradeEffect {
     int32_t BeeUpgradeCostReductionPercent = 0;
     int32_t FastForwardTimeBonusMinutes = 0;
 };
+
+// Which flower bonus lowers a building kind's price and construction time. The kinds say which
+// they take (hive/kinds.cpp); this layer only knows the bonuses.
+enum class BuildBonus { None, House, Bank, NectarStorage, Honey };
 
 // Which price reduction applies to an upgrade kind.
 enum class UpgradeCostGroup { Other, Resource, WorkerBee };
@@ -70,8 +73,8 @@ public:
     // The price of the next cell of a hive that has built `hexesBuilt`: 1.1^h x 5, less the
     // bonus.
     [[nodiscard]] int32_t GetBuildHexCost(int32_t hexesBuilt) const;
-    [[nodiscard]] float GetBuildTime(float buildTimeMax, std::string_view buildingType) const;
-    [[nodiscard]] int32_t GetBuildCost(float buildCostBase, std::string_view buildingType) const;
+    [[nodiscard]] float GetBuildTime(float buildTimeMax, BuildBonus bonus) const;
+    [[nodiscard]] int32_t GetBuildCost(float buildCostBase, BuildBonus bonus) const;
     // Sums the bonuses of the owned flowers again.
     void RecalculateBonuses();
 

@@ -24,7 +24,7 @@ TEST_F(BeeCommandsTest, HatchGivesALevelOneBeeThatKeepsTheLarvasRoom) {
     engine::Subscription sub =
         levels->OnBeeHatched.Subscribe([&](InsideBee* bee) { announced = bee; });
 
-    HatchAction hatch(larva, merges->ForagerTemplate);
+    HatchAction hatch(larva, merges->GetBeeTemplate<ConstructionBee>());
     EXPECT_EQ(hatch.ActionName(), "Hatch");
     EXPECT_EQ(hatch.ActionCost().Amount, 0);
     EXPECT_TRUE(hatch.CanUse());

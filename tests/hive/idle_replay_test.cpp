@@ -66,10 +66,9 @@ class IdleReplayTest : public testing_support::InhabitedHiveTest {
 protected:
     // Every caste's product with the period given (seconds).
     void Periods(float item, float larva) {
-        merges->WaxTemplate.BuildTimeMax = item;
-        merges->NectarTemplate.BuildTimeMax = item;
-        merges->BreadTemplate.BuildTimeMax = item;
-        merges->WorkerLarvaTemplate.BuildTimeMax = larva;
+        for (std::string_view kind : {HiveBeesWax::kKind, HiveNectar::kKind, HiveBeeBread::kKind})
+            merges->ItemTemplates.Find(kind)->BuildTimeMax = item;
+        merges->LarvaTemplates.Find(WorkerBeeLarvae::kKind)->BuildTimeMax = larva;
         merges->BuildTables();
     }
     void Replay(const std::vector<InsideBee*>& bees, int64_t rounds) {
@@ -168,9 +167,10 @@ TEST_F(IdleReplayTest, AgreesWithTheRoundByRoundReplay) {
             for (HexTile* cell : map->ActiveHexes)
                 if (keep-- <= 0)
                     PutStone(*cell);
-            const BeeTemplate* castes[] = {&merges->WorkerTemplate,   &merges->ForagerTemplate,
-                                           &merges->BakerTemplate,    &merges->NurseTemplate,
-                                           &merges->GardenerTemplate, &merges->QueenTemplate};
+            const BeeTemplate* castes[] = {
+                &merges->GetBeeTemplate<WorkerBee>(),   &merges->GetBeeTemplate<ConstructionBee>(),
+                &merges->GetBeeTemplate<BakerBee>(),    &merges->GetBeeTemplate<NurseryBee>(),
+                &merges->GetBeeTemplate<GardenerBee>(), &merges->GetBeeTemplate<QueenBee>()};
             std::vector<InsideBee*> bees;
             for (int k = 0; k < 9; ++k) {
                 const int level = 1 + static_cast<int>(pick() % 12);

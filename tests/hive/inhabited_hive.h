@@ -54,29 +54,38 @@ protected:
 
     static void UseGameTemplates(game::MergeManager& m) {
         using namespace game;
-        m.QueenTemplate = MakeTemplate<QueenBee, InsideBee>();
-        m.WorkerTemplate = MakeTemplate<WorkerBee, InsideBee>();
-        m.ForagerTemplate = MakeTemplate<ConstructionBee, InsideBee>();
-        m.BakerTemplate = MakeTemplate<BakerBee, InsideBee>();
-        m.NurseTemplate = MakeTemplate<NurseryBee, InsideBee>();
-        m.GardenerTemplate = MakeTemplate<GardenerBee, InsideBee>();
-        m.HarvestQueenTemplate = MakeTemplate<HarvestQueen, InsideBee>();
-        m.MilitaryQueenTemplate = MakeTemplate<MilitaryQueen, InsideBee>();
+        m.BeeTemplates.Set(QueenBee::kKind, MakeTemplate<QueenBee, InsideBee>());
+        m.BeeTemplates.Set(WorkerBee::kKind, MakeTemplate<WorkerBee, InsideBee>());
+        m.BeeTemplates.Set(ConstructionBee::kKind, MakeTemplate<ConstructionBee, InsideBee>());
+        m.BeeTemplates.Set(BakerBee::kKind, MakeTemplate<BakerBee, InsideBee>());
+        m.BeeTemplates.Set(NurseryBee::kKind, MakeTemplate<NurseryBee, InsideBee>());
+        m.BeeTemplates.Set(GardenerBee::kKind, MakeTemplate<GardenerBee, InsideBee>());
+        m.BeeTemplates.Set(HarvestQueen::kKind, MakeTemplate<HarvestQueen, InsideBee>());
+        m.BeeTemplates.Set(MilitaryQueen::kKind, MakeTemplate<MilitaryQueen, InsideBee>());
         m.EggTemplate = MakeTemplate<Egg, Egg>();
-        m.WorkerLarvaTemplate = MakeTemplate<WorkerBeeLarvae, LarvaeScript>();
-        m.ForagerLarvaTemplate = MakeTemplate<ConstructionBeeLarvae, LarvaeScript>();
-        m.BakerLarvaTemplate = MakeTemplate<BakerBeeLarvae, LarvaeScript>();
-        m.NurseLarvaTemplate = MakeTemplate<NurseryBeeLarvae, LarvaeScript>();
-        m.GardenerLarvaTemplate = MakeTemplate<GardenerBeeLarvae, LarvaeScript>();
-        m.QueenLarvaTemplate = MakeTemplate<QueenLarvae, LarvaeScript>();
-        m.HarvestQueenLarvaTemplate = MakeTemplate<HarvestQueenLarvae, LarvaeScript>();
-        m.MilitaryQueenLarvaTemplate = MakeTemplate<MilitaryQueenLarvae, LarvaeScript>();
-        m.HouseTemplate = MakeTemplate<House, Building>(House::kBuildTime);
-        m.BankTemplate = MakeTemplate<Bank, Building>(Bank::kBuildTime);
-        m.CrystalTemplate = MakeTemplate<Crystal, Building>(Crystal::kBuildTime);
-        m.WaxTemplate = MakeTemplate<HiveBeesWax, HiveItem>(HiveBeesWax::kProductionTime);
-        m.NectarTemplate = MakeTemplate<HiveNectar, HiveItem>(HiveNectar::kProductionTime);
-        m.BreadTemplate = MakeTemplate<HiveBeeBread, HiveItem>(HiveBeeBread::kProductionTime);
+        m.LarvaTemplates.Set(WorkerBeeLarvae::kKind, MakeTemplate<WorkerBeeLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(ConstructionBeeLarvae::kKind,
+                             MakeTemplate<ConstructionBeeLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(BakerBeeLarvae::kKind, MakeTemplate<BakerBeeLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(NurseryBeeLarvae::kKind,
+                             MakeTemplate<NurseryBeeLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(GardenerBeeLarvae::kKind,
+                             MakeTemplate<GardenerBeeLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(QueenLarvae::kKind, MakeTemplate<QueenLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(HarvestQueenLarvae::kKind,
+                             MakeTemplate<HarvestQueenLarvae, LarvaeScript>());
+        m.LarvaTemplates.Set(MilitaryQueenLarvae::kKind,
+                             MakeTemplate<MilitaryQueenLarvae, LarvaeScript>());
+        m.BuildingTemplates.Set(House::kKind, MakeTemplate<House, Building>(House::kBuildTime));
+        m.BuildingTemplates.Set(Bank::kKind, MakeTemplate<Bank, Building>(Bank::kBuildTime));
+        m.BuildingTemplates.Set(Crystal::kKind,
+                                MakeTemplate<Crystal, Building>(Crystal::kBuildTime));
+        m.ItemTemplates.Set(HiveBeesWax::kKind,
+                            MakeTemplate<HiveBeesWax, HiveItem>(HiveBeesWax::kProductionTime));
+        m.ItemTemplates.Set(HiveNectar::kKind,
+                            MakeTemplate<HiveNectar, HiveItem>(HiveNectar::kProductionTime));
+        m.ItemTemplates.Set(HiveBeeBread::kKind,
+                            MakeTemplate<HiveBeeBread, HiveItem>(HiveBeeBread::kProductionTime));
         m.BuildTables();
     }
 
@@ -101,7 +110,8 @@ protected:
 
     // A finished wax item of `level` on `cell`.
     game::HiveItem* PlaceWax(game::HexTile& cell, int level = 1) {
-        game::HiveItem* item = merges->PlantItem(cell, merges->WaxTemplate, level);
+        game::HiveItem* item =
+            merges->PlantItem(cell, merges->ItemTemplateOf(game::HiveBeesWax::kKind), level);
         item->ForceComplete();
         return item;
     }

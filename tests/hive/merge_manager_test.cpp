@@ -74,7 +74,8 @@ TEST_F(MergeManagerTest, PlacedMergeFreesCellsAtOnceAndReportsUpAndSame) {
     for (int k = 0; k < 4; ++k) {
         game::HexTile* cell = Neighbor(*Centre(), k);
         cells.push_back(cell);
-        game::HiveItem* item = merges->PlantItem(*cell, merges->WaxTemplate, 2);
+        game::HiveItem* item =
+            merges->PlantItem(*cell, merges->ItemTemplateOf(game::HiveBeesWax::kKind), 2);
         item->ForceComplete();
         items.push_back(item);
     }
@@ -115,9 +116,10 @@ TEST_F(MergeManagerTest, EvolvingThreeLarvaeLeavesOneOfTheNextKindWithTheirSumme
 }
 
 TEST_F(MergeManagerTest, ItemsAndBeesTakeTheirLevelsPicture) {
-    merges->BeesWaxSprites = {100, 101, 102};
-    merges->WorkerBeeSprites = {200, 201};
-    game::HiveItem* item = merges->PlantItem(*Centre(), merges->WaxTemplate, 2);
+    merges->LevelPictures.Set(game::HiveBeesWax::kKind, {100, 101, 102});
+    merges->LevelPictures.Set(game::WorkerBee::kKind, {200, 201});
+    game::HiveItem* item =
+        merges->PlantItem(*Centre(), merges->ItemTemplateOf(game::HiveBeesWax::kKind), 2);
     EXPECT_EQ(item->PermanentImage, 101);
     EXPECT_EQ(item->Level, 2);
     EXPECT_EQ(Centre()->ZonedPermanent.Get(), item);

@@ -200,7 +200,7 @@ TEST_F(DebugHivePanelTest, LarvaeGrowOnFreeCellsAndAllHatch) {
     // A comb with no free cell gets no larva.
     for (HexTile* cell : map->ActiveHexes)
         if (cell->Placable())
-            merges->PlantLarvaeBee(1, merges->WorkerLarvaTemplate, *cell);
+            merges->PlantLarvaeBee(1, merges->LarvaTemplateOf(game::WorkerBeeLarvae::kKind), *cell);
     EXPECT_FALSE(DebugHive::SpawnLarva(*manager));
 }
 

@@ -206,7 +206,8 @@ TEST_F(HiveRestoreTest, AHiveLeftInMidMergeIsStoredWithOneThingACell) {
         item->LivingHex.Get()->UnZone();
     }
     MergeManager& merges = *Manager().MergeManager;
-    ASSERT_NE(merges.PlantItem(*Cell(23, 22), merges.WaxTemplate, 2), nullptr);
+    ASSERT_NE(merges.PlantItem(*Cell(23, 22), merges.ItemTemplateOf(game::HiveBeesWax::kKind), 2),
+              nullptr);
     engine.RunFrames(1);
     Leave();
     const auto& items = Hive().HiveProgress.Items;

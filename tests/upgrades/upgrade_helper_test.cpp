@@ -49,18 +49,19 @@ TEST(UpgradeHelperTest, StoredLevelsAtTheEndsOfTheRangeGiveTheNearestNumber) {
 TEST(UpgradeHelperTest, BonusesLowerPricesAndTimesInSinglePrecisionTruncated) {
     game::UpgradeData upgrades = game::UpgradeData::Default();
     UpgradeHelper helper(&upgrades);
-    EXPECT_EQ(helper.GetBuildCost(12, "House"), 12);  // no flowers: every factor is 1
+    EXPECT_EQ(helper.GetBuildCost(12, game::BuildBonus::House),
+              12);  // no flowers: every factor is 1
     helper.Bonus.HouseBuildCostReductionPercent = 10;
-    EXPECT_EQ(helper.GetBuildCost(11, "House"), 9);
-    EXPECT_EQ(helper.GetBuildCost(10, "House"), 9);
+    EXPECT_EQ(helper.GetBuildCost(11, game::BuildBonus::House), 9);
+    EXPECT_EQ(helper.GetBuildCost(10, game::BuildBonus::House), 9);
     helper.Bonus.HouseBuildCostReductionPercent = 20;  // two flowers of the kind
-    EXPECT_EQ(helper.GetBuildCost(10, "House"), 8);
+    EXPECT_EQ(helper.GetBuildCost(10, game::BuildBonus::House), 8);
     helper.Bonus.BankBuildCostReductionPercent = 50;
-    EXPECT_EQ(helper.GetBuildCost(15, "Bank"), 7);
-    EXPECT_EQ(helper.GetBuildCost(15, "Bakery"), 15);  // bakeries have no reduction
+    EXPECT_EQ(helper.GetBuildCost(15, game::BuildBonus::Bank), 7);
+    EXPECT_EQ(helper.GetBuildCost(15, game::BuildBonus::None), 15);  // bakeries have no reduction
     helper.Bonus.HouseBuildTimeReductionPercent = 10;
-    EXPECT_FLOAT_EQ(helper.GetBuildTime(30, "House"), 27.0f);
-    EXPECT_FLOAT_EQ(helper.GetBuildTime(30, "Bakery"), 30.0f);
+    EXPECT_FLOAT_EQ(helper.GetBuildTime(30, game::BuildBonus::House), 27.0f);
+    EXPECT_FLOAT_EQ(helper.GetBuildTime(30, game::BuildBonus::None), 30.0f);
     helper.Bonus.HexBuildTimeReductionPercent = 25;
     EXPECT_FLOAT_EQ(helper.GetHexBuildTime(8), 6.0f);
 }
@@ -71,8 +72,9 @@ TEST(UpgradeHelperTest, HousePricesGrowSevenPercentPerHouse) {
     // The construction price of the n-th house: the reduction of the truncated 1.07^n x 10.
     std::vector<int> prices;
     for (int n = 0; n < 6; ++n)
-        prices.push_back(helper.GetBuildCost(
-            static_cast<float>(static_cast<int>(std::pow(1.07, n) * 10.0)), "House"));
+        prices.push_back(
+            helper.GetBuildCost(static_cast<float>(static_cast<int>(std::pow(1.07, n) * 10.0)),
+                                game::BuildBonus::House));
     EXPECT_EQ(prices, (std::vector<int>{10, 10, 11, 12, 13, 14}));
 }
 
