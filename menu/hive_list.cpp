@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/saturating.h"
+#include "hive/brood.h"
+#include "hive/building.h"
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -392,7 +394,7 @@ void HivePickerItem::HarvestClick() {
                 SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
             // The jars go with their honey.
             std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
-                return b.buildingType == "HoneyJar";
+                return b.buildingType == HoneyJar::kKind;
             });
             hive->HiveProgress.HoneyCount = 0;
             save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
@@ -418,7 +420,7 @@ void HivePickerItem::HarvestSwarmClick() {
         SaveData* save = Save();
         if (HiveData* hive = FindHive(name); save && hive) {
             std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
-                return l.larvaeType == "QueenLarvae";
+                return l.larvaeType == QueenLarvae::kKind;
             });
             save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
         }
