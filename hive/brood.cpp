@@ -8,7 +8,6 @@
 #include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/merge_manager.h"
-#include "hive/resource_manager.h"
 #include "hive/thing_actions.h"
 
 namespace game {

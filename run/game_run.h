@@ -13,7 +13,6 @@
 #include "record/run_records.h"
 #include "ui/run_ui.h"
 #include "ui/scenes.h"
-#include "ui/shared_services.h"
 #include "upgrades/run_upgrades.h"
 
 namespace game {

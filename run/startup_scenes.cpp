@@ -6,7 +6,6 @@
 #include "run/game_run.h"
 #include "run/loading.h"
 #include "ui/tips.h"
-#include "ui/transition_panel.h"
 
 namespace game {
 

@@ -20,7 +20,6 @@
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
-#include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
