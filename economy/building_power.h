@@ -7,6 +7,7 @@
 
 namespace game {
 
+// Honey is the honey jar's alone: the resource manager counts it through the jars' index.
 enum class BuildingPower { None, Population, Wax, Bread, Nectar, Honey };
 
 class IPoweredBuilding {

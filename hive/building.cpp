@@ -47,8 +47,11 @@ int PowerOf(double base, int level) {
 // --- Building ---
 
 BuildingPower Building::PowerGoesTo() const {
-    const BuildingKind* row = FindBuildingKind(KindText());
-    return row ? row->Power : BuildingPower::None;
+    if (!powerGoesTo_) {
+        const BuildingKind* row = FindBuildingKind(KindText());
+        powerGoesTo_ = row ? row->Power : BuildingPower::None;
+    }
+    return *powerGoesTo_;
 }
 
 void Building::StartConstruction(InsideBee* bee) {

@@ -4,6 +4,7 @@
 // A building grows while it is built and counts only once it is complete.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,7 @@ public:
     void FinishConstruction() override;
     void Update() override;
 
-    // As its kind's row says.
+    // As its kind's row says (looked up once: the HUD sums the powers every frame).
     [[nodiscard]] BuildingPower PowerGoesTo() const override;
     [[nodiscard]] int32_t Power() const override { return 0; }
 
@@ -39,6 +40,9 @@ public:
     void ForceComplete();
     // Self-construction: true once the work is strictly past BuildTimeMax.
     bool ConstructingTick(float tick);
+
+private:
+    mutable std::optional<BuildingPower> powerGoesTo_;
 
 protected:
     // Complete, not merging, not trashed: the state in which a building counts.

@@ -182,10 +182,11 @@ void ResourceManager::UpdateBuildingEffect() {
 }
 
 int32_t ResourceManager::HoneyCount() const {
+    // The HUD counts the honey every frame: through the index of the one kind whose power is
+    // honey rather than every powered building.
     int32_t honey = 0;
-    for (const IPoweredBuilding* building : GetScene().All<IPoweredBuilding>())
-        if (building->PowerGoesTo() == BuildingPower::Honey)
-            honey = engine::SaturatingAdd(honey, building->Power());
+    for (const HoneyJar* jar : GetScene().All<HoneyJar>())
+        honey = engine::SaturatingAdd(honey, jar->Power());
     return honey;
 }
 
