@@ -57,14 +57,15 @@ public:
     [[nodiscard]] virtual HiveScript* Inside() = 0;
     // The queen's skin picked in the dressing room; null for the plain queen.
     [[nodiscard]] virtual const SelectableSkin* Skin() = 0;
-    // Which actions each thing offers; never null.
+    // Which actions each thing offers.
     [[nodiscard]] virtual ThingActions& Actions() = 0;
     [[nodiscard]] virtual HiveFeedback& Feedback() = 0;
     // Plays one of the hive's sound effects by name; silent without the audio service.
     virtual void PlaySound(std::string_view name) = 0;
     // Whether the beekeeper is talking: Escape is hers then, not the hive's.
     [[nodiscard]] virtual bool Talking() = 0;
-    // Stores the hive and goes back to the main menu (again and again stores, but leaves once).
+    // Stores the hive and goes back to the main menu; a second call stores again but leaves
+    // only once.
     virtual void Leave() = 0;
     // Called by the input when an input manager goes away.
     virtual void InputGone(const InputManager& input) = 0;
