@@ -1,6 +1,8 @@
 #include "run/common.h"
 
 #include <cmath>
+#include <iostream>
+#include <optional>
 
 #include "collectibles/selectable_skin.h"
 #include "menu/main_menu.h"
@@ -14,6 +16,7 @@
 #include "ui/sound.h"
 #include "ui/tips.h"
 #include "upgrades/common_upgrades.h"
+#include "upgrades/upgrade_configuration.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -152,8 +155,28 @@ engine::Routine Common::WaitForLoad(Common* self) {
     self->AfterLoad();
 }
 
+// The lab's price table, read once a run. A table that is missing or broken is told: its
+// upgrades would otherwise cost 1 honey a level without a word.
+void Common::LoadUpgradePrices() {
+    constexpr const char* kFile = "upgradeconfig.txt";
+    const engine::AssetLoader& assets = GetEngine().Assets();
+    const std::optional<std::string> text = assets.ReadText(kFile);
+    const std::string problem = ConfigurationLoader::LoadConfig(text.value_or(""));
+    std::string line;
+    if (!text)
+        line = "Upgrade prices " + assets.PathOf(kFile) + ": missing (every level costs 1 honey)";
+    else if (!problem.empty())
+        line = "Upgrade prices " + assets.PathOf(kFile) + ": " + problem +
+               " (the prices after it cost 1 honey)";
+    if (line.empty())
+        return;
+    std::cerr << line << '\n';
+    AppendLog(line);
+}
+
 void Common::AfterLoad() {
     AppendLog("AfterLoad");
+    LoadUpgradePrices();
     // Whatever the copy it came from, the run's counters are read as values play can have.
     for (const std::string& note : SanitizeRunCounters(*GameLoader::GameSaveData()))
         AppendLog(note);

@@ -55,12 +55,15 @@ public:
     void SetGlobalSkin(int id);
     // Starts the music and sets both mixers from the save game's volumes.
     void RestoreAudio();
-    // After the save game has been loaded: skins, audio, upgrades, then the main menu.
+    // After the save game has been loaded: the lab's prices, skins, audio, upgrades, then the
+    // main menu.
     void AfterLoad();
 
     void PlaySound(std::string_view name) override;
 
 private:
+    void LoadUpgradePrices();
+
     static engine::Routine WaitForLoad(Common* self);
     static engine::Routine OpenMainMenu(Common* self);
 };

@@ -2,10 +2,12 @@
 // table, and a broken table that is told and keeps what came before the fault.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/assets.h"
 #include "upgrades/upgrade_configuration.h"
 
 using game::ConfigurationLoader;
@@ -110,6 +112,20 @@ TEST(UpgradeConfigurationTest, TrimStartRemovesEveryLeadingCopy) {
     EXPECT_EQ(game::TrimStart("LvLvLv3", "Lv"), "3");
     EXPECT_EQ(game::TrimStart("xLv3", "Lv"), "xLv3");
     EXPECT_EQ(game::TrimStart("Lv3", ""), "Lv3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpgradeConfigurationTest, TheShippedTableReadsCleanlyAndPricesEveryKind) {
+    engine::AssetLoader assets;
+    assets.SetRoot(COMBWRIGHT_ASSETS_DIR);
+    const std::optional<std::string> text = assets.ReadText("upgradeconfig.txt");
+    ASSERT_TRUE(text.has_value());
+    ASSERT_EQ(ConfigurationLoader::LoadConfig(*text), "");
+    for (const std::string_view kind : game::UpgradeInfoKinds())
+        EXPECT_GE(UpgradeConfiguration::MaxLevelForUpgrade(kind), 1) << kind;
 }
 
 }  // namespace
