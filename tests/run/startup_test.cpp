@@ -22,6 +22,7 @@
 #include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
+#include "upgrades/upgrade_configuration.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace {
@@ -227,6 +228,27 @@ TEST_F(StartupTest, ASaveGameNestedDeeplyIsKeptAsideAndTheMenuOpensWithANewGame)
     EXPECT_EQ(dump["scene"], "Main");
     EXPECT_TRUE(Shows(dump, game::GameLoader::LoadProblem())) << game::GameLoader::LoadProblem();
     EXPECT_EQ(dump["saveProblem"], "");
+}
+
+TEST_F(StartupTest, ABrokenPriceTableIsToldAndKeepsThePricesBeforeTheFault) {
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::create_directories(assets);
+    std::ofstream(assets / "upgradeconfig.txt", std::ios::binary)
+        << "HiveSpaceUpgradeInfoLv1:3,\nHiveSpaceUpgradeInfoLv2 5,\nHiveSpaceUpgradeInfoLv3:9,";
+    engine.Assets().SetRoot(assets.string());
+    ::testing::internal::CaptureStderr();
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(200);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(game::Common::Instance(), nullptr);
+    EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
+    const std::string told = "Upgrade prices " + (assets / "upgradeconfig.txt").string() +
+                             ": piece 2 (at character 28) \"HiveSpaceUpgradeInfoLv2 5\" has no "
+                             "':' (the prices after it cost 1 honey)";
+    EXPECT_NE(stderrText.find(told), std::string::npos) << stderrText;
+    EXPECT_NE(game::Common::Instance()->LogText().find(told), std::string::npos);
+    EXPECT_EQ(game::UpgradeConfiguration::CostForUpgrade("HiveSpaceUpgradeInfo", 0), 3);
+    EXPECT_EQ(game::UpgradeConfiguration::MaxLevelForUpgrade("HiveSpaceUpgradeInfo"), 1);
 }
 
 TEST_F(StartupTest, ChangeStateToWithoutSubscribersChangesTheStateOnly) {
