@@ -8,6 +8,7 @@
 #include "record/save_data.h"
 #include "upgrades/common_upgrades.h"
 #include "upgrades/run_upgrades.h"
+#include "upgrades/upgrade_catalogue.h"
 
 namespace game {
 

@@ -37,12 +37,8 @@ enum class BuildBonus { None, House, Bank, NectarStorage, Honey };
 // Which price reduction applies to an upgrade kind.
 enum class UpgradeCostGroup { Other, Resource, WorkerBee };
 
-// The base of the lab's upgrade kinds; each kind says which price reduction applies to it.
-class UpgradeInfo {
-public:
-    virtual ~UpgradeInfo() = default;
-    [[nodiscard]] virtual UpgradeCostGroup CostGroup() const { return UpgradeCostGroup::Other; }
-};
+// An upgrade kind of the lab (upgrade_catalogue.h); each says which price reduction applies.
+class UpgradeInfo;
 
 class UpgradeHelper {
 public:

@@ -11,6 +11,7 @@
 #include "tests/support/fresh_run.h"
 #include "ui/tips.h"
 #include "upgrades/common_upgrades.h"
+#include "upgrades/upgrade_catalogue.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace {
@@ -78,21 +79,14 @@ TEST(UpgradeHelperTest, HousePricesGrowSevenPercentPerHouse) {
     EXPECT_EQ(prices, (std::vector<int>{10, 10, 11, 12, 13, 14}));
 }
 
-struct ResourceUpgrade : game::UpgradeInfo {
-    game::UpgradeCostGroup CostGroup() const override { return game::UpgradeCostGroup::Resource; }
-};
-struct BeeUpgrade : game::UpgradeInfo {
-    game::UpgradeCostGroup CostGroup() const override { return game::UpgradeCostGroup::WorkerBee; }
-};
-
 TEST(UpgradeHelperTest, UpgradePricesFollowTheirGroupsReduction) {
     game::UpgradeData upgrades = game::UpgradeData::Default();
     UpgradeHelper helper(&upgrades);
     helper.Bonus.ResourceUpgradeCostReductionPercent = 10;
     helper.Bonus.BeeUpgradeCostReductionPercent = 30;
-    ResourceUpgrade resource;
-    BeeUpgrade bee;
-    game::UpgradeInfo other;
+    const game::UpgradeInfo resource(*game::FindUpgradeKind("WaxMergeLevelUpgradeInfo"));
+    const game::UpgradeInfo bee(*game::FindUpgradeKind("SwarmMaxUpgradeInfo"));
+    const game::UpgradeInfo other(*game::FindUpgradeKind("HiveSpaceUpgradeInfo"));
     EXPECT_EQ(helper.UpgradeCostFor(&resource, 55), 49);
     EXPECT_EQ(helper.UpgradeCostFor(&bee, 55), 38);
     EXPECT_EQ(helper.UpgradeCostFor(&other, 55), 55);

@@ -1,0 +1,187 @@
+#include "upgrades/upgrade_catalogue.h"
+
+#include <fmt/format.h>
+
+#include "record/game_loader.h"
+#include "record/save_data.h"
+#include "upgrades/upgrade_configuration.h"
+
+namespace game {
+
+namespace {
+
+using C = UpgradeCategory;
+
+template <auto Category, auto Trait>
+UpgradeTraitData& TraitOf(UpgradeData& upgrades) {
+    return upgrades.*Category.*Trait;
+}
+
+// A new flower seed: the items tab opens, and the garden has one seed more.
+void AddFlowerSeed(SaveData& save) {
+    GameFeatureProgress::UnlockFeature(save.FeatureProgress.ShowItem);
+    ++save.SeedCount;
+}
+
+using R = ResourceUpgradeCategoryData;
+using W = WorkerBeeUpgradeCategoryData;
+using H = HiveUpgradeCategoryData;
+using B = BeekeeperUpgradeCategoryData;
+using F = FlowerUpgradeCategoryData;
+constexpr auto kR = &UpgradeData::ResourceUpgrades;
+constexpr auto kW = &UpgradeData::WorkerBeeUpgrades;
+constexpr auto kH = &UpgradeData::HiveUpgrades;
+constexpr auto kB = &UpgradeData::BeeKeeperUpgrades;
+constexpr auto kF = &UpgradeData::FlowerUpgrades;
+
+const UpgradeKind kKinds[] = {
+    {"WaxMergeLevelUpgradeInfo", C::Resource, "Wax Merge Level", "Max Level of Merging Wax",
+     &TraitOf<kR, &R::WaxMergeLevelMax>},
+    {"WaxStorageMaxLevelUpgradeInfo", C::Resource, "Wax Storage Max Level",
+     "Increase Max Level of Wax Storage Building", &TraitOf<kR, &R::WaxStorageLevelMax>},
+    {"NectarMergeLevelUpgradeInfo", C::Resource, "Nectar Merge Level",
+     "Max Level of Merging Nectar", &TraitOf<kR, &R::NectarMergeLevelMax>},
+    {"NectarStorageMaxLevelUpgradeInfo", C::Resource, "Nectar Storage Max Level",
+     "Increase Max Level of Nectar Storage Building", &TraitOf<kR, &R::NectarStorageLevelMax>},
+    {"HoneyMergeLevelUpgradeInfo", C::Resource, "Honey Merge Level", "Max Level of Merging Honey",
+     &TraitOf<kR, &R::HoneyMergeLevelMax>},
+    {"UnlockWorkerUpgradesUpgradeInfo", C::Resource, "Bee Upgrades", "Unlock Bee Upgrades",
+     &TraitOf<kR, &R::UnlockWorkerUpgrades>},
+    {"WorkerBeeMaxLevelUpgradeInfo", C::WorkerBee, "Worker Max Level",
+     "Increase Maximum Merge Level of Worker", &TraitOf<kW, &W::WorkerMaxMergeLevel>},
+    {"ForagerMaxLevelUpgradeInfo", C::WorkerBee, "Forager Max Level",
+     "Increase Maximum Merge Level", &TraitOf<kW, &W::ConstructionMaxMergeLevel>},
+    {"SwarmMaxUpgradeInfo", C::WorkerBee, "Swarm Max", "Increase Maximum Number of Swarms",
+     &TraitOf<kW, &W::MaxSwarmLevel>},
+    {"UnlockHiveUpgradesUpgradeInfo", C::WorkerBee, "Hive Upgrades", "Unlock Hive Upgrades",
+     &TraitOf<kW, &W::UnlockHiveUpgrades>},
+    {"UnlockBeekeeperUpgradesUpgradeInfo", C::WorkerBee, "BeeKeeper Upgrades",
+     "Unlock BeeKeeper Upgrades", &TraitOf<kW, &W::UnlockBeekeeperUpgrades>},
+    {"HouseMergeLevelUpgradeInfo", C::Hive, "Max Merge level of House", "Increase Max House Level",
+     &TraitOf<kH, &H::PopulationMergeLevel>},
+    {"StartingResourceWaxUpgradeInfo", C::Hive, "Starting Resource Wax",
+     "Increase Wax when starting a new hive", &TraitOf<kH, &H::StartingResourcesWax>},
+    {"StartingResourceNectarUpgradeInfo", C::Hive, "Starting Resource Nectar",
+     "Increase Nectar when starting a new hive", &TraitOf<kH, &H::StartingResourcesNectar>},
+    {"StartingResourceBeeBreadUpgradeInfo", C::Hive, "Starting Resource Bee Bread",
+     "Increase Bee Bread when starting a new hive", &TraitOf<kH, &H::StartingResourcesBeeBread>},
+    {"StartingHexUpgradeInfo", C::Hive, "Starting Hexes", "Increase Number of Starting Hex",
+     &TraitOf<kH, &H::StartingHexes>},
+    {"HiveSpaceUpgradeInfo", C::Hive, "Hive Space", "Increase the Maximum Number of Hex in Hive",
+     &TraitOf<kH, &H::MaximumHiveHexSize>},
+    {"ConcurrentHivesUpgradeInfo", C::BeeKeeper, "Concurrent Hives",
+     "Increase the number of Concurrent Hives Possible", &TraitOf<kB, &B::ConcurrentHives>},
+    {"IdleActionPerTimeUpgradeInfo", C::BeeKeeper, "Idle Hive Activity",
+     "Increase Hive Activity while Idle", &TraitOf<kF, &F::IdleActionPerTime>},
+    {"RecipePointsUpgradeInfo", C::BeeKeeper, "A new Flower Seed", "Add a Flower in Garden",
+     &TraitOf<kF, &F::SeedCountUpgradeInfo>, &AddFlowerSeed},
+};
+
+}  // namespace
+
+std::span<const UpgradeKind> UpgradeKinds() {
+    return kKinds;
+}
+
+const UpgradeKind* FindUpgradeKind(std::string_view className) {
+    for (const UpgradeKind& kind : kKinds)
+        if (kind.ClassName == className)
+            return &kind;
+    return nullptr;
+}
+
+UpgradeCostGroup UpgradeInfo::CostGroup() const {
+    switch (kind_->Category) {
+        case UpgradeCategory::Resource:
+            return UpgradeCostGroup::Resource;
+        case UpgradeCategory::WorkerBee:
+            return UpgradeCostGroup::WorkerBee;
+        default:
+            return UpgradeCostGroup::Other;
+    }
+}
+
+UpgradeTraitData* UpgradeInfo::SaveDataProperty() const {
+    SaveData* save = GameLoader::GameSaveData().get();
+    return save ? &kind_->Trait(save->CurrentRunData.UpgradeData) : nullptr;
+}
+
+int UpgradeInfo::GetLevel() const {
+    const UpgradeTraitData* trait = SaveDataProperty();
+    return trait ? trait->Level : 0;
+}
+
+void UpgradeInfo::OnPurchase() const {
+    UpgradeTraitData* trait = SaveDataProperty();
+    if (!trait)
+        return;
+    ++trait->Level;
+    AfterPurchase();
+}
+
+void UpgradeInfo::AfterPurchase() const {
+    if (SaveData* save = GameLoader::GameSaveData().get(); save && kind_->AfterPurchase)
+        kind_->AfterPurchase(*save);
+}
+
+std::string UpgradeInfo::DisplayName() const {
+    return fmt::format("{} lv.{}", kind_->Title, GetLevel());
+}
+
+int32_t UpgradeInfo::GetCost() const {
+    const int32_t base = UpgradeConfiguration::CostForUpgrade(kind_->ClassName, GetLevel());
+    const UpgradeHelper* helper = UpgradeHelper::Instance();
+    return helper ? helper->UpgradeCostFor(this, base) : base;
+}
+
+int UpgradeInfo::MaxLevel() const {
+    return UpgradeConfiguration::MaxLevelForUpgrade(kind_->ClassName);
+}
+
+bool UpgradeInfo::HasMoreUpgrades() const {
+    return GetLevel() < MaxLevel();
+}
+
+bool UpgradeInfo::CanPurchase() const {
+    return HasMoreUpgrades();
+}
+
+void UpgradeInfo::OnClick() const {
+    if (CanPurchase())
+        OnPurchase();
+}
+
+std::string UpgradeInfo::GetUpgradeSprite(bool (*pictureExists)(std::string_view)) const {
+    std::string own = fmt::format("UpgradeIcons/{}", kind_->ClassName);
+    if (pictureExists && pictureExists(own))
+        return own;
+    return "UpgradeIcons/Placeholder";
+}
+
+std::vector<UpgradeInfo> UpgradableTraits::Initialize() const {
+    std::vector<UpgradeInfo> infos;
+    for (const UpgradeKind& kind : kKinds)
+        if (kind.Category == Category)
+            infos.emplace_back(kind);
+    return infos;
+}
+
+bool UpgradableTraits::Unlocked(const UpgradeData& upgrades) const {
+    switch (Category) {
+        case UpgradeCategory::Resource:
+            return true;
+        case UpgradeCategory::WorkerBee:
+            return upgrades.ResourceUpgrades.UnlockWorkerUpgrades.Level > 0;
+        case UpgradeCategory::Hive:
+            return upgrades.WorkerBeeUpgrades.UnlockHiveUpgrades.Level > 0;
+        case UpgradeCategory::BeeKeeper:
+            return upgrades.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level > 0;
+        case UpgradeCategory::QueenBee:
+            return upgrades.WorkerBeeUpgrades.UnlockQueenUpgrades.Level > 0;
+        case UpgradeCategory::Flower:
+            return upgrades.WorkerBeeUpgrades.UnlockIdleUpgrades.Level > 0;
+    }
+    return false;
+}
+
+}  // namespace game
