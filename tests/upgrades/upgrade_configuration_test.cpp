@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "upgrades/upgrade_catalogue.h"
 #include "upgrades/upgrade_configuration.h"
 
 using game::ConfigurationLoader;
@@ -124,8 +125,15 @@ TEST(UpgradeConfigurationTest, TheShippedTableReadsCleanlyAndPricesEveryKind) {
     const std::optional<std::string> text = assets.ReadText("upgradeconfig.txt");
     ASSERT_TRUE(text.has_value());
     ASSERT_EQ(ConfigurationLoader::LoadConfig(*text), "");
-    for (const std::string_view kind : game::UpgradeInfoKinds())
-        EXPECT_GE(UpgradeConfiguration::MaxLevelForUpgrade(kind), 1) << kind;
+    // Every kind of the catalogue has its levels, each dearer than the one before.
+    for (const game::UpgradeKind& kind : game::UpgradeKinds()) {
+        const int levels = UpgradeConfiguration::MaxLevelForUpgrade(kind.ClassName);
+        EXPECT_GE(levels, 1) << kind.ClassName;
+        for (int level = 1; level < levels; ++level)
+            EXPECT_GT(UpgradeConfiguration::CostForUpgrade(kind.ClassName, level),
+                      UpgradeConfiguration::CostForUpgrade(kind.ClassName, level - 1))
+                << kind.ClassName << " level " << level + 1;
+    }
 }
 
 }  // namespace
