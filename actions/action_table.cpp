@@ -103,10 +103,9 @@ ActionList MealQueenActions(Queen& queen) {
 // The larva's hatch action with the merge manager's template of the caste `caste`.
 ActionList HatchInto(LarvaeScript& larva, std::string_view caste) {
     ActionList actions;
-    if (MergeManager* merges = HiveMerges()) {
-        const BeeTemplate* found = merges->BeeTemplates.Find(caste);
-        actions.push_back(std::make_unique<HatchAction>(&larva, found ? *found : BeeTemplate{}));
-    }
+    if (MergeManager* merges = HiveMerges())
+        actions.push_back(
+            std::make_unique<HatchAction>(&larva, merges->BeeTemplates.FindOrEmpty(caste)));
     return actions;
 }
 
@@ -130,10 +129,8 @@ ActionList ItemActions(HiveItem& item, UpgradeTraitData ResourceUpgradeCategoryD
         return actions;
     if (trait) {
         const MergeManager* merges = HiveMerges();
-        const ItemTemplate* itemTemplate =
-            merges ? merges->ItemTemplates.Find(item.KindText()) : nullptr;
         actions.push_back(std::make_unique<MergeItemAction>(
-            &item, itemTemplate ? *itemTemplate : ItemTemplate{},
+            &item, merges ? merges->ItemTemplates.FindOrEmpty(item.KindText()) : ItemTemplate{},
             TraitAtLeast(&UpgradeData::ResourceUpgrades, trait, item.Level)));
     }
     actions.push_back(std::make_unique<CollectAction>(&item, item.CollectResource(item.Level)));

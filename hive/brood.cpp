@@ -14,13 +14,6 @@ namespace game {
 
 namespace {
 
-// The merge manager's template of `kind`; an empty one before the tables are filled.
-template <class T>
-T TemplateIn(const KindTable<T>& table, std::string_view kind) {
-    const T* found = table.Find(kind);
-    return found ? *found : T{};
-}
-
 // Frees the larva's cell for whatever comes next.
 void FreeCell(LarvaeScript& larva) {
     if (HexTile* cell = larva.LivingHex.Get()) {
@@ -60,7 +53,7 @@ void Egg::Update() {
     IsMerging = true;
     MergeManager* merges = HiveMerges();
     if (HexTile* cell = LivingHex.Get(); cell && merges)
-        merges->PlantLarvaeBee(1, TemplateIn(merges->LarvaTemplates, WorkerBeeLarvae::kKind),
+        merges->PlantLarvaeBee(1, merges->LarvaTemplates.FindOrEmpty(WorkerBeeLarvae::kKind),
                                *cell);
     Destroy();
 }
@@ -93,13 +86,13 @@ void LarvaeScript::Hatch() {
 void HarvestQueenLarvae::Hatch() {
     MergeManager* merges = HiveMerges();
     HatchQueen(*this,
-               merges ? TemplateIn(merges->BeeTemplates, HarvestQueen::kKind) : BeeTemplate{});
+               merges ? merges->BeeTemplates.FindOrEmpty(HarvestQueen::kKind) : BeeTemplate{});
 }
 
 void MilitaryQueenLarvae::Hatch() {
     MergeManager* merges = HiveMerges();
     HatchQueen(*this,
-               merges ? TemplateIn(merges->BeeTemplates, MilitaryQueen::kKind) : BeeTemplate{});
+               merges ? merges->BeeTemplates.FindOrEmpty(MilitaryQueen::kKind) : BeeTemplate{});
 }
 
 }  // namespace game

@@ -56,15 +56,11 @@ ActionList ActionsOf(InsideBee& bee) {
     return openHive ? openHive->Actions().Of(bee) : ActionList{};
 }
 
-std::unique_ptr<ISelectedAction> DoubleTapActionOf(Permanent& thing) {
-    return openHive ? openHive->Actions().DoubleTapAction(thing) : nullptr;
-}
-
 void RunDoubleTapAction(Permanent& thing) {
     Wallet* wallet = openHive ? openHive->PayingWallet() : nullptr;
     if (!wallet)
         return;
-    if (auto action = DoubleTapActionOf(thing))
+    if (auto action = openHive->Actions().DoubleTapAction(thing))
         SpendAndExecute(*action, *wallet);
 }
 

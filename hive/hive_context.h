@@ -23,7 +23,6 @@ namespace game {
 struct HiveData;
 struct SaveData;
 class HexMapScript;
-class HiveScript;
 class InputManager;
 class LevelManager;
 class MergeManager;
@@ -54,7 +53,6 @@ public:
     [[nodiscard]] virtual ResourceManager* Resources() = 0;
     [[nodiscard]] virtual MergeManager* Merges() = 0;
     [[nodiscard]] virtual InputManager* PointerInput() = 0;
-    [[nodiscard]] virtual HiveScript* Inside() = 0;
     // The queen's skin picked in the dressing room; null for the plain queen.
     [[nodiscard]] virtual const SelectableSkin* Skin() = 0;
     // Which actions each thing offers.

@@ -33,13 +33,12 @@ float FlightSpeed(engine::Vec3 from, engine::Vec3 to, float seconds) {
 }
 
 template <class T>
-const T& Lookup(const KindTable<T>& table, std::string_view kind, const char* what) {
+const T& Lookup(const KindTable<T>& table, std::string_view kind) {
     const T* found = table.Find(kind);
     // Every kind that play can produce has an entry; a miss is a fault in the scene's tables.
     assert(found && "kind missing from the merge manager's tables");
     if (!found) {
         static const T none{};
-        (void)what;
         return none;
     }
     return *found;
@@ -81,19 +80,19 @@ void MergeManager::BuildTables() {
 }
 
 const BeeTemplate& MergeManager::BeeTemplateOf(std::string_view kind) const {
-    return Lookup(BeeTemplates, kind, "bee");
+    return Lookup(BeeTemplates, kind);
 }
 
 const LarvaTemplate& MergeManager::LarvaTemplateOf(std::string_view kind) const {
-    return Lookup(LarvaTemplates, kind, "larva");
+    return Lookup(LarvaTemplates, kind);
 }
 
 const ItemTemplate& MergeManager::ItemTemplateOf(std::string_view kind) const {
-    return Lookup(ItemTemplates, kind, "item");
+    return Lookup(ItemTemplates, kind);
 }
 
 const BuildingTemplate& MergeManager::BuildingTemplateOf(std::string_view kind) const {
-    return Lookup(BuildingTemplates, kind, "building");
+    return Lookup(BuildingTemplates, kind);
 }
 
 const ItemTemplate* MergeManager::ProductItemOf(std::string_view casteKind) const {
@@ -339,7 +338,7 @@ engine::Routine MergeManager::EvolveRoutine(MergeManager* self, engine::Handle<L
     mine = me.Get();
     HexTile* cell = mine ? mine->LivingHex.Get() : nullptr;
     if (cell) {
-        const LarvaTemplate& next = Lookup(self->LarvaTemplates, newKind, "larva");
+        const LarvaTemplate& next = Lookup(self->LarvaTemplates, newKind);
         if (LarvaeScript* evolved = self->PlantLarvaeBee(total, next, *cell)) {
             // Selecting the new larva joins with the input layer.
             (void)evolved;

@@ -55,6 +55,11 @@ public:
                 return &v;
         return nullptr;
     }
+    // The entry of `kind`, or an empty one when the table has none (yet).
+    [[nodiscard]] V FindOrEmpty(std::string_view kind) const {
+        const V* found = Find(kind);
+        return found ? *found : V{};
+    }
     [[nodiscard]] V* Find(std::string_view kind) {
         return const_cast<V*>(static_cast<const KindTable&>(*this).Find(kind));
     }

@@ -25,7 +25,6 @@ public:
 // The actions of a thing in the open hive; none while no hive is open.
 [[nodiscard]] ActionList ActionsOf(Permanent& thing);
 [[nodiscard]] ActionList ActionsOf(InsideBee& bee);
-[[nodiscard]] std::unique_ptr<ISelectedAction> DoubleTapActionOf(Permanent& thing);
 // Pays for and runs the double-tap action of `thing` in the open hive, as its button would.
 void RunDoubleTapAction(Permanent& thing);
 

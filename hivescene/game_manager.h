@@ -105,7 +105,6 @@ public:
     [[nodiscard]] game::ResourceManager* Resources() override { return ResourceManager; }
     [[nodiscard]] game::MergeManager* Merges() override { return MergeManager; }
     [[nodiscard]] InputManager* PointerInput() override { return Input; }
-    [[nodiscard]] HiveScript* Inside() override { return InsideHive; }
     [[nodiscard]] const SelectableSkin* Skin() override { return CurrentSkin; }
     [[nodiscard]] ThingActions& Actions() override { return actions_; }
     [[nodiscard]] HiveFeedback& Feedback() override { return feedback_; }

@@ -5,17 +5,15 @@
 namespace game {
 
 namespace {
-RunHive* installed = nullptr;
+InstalledPart<RunHive> installed{"the hive-scene state"};
 }  // namespace
 
 RunHive& HiveRun() {
-    if (!installed)
-        NoRunInstalled("the hive-scene state");
-    return *installed;
+    return installed.Get();
 }
 
 void InstallHiveRun(RunHive* hive) {
-    installed = hive;
+    installed.Install(hive);
 }
 
 }  // namespace game

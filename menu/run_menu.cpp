@@ -6,17 +6,15 @@
 namespace game {
 
 namespace {
-RunMenu* installed = nullptr;
+InstalledPart<RunMenu> installed{"the main menu's state"};
 }  // namespace
 
 RunMenu& MenuRun() {
-    if (!installed)
-        NoRunInstalled("the main menu's state");
-    return *installed;
+    return installed.Get();
 }
 
 void InstallMenuRun(RunMenu* menu) {
-    installed = menu;
+    installed.Install(menu);
 }
 
 int& MainTabs::CurrentTabIndex() {

@@ -5,17 +5,15 @@
 namespace game {
 
 namespace {
-OnlineServices* installed = nullptr;
+InstalledPart<OnlineServices> installed{"the online services"};
 }  // namespace
 
 OnlineServices& Online() {
-    if (!installed)
-        NoRunInstalled("the online services");
-    return *installed;
+    return installed.Get();
 }
 
 void InstallOnline(OnlineServices* services) {
-    installed = services;
+    installed.Install(services);
 }
 
 void ReportScore(std::string_view leaderboard, int64_t score) {

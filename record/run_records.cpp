@@ -6,21 +6,19 @@
 namespace game {
 
 namespace {
-RunRecords* installed = nullptr;
+InstalledPart<RunRecords> installed{"the save game and settings"};
 }  // namespace
 
 RunRecords& Records() {
-    if (!installed)
-        NoRunInstalled("the save game and settings");
-    return *installed;
+    return installed.Get();
 }
 
 RunRecords* InstalledRecords() {
-    return installed;
+    return installed.Find();
 }
 
 void InstallRecords(RunRecords* records) {
-    installed = records;
+    installed.Install(records);
 }
 
 void NoRunInstalled(const char* what) {

@@ -48,4 +48,23 @@ void InstallRecords(RunRecords* records);
 // Stops the program: `what` of the run was asked for while no GameRun was installed.
 [[noreturn]] void NoRunInstalled(const char* what);
 
+// Where a layer's accessor finds its part of the installed run (not the part itself: the
+// GameRun owns it). `what` names the part in the message of a program without a run.
+template <class Part>
+class InstalledPart {
+public:
+    explicit constexpr InstalledPart(const char* what) : what_(what) {}
+    [[nodiscard]] Part& Get() const {
+        if (!part_)
+            NoRunInstalled(what_);
+        return *part_;
+    }
+    [[nodiscard]] Part* Find() const { return part_; }
+    void Install(Part* part) { part_ = part; }
+
+private:
+    const char* what_;
+    Part* part_ = nullptr;
+};
+
 }  // namespace game

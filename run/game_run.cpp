@@ -7,23 +7,12 @@ GameRun* current = nullptr;
 }  // namespace
 
 GameRun::GameRun() : previous_(current) {
-    Install();
+    Install(this);
 }
 
 GameRun::~GameRun() {
-    if (current != this)
-        return;
-    if (previous_) {
-        previous_->Install();
-        return;
-    }
-    InstallRecords(nullptr);
-    InstallOnline(nullptr);
-    InstallUpgradeRun(nullptr);
-    InstallUiRun(nullptr);
-    InstallHiveRun(nullptr);
-    InstallMenuRun(nullptr);
-    current = nullptr;
+    if (current == this)
+        Install(previous_);
 }
 
 GameRun* GameRun::Current() {
@@ -41,14 +30,14 @@ void GameRun::Reset() {
     FirstScene = kMainMenuScene;
 }
 
-void GameRun::Install() {
-    InstallRecords(&records_);
-    InstallOnline(&online_);
-    InstallUpgradeRun(&upgrades_);
-    InstallUiRun(&ui_);
-    InstallHiveRun(&hive_);
-    InstallMenuRun(&menu_);
-    current = this;
+void GameRun::Install(GameRun* run) {
+    InstallRecords(run ? &run->records_ : nullptr);
+    InstallOnline(run ? &run->online_ : nullptr);
+    InstallUpgradeRun(run ? &run->upgrades_ : nullptr);
+    InstallUiRun(run ? &run->ui_ : nullptr);
+    InstallHiveRun(run ? &run->hive_ : nullptr);
+    InstallMenuRun(run ? &run->menu_ : nullptr);
+    current = run;
 }
 
 }  // namespace game

@@ -39,7 +39,8 @@ public:
     std::string FirstScene = kMainMenuScene;
 
 private:
-    void Install();
+    // Makes `run`'s parts the installed ones; none for null.
+    static void Install(GameRun* run);
 
     RunRecords records_;
     OnlineServices online_;

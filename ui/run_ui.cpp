@@ -6,17 +6,15 @@
 namespace game {
 
 namespace {
-RunUi* installed = nullptr;
+InstalledPart<RunUi> installed{"the interface state"};
 }  // namespace
 
 RunUi& UiRun() {
-    if (!installed)
-        NoRunInstalled("the interface state");
-    return *installed;
+    return installed.Get();
 }
 
 void InstallUiRun(RunUi* ui) {
-    installed = ui;
+    installed.Install(ui);
 }
 
 SharedServices* Shared() {

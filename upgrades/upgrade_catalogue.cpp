@@ -83,6 +83,37 @@ std::span<const UpgradeKind> UpgradeKinds() {
     return kKinds;
 }
 
+std::string_view CategoryClassName(UpgradeCategory category) {
+    switch (category) {
+        case UpgradeCategory::Resource:
+            return "ResourceUpgradeInfo";
+        case UpgradeCategory::WorkerBee:
+            return "WorkerBeeUpgradeInfo";
+        case UpgradeCategory::Hive:
+            return "HiveUpgradeInfo";
+        case UpgradeCategory::BeeKeeper:
+            return "BeeKeeperUpgradeInfo";
+        case UpgradeCategory::QueenBee:
+            return "QueenBeeUpgradeInfo";
+        case UpgradeCategory::Flower:
+            return "FlowerUpgradeInfo";
+    }
+    return {};
+}
+
+std::vector<std::string_view> UpgradeInfoKinds() {
+    constexpr UpgradeCategory kDeclared[] = {C::BeeKeeper, C::Flower,   C::Hive,
+                                             C::QueenBee,  C::Resource, C::WorkerBee};
+    std::vector<std::string_view> names;
+    for (const UpgradeCategory category : kDeclared) {
+        names.push_back(CategoryClassName(category));
+        for (const UpgradeKind& kind : kKinds)
+            if (kind.Category == category)
+                names.push_back(kind.ClassName);
+    }
+    return names;
+}
+
 const UpgradeKind* FindUpgradeKind(std::string_view className) {
     for (const UpgradeKind& kind : kKinds)
         if (kind.ClassName == className)

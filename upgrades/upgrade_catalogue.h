@@ -35,6 +35,11 @@ struct UpgradeKind {
 
 // The catalogue, category by category in the lab's order.
 [[nodiscard]] std::span<const UpgradeKind> UpgradeKinds();
+// The class name of a category's base ("ResourceUpgradeInfo").
+[[nodiscard]] std::string_view CategoryClassName(UpgradeCategory category);
+// Every class name the price table may name, as the classes are declared: each category's base
+// (in the order BeeKeeper, Flower, Hive, QueenBee, Resource, WorkerBee), then its kinds.
+[[nodiscard]] std::vector<std::string_view> UpgradeInfoKinds();
 [[nodiscard]] const UpgradeKind* FindUpgradeKind(std::string_view className);
 
 // One upgrade kind, as the lab shows and sells it.

@@ -1,45 +1,16 @@
 #include "upgrades/upgrade_configuration.h"
 
-#include <array>
 #include <charconv>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "upgrades/run_upgrades.h"
+#include "upgrades/upgrade_catalogue.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::array<std::string_view, 26> kKinds = {
-    "BeeKeeperUpgradeInfo",
-    "ConcurrentHivesUpgradeInfo",
-    "IdleActionPerTimeUpgradeInfo",
-    "RecipePointsUpgradeInfo",
-    "FlowerUpgradeInfo",
-    "HiveUpgradeInfo",
-    "HouseMergeLevelUpgradeInfo",
-    "StartingResourceWaxUpgradeInfo",
-    "StartingResourceNectarUpgradeInfo",
-    "StartingResourceBeeBreadUpgradeInfo",
-    "StartingHexUpgradeInfo",
-    "HiveSpaceUpgradeInfo",
-    "QueenBeeUpgradeInfo",
-    "ResourceUpgradeInfo",
-    "WaxMergeLevelUpgradeInfo",
-    "WaxStorageMaxLevelUpgradeInfo",
-    "NectarMergeLevelUpgradeInfo",
-    "NectarStorageMaxLevelUpgradeInfo",
-    "HoneyMergeLevelUpgradeInfo",
-    "UnlockWorkerUpgradesUpgradeInfo",
-    "WorkerBeeUpgradeInfo",
-    "WorkerBeeMaxLevelUpgradeInfo",
-    "ForagerMaxLevelUpgradeInfo",
-    "SwarmMaxUpgradeInfo",
-    "UnlockHiveUpgradesUpgradeInfo",
-    "UnlockBeekeeperUpgradesUpgradeInfo",
-};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -65,10 +36,6 @@ bool ParseInt(std::string_view text, int32_t& value) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> UpgradeInfoKinds() {
-    return kKinds;
-}
 
 std::string TrimStart(std::string_view target, std::string_view trimString) {
     if (!trimString.empty())
@@ -159,7 +126,7 @@ std::string ConfigurationLoader::LoadConfig(std::string_view text) {
 
 std::string ConfigurationLoader::GenerateDefaultConfig() {
     std::string text;
-    for (const std::string_view kind : kKinds) {
+    for (const std::string_view kind : UpgradeInfoKinds()) {
         if (!text.empty())
             text += '\n';
         text += fmt::format("{}Lv1:1,", kind);

@@ -4,17 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace game {
-
-// Every upgrade kind the price table may name, categories first in each group, in the
-// catalogue's order; what the default table lists.
-[[nodiscard]] std::span<const std::string_view> UpgradeInfoKinds();
 
 // `target` without `trimString` at its start, as many times as it occurs there; an empty
 // `trimString` leaves it as it is.

@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-RunUpgrades* installed = nullptr;
+InstalledPart<RunUpgrades> installed{"the upgrade numbers"};
 
 // A price in whole honey, wax or nectar; one past the 32-bit range (a cell price after
 // hundreds of cells, a reduction read from a damaged file) is held at its end.
@@ -25,13 +25,11 @@ int32_t Truncate(double v) {
 }  // namespace
 
 RunUpgrades& UpgradeRun() {
-    if (!installed)
-        NoRunInstalled("the upgrade numbers");
-    return *installed;
+    return installed.Get();
 }
 
 void InstallUpgradeRun(RunUpgrades* upgrades) {
-    installed = upgrades;
+    installed.Install(upgrades);
 }
 
 UpgradeHelper* UpgradeHelper::Instance() {

@@ -2,7 +2,6 @@
 // cheat panel on the home tab, and the hive's debug panel on a live hive.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "record/text_formats.h"
 #include "tests/hive/inhabited_hive.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
 
 using namespace game;
 
@@ -45,10 +45,7 @@ protected:
     void SetUp() override { Fresh(); }
     // A stored save game with one hive and a little honey.
     void Fresh() {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("cheats-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = testing_support::FreshTestDir("cheats");
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
         testing_support::ResetRun();
         GameLoader::SetStore(store_.get());

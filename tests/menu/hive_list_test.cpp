@@ -2,7 +2,6 @@
 // next one, the smoke and swarm counters a harvest moves, and the save game stored at once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "record/text_formats.h"
 #include "services/play_games_manager.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
 #include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
 #include "ui/tips.h"
@@ -30,10 +30,7 @@ class HiveListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("hive-list-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = testing_support::FreshTestDir("hive-list");
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), false);

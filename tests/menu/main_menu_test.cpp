@@ -2,8 +2,6 @@
 // set, and a click shows that tab's content alone, with the run's counters above some of them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "upgrades/upgrade_helper.h"
 
 #include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
 
 using namespace game;
 
@@ -26,10 +25,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("main-menu-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = testing_support::FreshTestDir("main-menu");
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
         testing_support::ResetRun();
         GameLoader::SetStore(store_.get());

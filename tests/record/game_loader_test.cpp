@@ -15,6 +15,7 @@
 #include "record/game_time.h"
 #include "record/json_io.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace {
@@ -77,10 +78,7 @@ public:
 class GameLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("loader-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = testing_support::FreshTestDir("loader");
         store_ = std::make_unique<FailingStore>(dir_.string());
         testing_support::ResetRun();
         GameLoader::SetStore(store_.get());

@@ -20,6 +20,7 @@
 #include "run/startup_scenes.h"
 #include "services/play_games_manager.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "upgrades/upgrade_configuration.h"
@@ -55,10 +56,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("startup-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = testing_support::FreshTestDir("startup");
         store_ = std::make_unique<FailingStore>(dir_.string());
         auto wall = std::make_unique<engine::ManualWallClock>(
             *engine::ParseIsoDateTime("2026-12-17T16:01:04Z"), true);
