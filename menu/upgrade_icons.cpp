@@ -1,0 +1,706 @@
+#include "menu/upgrade_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hive/hive_pictures.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Picture;
+using engine::PictureId;
+using engine::PictureShape;
+using engine::Vec2;
+using Poly = std::vector<Vec2>;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kIconSize = 160;
+
+// --- palette: the hive's, plus the tiles' browns a shade lighter than the lab's cards ---
+constexpr uint32_t kInk = 0x2A1708;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kCream = 0xFFF6E0;
+constexpr uint32_t kGold = 0xFFC93C;
+constexpr uint32_t kGoldDark = 0xD9931C;
+constexpr uint32_t kGoldLight = 0xFFE08A;
+constexpr uint32_t kLeaf = 0x4E9A3A;
+constexpr uint32_t kLeafLight = 0x7CC45E;
+constexpr uint32_t kWood = 0x8A5128;
+constexpr uint32_t kWoodDark = 0x6A3A1A;
+constexpr uint32_t kSteel = 0xB4BECA;
+constexpr uint32_t kSteelDark = 0x7E8A98;
+constexpr uint32_t kNectar = 0x7B61FF;
+constexpr uint32_t kWax = 0xFFF4D2;
+constexpr uint32_t kSeed = 0x9A4F1C;
+constexpr uint32_t kBlue = 0x4FA3E0;
+constexpr uint32_t kTeal = 0x2FB3A6;
+constexpr uint32_t kNight = 0x2E3A6E;
+
+struct TileLook {
+    uint32_t rim;
+    uint32_t panel;
+};
+constexpr TileLook kWarmTile{0x4E3822, 0x6E5134};
+// Grey for what is not there yet: a closed lab, a kind without its own icon.
+constexpr TileLook kGreyTile{0x45403B, 0x615A53};
+
+Color C(uint32_t rgb, float alpha = 1.0f) {
+    return Color::Rgb(rgb, alpha);
+}
+
+// --- geometry (picture space is y down, so angles turn clockwise on screen) ---
+
+Vec2 Polar(Vec2 c, float r, float degrees) {
+    const float a = degrees * kPi / 180.0f;
+    return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+}
+
+Poly Ellipse(Vec2 c, float rx, float ry, float turn = 0.0f, int segments = 36) {
+    Poly pts;
+    const float t = turn * kPi / 180.0f;
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const Vec2 d{rx * std::cos(a), ry * std::sin(a)};
+        pts.push_back({c.x + d.x * std::cos(t) - d.y * std::sin(t),
+                       c.y + d.x * std::sin(t) + d.y * std::cos(t)});
+    }
+    return pts;
+}
+
+Poly Box(float x0, float y0, float x1, float y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+Poly RoundBox(float x0, float y0, float x1, float y1, float r) {
+    Poly pts;
+    const Vec2 corners[] = {{x0 + r, y0 + r}, {x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 5; ++i)
+            pts.push_back(
+                Polar(corners[k], r,
+                      180.0f + 90.0f * static_cast<float>(k) + 18.0f * static_cast<float>(i)));
+    return pts;
+}
+
+Poly Regular(Vec2 c, float r, int sides, float start) {
+    Poly pts;
+    for (int i = 0; i < sides; ++i)
+        pts.push_back(
+            Polar(c, r, start + 360.0f * static_cast<float>(i) / static_cast<float>(sides)));
+    return pts;
+}
+
+// The piece of a convex polygon where dot(n, p) <= d; convex again.
+Poly Clip(const Poly& in, Vec2 n, float d) {
+    Poly out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vec2 a = in[i];
+        const Vec2 b = in[(i + 1) % in.size()];
+        const float da = Vec2::Dot(n, a) - d;
+        const float db = Vec2::Dot(n, b) - d;
+        if (da <= 0.0f)
+            out.push_back(a);
+        if ((da < 0.0f) != (db < 0.0f) && da != db)
+            out.push_back(Vec2::Lerp(a, b, da / (da - db)));
+    }
+    return out;
+}
+
+// The convex polygon grown outward by `d`; sharp tips (stars, arrow heads) are bevelled so the
+// outline does not spike.
+Poly Grow(const Poly& p, float d) {
+    const size_t n = p.size();
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+        area += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    const float side = area > 0.0f ? 1.0f : -1.0f;
+    auto normal = [side](Vec2 a, Vec2 b) {
+        const Vec2 e = (b - a).Normalized();
+        return Vec2{e.y, -e.x} * side;
+    };
+    Poly out;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 cur = p[i];
+        const Vec2 n1 = normal(p[(i + n - 1) % n], cur);
+        const Vec2 n2 = normal(cur, p[(i + 1) % n]);
+        const float k = 1.0f + Vec2::Dot(n1, n2);
+        if (k < 0.6f) {
+            out.push_back(cur + n1 * d);
+            out.push_back(cur + (n1 + n2).Normalized() * d);
+            out.push_back(cur + n2 * d);
+        } else {
+            out.push_back(cur + (n1 + n2) * (d / k));
+        }
+    }
+    return out;
+}
+
+// --- ink ---
+
+// The hive's cartoon ink: the pieces added between two Ink() calls share one dark outline, drawn
+// first as a silhouette, and are then filled in order.
+class Outlined {
+public:
+    Outlined(Picture& picture, float ink) : p_(picture), ink_(ink) {}
+    Outlined(const Outlined&) = delete;
+    Outlined& operator=(const Outlined&) = delete;
+    ~Outlined() { Ink(); }
+
+    Outlined& Fill(Poly pts, Color c) {
+        pieces_.push_back({std::move(pts), {}, 0.0f, {}, 0.0f, c});
+        return *this;
+    }
+    Outlined& Disc(Vec2 center, float r, Color c) {
+        pieces_.push_back({{}, center, r, {}, 0.0f, c});
+        return *this;
+    }
+    // A line through `pts` with round ends and joints.
+    Outlined& Stroke(Poly pts, float width, Color c) {
+        pieces_.push_back({{}, {}, 0.0f, std::move(pts), width, c});
+        return *this;
+    }
+    void Ink() {
+        for (const Piece& piece : pieces_)
+            Draw(piece, ink_, C(kInk));
+        for (const Piece& piece : pieces_)
+            Draw(piece, 0.0f, piece.color);
+        pieces_.clear();
+    }
+
+private:
+    struct Piece {
+        Poly fill;
+        Vec2 center;
+        float r;
+        Poly stroke;
+        float width;
+        Color color;
+    };
+
+    void Draw(const Piece& piece, float grow, Color c) {
+        if (!piece.fill.empty()) {
+            p_.Polygon(grow > 0.0f ? Grow(piece.fill, grow) : piece.fill, c);
+        } else if (!piece.stroke.empty()) {
+            for (size_t i = 0; i + 1 < piece.stroke.size(); ++i)
+                p_.Line(piece.stroke[i], piece.stroke[i + 1], piece.width + 2.0f * grow, c);
+            for (const Vec2& v : piece.stroke)
+                p_.Circle(v, piece.width * 0.5f + grow, c);
+        } else {
+            p_.Circle(piece.center, piece.r + grow, c);
+        }
+    }
+
+    Picture& p_;
+    float ink_;
+    std::vector<Piece> pieces_;
+};
+
+// --- the hive's pictures, reused ---
+
+float Bottom(const PictureShape& s) {
+    if (s.kind == PictureShape::Kind::Circle)
+        return s.center.y + s.radius;
+    float y = 0.0f;
+    for (const Vec2& v : s.points)
+        y = std::max(y, v.y);
+    return s.kind == PictureShape::Kind::Line ? y + s.thickness * 0.5f : y;
+}
+
+// The hive's pictures as the icons find them, skins included.
+struct Sources {
+    const engine::PictureLibrary& library;
+    HivePictures hive;
+
+    // Copies a picture's shapes into `icon`, its centre on `at` and its width `size`. A levelled
+    // hive picture keeps its level gems in the bottom fifth; `keep` (a share of the height)
+    // leaves out whatever reaches below it.
+    void Stamp(Picture& icon, PictureId id, Vec2 at, float size, float keep = 1.0f) const {
+        const Picture* from = library.Get(id);
+        if (from == nullptr)
+            return;
+        const Vec2 half{static_cast<float>(from->width) * 0.5f,
+                        static_cast<float>(from->height) * 0.5f};
+        const float k = size / static_cast<float>(from->width);
+        auto map = [&](Vec2 v) { return at + (v - half) * k; };
+        for (const PictureShape& s : from->shapes) {
+            if (Bottom(s) > keep * static_cast<float>(from->height))
+                continue;
+            PictureShape copy = s;
+            for (Vec2& v : copy.points)
+                v = map(v);
+            copy.center = map(s.center);
+            copy.radius *= k;
+            copy.thickness *= k;
+            icon.shapes.push_back(std::move(copy));
+        }
+    }
+    // The thing an upgrade concerns, up and left of the badge.
+    void Subject(Picture& icon, PictureId id, float keep = 1.0f) const {
+        Stamp(icon, id, {74.0f, 70.0f}, 124.0f, keep);
+    }
+    // The HUD's resource icons fill their whole picture, so they are drawn smaller.
+    void ResourceSubject(Picture& icon, PictureId id) const {
+        Stamp(icon, id, {72.0f, 70.0f}, 108.0f);
+    }
+    // A levelled hive picture at its first level, without its gem.
+    void LevelSubject(Picture& icon, const HivePictures::Table& table) const {
+        Subject(icon, First(table), kWithoutGems);
+    }
+    static PictureId First(const HivePictures::Table& table) {
+        return table.empty() ? engine::kNoPicture : table.front();
+    }
+
+    static constexpr float kWithoutGems = 106.0f / 128.0f;
+};
+
+// --- tiles and badges ---
+
+void Tile(Picture& p, TileLook look) {
+    {
+        Outlined s(p, 3.0f);
+        s.Fill(RoundBox(5.0f, 5.0f, 155.0f, 155.0f, 26.0f), C(look.rim));
+    }
+    p.Polygon(RoundBox(11.0f, 11.0f, 149.0f, 149.0f, 21.0f), C(look.panel));
+}
+
+// Badges sit in the lower right corner, over the subject.
+constexpr Vec2 kBadge{122.0f, 122.0f};
+
+void BadgeDisc(Picture& p, uint32_t colour) {
+    {
+        Outlined s(p, 3.5f);
+        s.Disc(kBadge, 26.0f, C(colour));
+    }
+    p.Polygon(Ellipse(kBadge + Vec2{-9.0f, -13.0f}, 9.0f, 4.5f, -30.0f), C(kWhite, 0.35f));
+}
+
+void UpArrow(Picture& p, Vec2 c, float k, uint32_t colour) {
+    Outlined s(p, 3.0f);
+    s.Fill({{c.x, c.y - 17.0f * k},
+            {c.x + 15.0f * k, c.y - 1.0f * k},
+            {c.x - 15.0f * k, c.y - 1.0f * k}},
+           C(colour));
+    s.Fill(Box(c.x - 6.0f * k, c.y - 3.0f * k, c.x + 6.0f * k, c.y + 16.0f * k), C(colour));
+}
+
+// A higher level: an up arrow.
+void LevelUpBadge(Picture& p) {
+    BadgeDisc(p, kLeaf);
+    UpArrow(p, kBadge, 1.0f, kCream);
+}
+
+// A higher merge level: two arrows joining into one that points up.
+void MergeBadge(Picture& p) {
+    BadgeDisc(p, kBlue);
+    const Vec2 c = kBadge;
+    Outlined s(p, 3.0f);
+    s.Stroke({c + Vec2{-12.0f, 14.0f}, c + Vec2{0.0f, 2.0f}, c + Vec2{12.0f, 14.0f}}, 6.0f,
+             C(kCream));
+    s.Stroke({c + Vec2{0.0f, 3.0f}, c + Vec2{0.0f, -6.0f}}, 6.0f, C(kCream));
+    s.Fill({c + Vec2{0.0f, -18.0f}, c + Vec2{11.0f, -5.0f}, c + Vec2{-11.0f, -5.0f}}, C(kCream));
+}
+
+void Plus(Picture& p, Vec2 c, float arm, float bar, uint32_t colour) {
+    Outlined s(p, 3.0f);
+    s.Fill(Box(c.x - bar, c.y - arm, c.x + bar, c.y + arm), C(colour));
+    s.Fill(Box(c.x - arm, c.y - bar, c.x + arm, c.y + bar), C(colour));
+}
+
+// One more of something.
+void PlusBadge(Picture& p) {
+    BadgeDisc(p, kTeal);
+    Plus(p, kBadge, 15.0f, 5.5f, kCream);
+}
+
+// More to start a hive with: a gold star.
+void StarBadge(Picture& p) {
+    const Vec2 c = kBadge + Vec2{0.0f, 2.0f};
+    const Poly outer = Regular(c, 29.0f, 5, -90.0f);
+    const Poly inner = Regular(c, 13.0f, 5, -54.0f);
+    {
+        // Five convex tips round a convex heart: the star itself is not convex.
+        Outlined s(p, 3.5f);
+        for (size_t i = 0; i < 5; ++i)
+            s.Fill({outer[i], inner[i], inner[(i + 4) % 5]}, C(kGold));
+        s.Fill(inner, C(kGold));
+    }
+    p.Polygon(Regular(c, 7.0f, 5, -54.0f), C(kGoldLight));
+}
+
+// A padlock standing on `c` (the top middle of its body); open, its shackle is lifted free on
+// the left.
+void Padlock(Picture& p, Vec2 c, float k, bool open) {
+    const float lift = open ? 12.0f * k : 0.0f;
+    const float r = 12.0f * k;
+    const Vec2 hub{c.x, c.y - 8.0f * k - lift};
+    Poly shackle{{c.x + r, c.y + 2.0f * k}};
+    for (int i = 0; i <= 8; ++i)
+        shackle.push_back(Polar(hub, r, 22.5f * static_cast<float>(i)));
+    // Polar from 0 to 180 runs under the hub in picture space: mirror it over the hub.
+    for (size_t i = 1; i < shackle.size(); ++i)
+        shackle[i].y = 2.0f * hub.y - shackle[i].y;
+    shackle.push_back({c.x - r, open ? hub.y + 6.0f * k : c.y + 2.0f * k});
+    {
+        Outlined s(p, 3.0f * std::sqrt(k));
+        s.Stroke(shackle, 7.0f * k, C(kSteel));
+    }
+    {
+        Outlined s(p, 3.5f * std::sqrt(k));
+        s.Fill(RoundBox(c.x - 19.0f * k, c.y, c.x + 19.0f * k, c.y + 27.0f * k, 5.0f * k),
+               C(kGold));
+    }
+    p.Polygon(Box(c.x - 16.0f * k, c.y + 19.0f * k, c.x + 16.0f * k, c.y + 24.0f * k),
+              C(kGoldDark));
+    p.Polygon(Box(c.x - 15.0f * k, c.y + 3.0f * k, c.x - 9.0f * k, c.y + 16.0f * k), C(kGoldLight));
+    p.Circle({c.x, c.y + 10.0f * k}, 4.5f * k, C(kInk));
+    p.Polygon({{c.x - 2.5f * k, c.y + 11.0f * k},
+               {c.x + 2.5f * k, c.y + 11.0f * k},
+               {c.x + 3.5f * k, c.y + 20.0f * k},
+               {c.x - 3.5f * k, c.y + 20.0f * k}},
+              C(kInk));
+}
+
+// Something opened: an open padlock.
+void UnlockBadge(Picture& p) {
+    Padlock(p, kBadge + Vec2{0.0f, -8.0f}, 1.25f, true);
+}
+
+// A bigger store: a gauge along the bottom, its resource's colour filling three of its four
+// segments, and a plus for the extra room.
+void CapacityBadge(Picture& p, uint32_t colour) {
+    {
+        Outlined s(p, 3.0f);
+        s.Fill(RoundBox(14.0f, 124.0f, 112.0f, 148.0f, 8.0f), C(0x2A1A0C));
+    }
+    const float x0 = 19.0f;
+    const float w = (88.0f - 9.0f) / 4.0f;
+    for (int i = 0; i < 4; ++i) {
+        const float x = x0 + (w + 3.0f) * static_cast<float>(i);
+        const Poly cell = RoundBox(x, 129.0f, x + w, 143.0f, 3.0f);
+        p.Polygon(cell, i < 3 ? C(colour) : C(kCream, 0.18f));
+        if (i < 3)
+            p.Polygon(Box(x + 2.0f, 131.0f, x + w - 2.0f, 134.0f), C(kWhite, 0.4f));
+    }
+    const Vec2 c{134.0f, 132.0f};
+    {
+        Outlined s(p, 3.0f);
+        s.Disc(c, 17.0f, C(kLeaf));
+    }
+    Plus(p, c, 10.0f, 3.5f, kCream);
+}
+
+// More room: arrows pointing out of the four corners.
+void OutwardArrows(Picture& p) {
+    Outlined s(p, 3.0f);
+    for (const Vec2 d :
+         {Vec2{-1.0f, -1.0f}, Vec2{1.0f, -1.0f}, Vec2{1.0f, 1.0f}, Vec2{-1.0f, 1.0f}}) {
+        const Vec2 u = d * std::numbers::sqrt2_v<float> * 0.5f;
+        const Vec2 v{-u.y, u.x};
+        const Vec2 tip = Vec2{80.0f, 80.0f} + d * 60.0f;
+        s.Stroke({tip - u * 12.0f, tip - u * 30.0f}, 8.0f, C(kCream));
+        s.Fill({tip, tip - u * 17.0f + v * 12.0f, tip - u * 17.0f - v * 12.0f}, C(kCream));
+    }
+}
+
+// --- subjects of the icons' own ---
+
+// Honeycomb: a cell and its six neighbours.
+void HexCluster(Picture& p, Vec2 c, float r) {
+    std::vector<Vec2> at{c};
+    for (int i = 0; i < 6; ++i)
+        at.push_back(Polar(c, r * std::sqrt(3.0f), 60.0f * static_cast<float>(i)));
+    {
+        Outlined s(p, 3.5f);
+        for (const Vec2& a : at)
+            s.Fill(Regular(a, r * 0.94f, 6, -90.0f), C(kGold));
+    }
+    for (const Vec2& a : at) {
+        p.Hexagon(a, r * 0.68f, C(kGoldLight));
+        p.Polygon(Ellipse(a + Vec2{-r * 0.3f, -r * 0.35f}, r * 0.22f, r * 0.1f, -30.0f),
+                  C(kWhite, 0.6f));
+    }
+}
+
+// A beekeeper's hat with its veil; `c` is the middle of the brim.
+void BeekeeperHat(Picture& p, Vec2 c, float k) {
+    auto at = [&](float x, float y) { return c + Vec2{x, y} * k; };
+    {
+        Outlined veil(p, 3.5f);
+        veil.Fill({at(-38.0f, 2.0f), at(38.0f, 2.0f), at(46.0f, 56.0f), at(-46.0f, 56.0f)},
+                  C(0xE4E8EE));
+    }
+    p.Polygon(RoundBox(at(-24.0f, 0.0f).x, at(0.0f, 12.0f).y, at(24.0f, 0.0f).x, at(0.0f, 42.0f).y,
+                       8.0f * k),
+              C(0x3C4250));
+    for (float x = -16.0f; x <= 16.0f; x += 8.0f)
+        p.Line(at(x, 14.0f), at(x, 40.0f), 1.5f * k, C(0x8A93A4));
+    for (float y = 20.0f; y <= 34.0f; y += 7.0f)
+        p.Line(at(-22.0f, y), at(22.0f, y), 1.5f * k, C(0x8A93A4));
+    {
+        Outlined hat(p, 3.5f);
+        hat.Fill(Clip(Ellipse(at(0.0f, -2.0f), 27.0f * k, 30.0f * k), {0.0f, 1.0f}, c.y),
+                 C(kCream));
+        hat.Ink();
+        hat.Fill(Ellipse(c, 54.0f * k, 12.0f * k), C(kCream));
+    }
+    p.Polygon(Box(at(-26.0f, -12.0f).x, at(0.0f, -12.0f).y, at(26.0f, 0.0f).x, at(0.0f, -5.0f).y),
+              C(kWoodDark));
+    p.Polygon(Ellipse(at(-10.0f, -20.0f), 6.0f * k, 3.0f * k, -35.0f), C(kWhite, 0.8f));
+}
+
+void Twinkle(Picture& p, Vec2 c, float size) {
+    Outlined s(p, 2.0f);
+    s.Fill(
+        {{c.x, c.y - size}, {c.x + size * 0.3f, c.y}, {c.x, c.y + size}, {c.x - size * 0.3f, c.y}},
+        C(kGoldLight));
+    s.Fill(
+        {{c.x - size, c.y}, {c.x, c.y - size * 0.3f}, {c.x + size, c.y}, {c.x, c.y + size * 0.3f}},
+        C(kGoldLight));
+}
+
+// The hive at work while nobody watches: a crescent moon behind a clock.
+void MoonClock(Picture& p) {
+    {
+        Outlined moon(p, 3.0f);
+        // A crescent as a stroke that thins to its horns.
+        const Vec2 hub{46.0f, 44.0f};
+        for (int i = 0; i < 10; ++i) {
+            const float t0 = static_cast<float>(i) / 10.0f;
+            const float t1 = static_cast<float>(i + 1) / 10.0f;
+            const float w = 4.0f + 13.0f * std::sin(kPi * (t0 + t1) * 0.5f);
+            moon.Stroke(
+                {Polar(hub, 19.0f, 95.0f + 170.0f * t0), Polar(hub, 19.0f, 95.0f + 170.0f * t1)}, w,
+                C(kGoldLight));
+        }
+    }
+    Twinkle(p, {24.0f, 84.0f}, 7.0f);
+    Twinkle(p, {70.0f, 22.0f}, 6.0f);
+    const Vec2 c{82.0f, 80.0f};
+    {
+        Outlined clock(p, 4.0f);
+        clock.Disc(c, 42.0f, C(kNight));
+    }
+    p.Circle(c, 35.0f, C(kCream));
+    for (int i = 0; i < 12; ++i) {
+        const float a = 30.0f * static_cast<float>(i);
+        p.Line(Polar(c, i % 3 == 0 ? 26.0f : 29.0f, a), Polar(c, 33.0f, a), 3.0f, C(kInk, 0.8f));
+    }
+    p.Line(c, Polar(c, 17.0f, 210.0f), 6.0f, C(kInk));
+    p.Line(c, Polar(c, 26.0f, 270.0f), 4.5f, C(kInk));
+    p.Circle(c, 5.0f, C(kGoldDark));
+}
+
+// A seed sprouting from a mound of earth.
+void Sprout(Picture& p) {
+    {
+        Outlined s(p, 3.5f);
+        s.Stroke({{72.0f, 92.0f}, {72.0f, 56.0f}}, 6.0f, C(kLeaf));
+        s.Fill(Ellipse({52.0f, 52.0f}, 20.0f, 10.0f, 25.0f), C(kLeafLight));
+        s.Fill(Ellipse({92.0f, 44.0f}, 22.0f, 10.0f, -25.0f), C(kLeafLight));
+    }
+    p.Line({38.0f, 46.0f}, {64.0f, 58.0f}, 2.5f, C(kLeaf));
+    p.Line({76.0f, 52.0f}, {106.0f, 38.0f}, 2.5f, C(kLeaf));
+    {
+        Outlined s(p, 3.5f);
+        s.Fill(Clip(Ellipse({74.0f, 118.0f}, 54.0f, 26.0f, 0.0f, 48), {0.0f, 1.0f}, 118.0f),
+               C(kWood));
+        s.Fill(Ellipse({70.0f, 96.0f}, 13.0f, 18.0f, 30.0f), C(kSeed));
+    }
+    p.Polygon(Ellipse({65.0f, 90.0f}, 4.0f, 8.0f, 30.0f), C(0xE8A050));
+    for (const Vec2 d : {Vec2{40.0f, 110.0f}, Vec2{96.0f, 108.0f}, Vec2{58.0f, 114.0f}})
+        p.Circle(d, 2.5f, C(kWoodDark));
+}
+
+void QuestionMark(Picture& p) {
+    const Vec2 hub{80.0f, 60.0f};
+    Poly hook;
+    for (float a = 195.0f; a <= 405.0f; a += 15.0f)
+        hook.push_back(Polar(hub, 22.0f, a));
+    hook.push_back({80.0f, 90.0f});
+    hook.push_back({80.0f, 98.0f});
+    Outlined s(p, 3.5f);
+    s.Stroke(hook, 15.0f, C(0xE6E0D6));
+    s.Disc({80.0f, 122.0f}, 9.0f, C(0xE6E0D6));
+}
+
+// --- the icons ---
+
+using Draw = void (*)(Picture&, const Sources&);
+
+struct Icon {
+    const char* path;
+    Draw draw;
+    TileLook tile = kWarmTile;
+};
+
+const Icon kIcons[] = {
+    // Resource
+    {"WaxMergeLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.ResourceSubject(p, s.hive.WaxIcon);
+         MergeBadge(p);
+     }},
+    {"WaxStorageMaxLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, Sources::First(s.hive.Bank), {80.0f, 68.0f}, 132.0f, Sources::kWithoutGems);
+         CapacityBadge(p, kWax);
+     }},
+    {"NectarMergeLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.ResourceSubject(p, s.hive.NectarIcon);
+         MergeBadge(p);
+     }},
+    {"NectarStorageMaxLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, Sources::First(s.hive.NectarStorage), {80.0f, 72.0f}, 136.0f,
+                 Sources::kWithoutGems);
+         CapacityBadge(p, kNectar);
+     }},
+    {"HoneyMergeLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.LevelSubject(p, s.hive.Honey);
+         MergeBadge(p);
+     }},
+    {"UnlockWorkerUpgradesUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.LevelSubject(p, s.hive.WorkerBee);
+         UnlockBadge(p);
+     }},
+    // Worker bee
+    {"WorkerBeeMaxLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.LevelSubject(p, s.hive.WorkerBee);
+         LevelUpBadge(p);
+     }},
+    {"ForagerMaxLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.LevelSubject(p, s.hive.ForagerBee);
+         LevelUpBadge(p);
+     }},
+    {"SwarmMaxUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.Subject(p, s.hive.Swarm);
+         PlusBadge(p);
+     }},
+    {"UnlockHiveUpgradesUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.Subject(p, s.hive.BeeHive);
+         UnlockBadge(p);
+     }},
+    {"UnlockBeekeeperUpgradesUpgradeInfo",
+     [](Picture& p, const Sources&) {
+         BeekeeperHat(p, {72.0f, 54.0f}, 1.0f);
+         UnlockBadge(p);
+     }},
+    // Hive
+    {"HouseMergeLevelUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.LevelSubject(p, s.hive.House);
+         MergeBadge(p);
+     }},
+    {"StartingResourceWaxUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.ResourceSubject(p, s.hive.WaxIcon);
+         StarBadge(p);
+     }},
+    {"StartingResourceNectarUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.ResourceSubject(p, s.hive.NectarIcon);
+         StarBadge(p);
+     }},
+    {"StartingResourceBeeBreadUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.ResourceSubject(p, s.hive.BreadIcon);
+         StarBadge(p);
+     }},
+    {"StartingHexUpgradeInfo",
+     [](Picture& p, const Sources&) {
+         HexCluster(p, {72.0f, 70.0f}, 19.0f);
+         StarBadge(p);
+     }},
+    {"HiveSpaceUpgradeInfo",
+     [](Picture& p, const Sources&) {
+         HexCluster(p, {80.0f, 80.0f}, 15.0f);
+         OutwardArrows(p);
+     }},
+    // Beekeeper
+    {"ConcurrentHivesUpgradeInfo",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, s.hive.BeeHive, {100.0f, 58.0f}, 82.0f);
+         s.Stamp(p, s.hive.BeeHive, {56.0f, 82.0f}, 100.0f);
+         PlusBadge(p);
+     }},
+    {"IdleActionPerTimeUpgradeInfo",
+     [](Picture& p, const Sources&) {
+         MoonClock(p);
+         LevelUpBadge(p);
+     }},
+    {"RecipePointsUpgradeInfo",
+     [](Picture& p, const Sources&) {
+         Sprout(p);
+         PlusBadge(p);
+     }},
+
+    // The lab's category buttons: the thing alone, big.
+    {"Category/Resource",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, s.hive.WaxIcon, {54.0f, 60.0f}, 92.0f);
+         s.Stamp(p, s.hive.NectarIcon, {108.0f, 58.0f}, 80.0f);
+         s.Stamp(p, Sources::First(s.hive.Honey), {80.0f, 100.0f}, 92.0f, Sources::kWithoutGems);
+     }},
+    {"Category/WorkerBee",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, Sources::First(s.hive.WorkerBee), {80.0f, 88.0f}, 138.0f,
+                 Sources::kWithoutGems);
+     }},
+    {"Category/Hive",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, s.hive.BeeHive, {80.0f, 80.0f}, 140.0f);
+     }},
+    {"Category/BeeKeeper",
+     [](Picture& p, const Sources&) {
+         BeekeeperHat(p, {80.0f, 62.0f}, 1.2f);
+     }},
+    {"Category/QueenBee",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, s.hive.Queen, {80.0f, 78.0f}, 140.0f);
+     }},
+    {"Category/Flower",
+     [](Picture& p, const Sources& s) {
+         s.Stamp(p, Sources::First(s.hive.NectarStorage), {80.0f, 86.0f}, 150.0f,
+                 Sources::kWithoutGems);
+     }},
+    {"Lock",
+     [](Picture& p, const Sources&) {
+         Padlock(p, {80.0f, 78.0f}, 2.1f, false);
+     },
+     kGreyTile},
+    {"Placeholder", [](Picture& p, const Sources&) { QuestionMark(p); }, kGreyTile},
+};
+
+}  // namespace
+
+void RegisterUpgradeIcons(engine::PictureLibrary& library) {
+    const Sources sources{library, RegisterHivePictures(library)};
+    for (const Icon& icon : kIcons) {
+        const std::string path = std::string("UpgradeIcons/") + icon.path;
+        if (library.Contains(path))
+            continue;
+        Picture picture;
+        picture.path = path;
+        picture.width = picture.height = kIconSize;
+        Tile(picture, icon.tile);
+        icon.draw(picture, sources);
+        library.Add(std::move(picture));
+    }
+}
+
+}  // namespace game
