@@ -219,9 +219,9 @@ struct Sources {
     const engine::PictureLibrary& library;
     HivePictures hive;
 
-    // Copies a picture's shapes into `icon`, its centre on `at` and its width `size`. A levelled
-    // hive picture keeps its level gems in the bottom fifth; `keep` (a share of the height)
-    // leaves out whatever reaches below it.
+    // Copies a picture's shapes into `icon`, its centre on `at` and its width `size`, leaving
+    // out whatever reaches below `keep` (a share of its height): a levelled hive picture keeps
+    // its level gems along the bottom, and an upgrade's icon is about no level in particular.
     void Stamp(Picture& icon, PictureId id, Vec2 at, float size, float keep = 1.0f) const {
         const Picture* from = library.Get(id);
         if (from == nullptr)
@@ -342,11 +342,9 @@ void Padlock(Picture& p, Vec2 c, float k, bool open) {
     const float r = 12.0f * k;
     const Vec2 hub{c.x, c.y - 8.0f * k - lift};
     Poly shackle{{c.x + r, c.y + 2.0f * k}};
+    // Over the top: negative angles run above the hub in picture space.
     for (int i = 0; i <= 8; ++i)
-        shackle.push_back(Polar(hub, r, 22.5f * static_cast<float>(i)));
-    // Polar from 0 to 180 runs under the hub in picture space: mirror it over the hub.
-    for (size_t i = 1; i < shackle.size(); ++i)
-        shackle[i].y = 2.0f * hub.y - shackle[i].y;
+        shackle.push_back(Polar(hub, r, -22.5f * static_cast<float>(i)));
     shackle.push_back({c.x - r, open ? hub.y + 6.0f * k : c.y + 2.0f * k});
     {
         Outlined s(p, 3.0f * std::sqrt(k));
