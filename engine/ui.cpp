@@ -233,6 +233,8 @@ void Selectable::DrawWidget(DrawList& list, float inheritedAlpha) {
 }
 
 std::string_view Button::Label() const {
+    if (!automationLabel.empty())
+        return automationLabel;
     const Text* t = FindInChildren<Text>();
     return t ? std::string_view(t->text) : std::string_view();
 }

@@ -172,7 +172,12 @@ public:
     Event<> onPointerDown;
     Event<> onPointerUp;
 
-    // The text of the first Text under the button (depth first); empty if none.
+    // What scripts and the state dump call the button when its visible text does not tell it
+    // apart (a price); empty to go by the text.
+    std::string automationLabel;
+
+    // automationLabel if set, else the text of the first Text under the button (depth first);
+    // empty if none.
     [[nodiscard]] std::string_view Label() const;
 
     // A button at `rect` (top-left anchored in `parent`) with a centred label.

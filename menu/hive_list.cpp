@@ -9,6 +9,7 @@
 #include "hive/brood.h"
 #include "hive/building.h"
 #include "hivescene/game_manager.h"
+#include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/online_services.h"
@@ -38,28 +39,6 @@ constexpr float kHoldSeconds = 1.5f;
 
 SaveData* Save() {
     return GameLoader::GameSaveData().get();
-}
-
-void PlayMenuSound(const char* name) {
-    if (SharedServices* common = Shared())
-        common->PlaySound(name);
-}
-
-void InvokeDataChanged() {
-    if (SharedServices* common = Shared())
-        common->InvokeDataChanged();
-}
-
-// The short message of the reward flash, then `then`; at once when there is no flash to show.
-void Flash(engine::Engine& engine, std::string text, std::function<void()> then) {
-    RewardCanvas* reward = Shared() ? Shared()->RewardCanvas : nullptr;
-    if (!reward)
-        reward = engine.FindFirst<RewardCanvas>();
-    if (reward) {
-        reward->DoFlash(std::move(then), std::string_view{}, std::move(text));
-    } else if (then) {
-        then();
-    }
 }
 
 // Removes the first hive named `name` (of two alike, one goes, which tells them apart again).
@@ -374,7 +353,7 @@ void HivePickerItem::HarvestClick() {
     if (!hive || !save || Busy() || !Unusable().empty())
         return;
     if (save->CurrentRunData.SmokeCount <= 0) {
-        Flash(GetEngine(), "Need Smoke to Harvest Honey", {});
+        FlashReward(GetEngine(), "Need Smoke to Harvest Honey", {});
         return;
     }
     PlayMenuSound("Harvest");
@@ -384,7 +363,7 @@ void HivePickerItem::HarvestClick() {
     const int honey = hive->HiveProgress.HoneyCount;
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
-    Flash(GetEngine(), fmt::format("Honey {0}", honey), [self, name] {
+    FlashReward(GetEngine(), fmt::format("Honey {0}", honey), [self, name] {
         SaveData* save = Save();
         if (HiveData* hive = FindHive(name); save && hive) {
             const int honey = hive->HiveProgress.HoneyCount;
@@ -416,7 +395,7 @@ void HivePickerItem::HarvestSwarmClick() {
     BeginHarvest();
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
-    Flash(GetEngine(), "Swarm", [self, name] {
+    FlashReward(GetEngine(), "Swarm", [self, name] {
         SaveData* save = Save();
         if (HiveData* hive = FindHive(name); save && hive) {
             std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
@@ -565,7 +544,7 @@ void HiveSelect::ActivateTab() {
     } else if (save->PlayerData.TotalHarvests > 0 && !seen.TryPachinko) {
         engine::Engine* engine = &GetEngine();
         TipHelper::LoadTips(this, TipDialogue::TryPachinko, seen.TryPachinko, [engine] {
-            Flash(*engine, "+1 Swarm", [] {
+            FlashReward(*engine, "+1 Swarm", [] {
                 if (SaveData* save = Save()) {
                     save->CurrentRunData.SwarmCount =
                         SaturatingAdd(save->CurrentRunData.SwarmCount, 1);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "menu/hive_list.h"
+#include "menu/lab_tab.h"
 #include "menu/main_resource_overlay.h"
 #include "menu/main_tab.h"
 #include "record/game_loader.h"
@@ -27,7 +28,10 @@ constexpr MainMenuTab kTabRows[] = {
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildHiveTab(scene, parent);
      }},
-    {"Lab", &GameFeatureProgress::ShowLab, true, BuildComingSoonTab},
+    {"Lab", &GameFeatureProgress::ShowLab, true,
+     [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
+         return BuildLabTab(scene, parent);
+     }},
     {"Shop", &GameFeatureProgress::ShowShop, true, BuildComingSoonTab},
     {"Items", &GameFeatureProgress::ShowItem, false, BuildComingSoonTab},
 };

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "hivescene/debug_panels.h"
+#include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
@@ -24,11 +25,6 @@ constexpr engine::Color kPale = engine::Color::Rgb(0xF2E2BA);
 constexpr engine::Color kDanger = engine::Color::Rgb(0xB5533C);
 constexpr float kButtonWidth = 600;
 constexpr float kButtonHeight = 130;
-
-void PlayMenuSound(const char* name) {
-    if (SharedServices* common = Shared())
-        common->PlaySound(name);
-}
 
 engine::Button* MenuButton(engine::Scene& scene, engine::Widget* parent, const char* label,
                            engine::Color color, engine::Color ink = kDarkColor) {

@@ -9,6 +9,8 @@ namespace game {
 
 struct RunMenu {
     int CurrentTabIndex = 0;
+    // The lab's category shown, so the lab reopens where the player left it.
+    int LabSelectedIndex = 0;
     // The bee facts of the mail box, read once a run.
     std::optional<std::string> Beefacts;
 };

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "hive/hive_pictures.h"
+#include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
@@ -19,18 +20,6 @@ namespace {
 
 constexpr float kTextSize = 48.0f;
 constexpr engine::Color kCancelColor = engine::Color::Rgb(0xF2E2BA);
-
-// The shared flash, else one of the scene's; without any the effect lands at once.
-void Flash(engine::Engine& engine, std::string text, std::function<void()> then) {
-    RewardCanvas* reward = Shared() ? Shared()->RewardCanvas : nullptr;
-    if (!reward)
-        reward = engine.FindFirst<RewardCanvas>();
-    if (reward) {
-        reward->DoFlash(std::move(then), engine::kNoPicture, std::move(text));
-    } else if (then) {
-        then();
-    }
-}
 
 engine::Text* AddLabel(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
                        float size) {
@@ -90,7 +79,7 @@ void PromptCanvas::ShowPrompt() {
         UpdateUI();
     } else {
         SetActive(false);
-        Flash(GetEngine(), "No Smoke Availible", nullptr);
+        FlashReward(GetEngine(), "No Smoke Availible", nullptr);
     }
 }
 
@@ -118,7 +107,7 @@ void PromptCanvas::YesClick() {
     // The purchase as it stands now; the prompt may be reopened while the flash runs.
     const int count = Count;
     const int price = GemCost * count;
-    Flash(GetEngine(), fmt::format("+{0} Smoke", count), [count, price] {
+    FlashReward(GetEngine(), fmt::format("+{0} Smoke", count), [count, price] {
         SaveData* save = GameLoader::GameSaveData().get();
         if (!save)
             return;

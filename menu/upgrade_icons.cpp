@@ -681,6 +681,11 @@ const Icon kIcons[] = {
          Padlock(p, {80.0f, 78.0f}, 2.1f, false);
      },
      kGreyTile},
+    // The lab just opened: its padlock open, on the warm tile.
+    {"Lab",
+     [](Picture& p, const Sources&) {
+         Padlock(p, {80.0f, 92.0f}, 1.8f, true);
+     }},
     {"Placeholder", [](Picture& p, const Sources&) { QuestionMark(p); }, kGreyTile},
 };
 

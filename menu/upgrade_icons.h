@@ -10,8 +10,9 @@ namespace game {
 
 // Registers "UpgradeIcons/<ClassName>" for every upgrade kind, "UpgradeIcons/Placeholder",
 // "UpgradeIcons/Category/<Resource|WorkerBee|Hive|BeeKeeper|QueenBee|Flower>" and
-// "UpgradeIcons/Lock", and the hive's pictures they are drawn from. A path already in the
-// library keeps its picture (like RegisterHivePictures), so calling this again is free.
+// "UpgradeIcons/Lock", "UpgradeIcons/Lab" (the lab opened), and the hive's pictures they are drawn
+// from. A path already in the library keeps its picture (like RegisterHivePictures), so calling
+// this again is free.
 void RegisterUpgradeIcons(engine::PictureLibrary& library);
 
 }  // namespace game

@@ -182,9 +182,9 @@ void UpgradeInfo::OnClick() const {
         OnPurchase();
 }
 
-std::string UpgradeInfo::GetUpgradeSprite(bool (*pictureExists)(std::string_view)) const {
+std::string UpgradeInfo::GetUpgradeSprite(const engine::PictureLibrary& pictures) const {
     std::string own = fmt::format("UpgradeIcons/{}", kind_->ClassName);
-    if (pictureExists && pictureExists(own))
+    if (pictures.Contains(own))
         return own;
     return "UpgradeIcons/Placeholder";
 }

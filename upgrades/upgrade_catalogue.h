@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -70,7 +71,7 @@ public:
     // Buys the next level when it may be bought; the caller has charged the honey.
     void OnClick() const;
     // "UpgradeIcons/<ClassName>", and "UpgradeIcons/Placeholder" when no such picture exists.
-    [[nodiscard]] std::string GetUpgradeSprite(bool (*pictureExists)(std::string_view)) const;
+    [[nodiscard]] std::string GetUpgradeSprite(const engine::PictureLibrary& pictures) const;
 
 private:
     const UpgradeKind* kind_;
@@ -78,7 +79,14 @@ private:
 
 // A lab category: its kinds, and whether the run has opened it.
 struct UpgradableTraits {
-    UpgradeCategory Category = UpgradeCategory::Resource;
+    explicit UpgradableTraits(UpgradeCategory category = UpgradeCategory::Resource)
+        : Category(category) {}
+
+    UpgradeCategory Category;
+    // How the lab presents it: its title, one line on what it holds, its picture's path.
+    std::string UpgradeTypeName;
+    std::string UpgradeTypeDescription;
+    std::string UpgradeTypeImage;
     // The kinds of the category, fresh, in the catalogue's order.
     [[nodiscard]] std::vector<UpgradeInfo> Initialize() const;
     // The resource category is open from the start; each other one once the upgrade that opens

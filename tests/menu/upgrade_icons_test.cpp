@@ -27,6 +27,7 @@ std::vector<std::string> AllPaths() {
          {"Resource", "WorkerBee", "Hive", "BeeKeeper", "QueenBee", "Flower"})
         paths.push_back(std::string("UpgradeIcons/Category/") + category);
     paths.push_back("UpgradeIcons/Lock");
+    paths.push_back("UpgradeIcons/Lab");
     paths.push_back("UpgradeIcons/Placeholder");
     return paths;
 }

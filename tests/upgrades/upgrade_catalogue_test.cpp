@@ -114,12 +114,12 @@ TEST_F(UpgradeCatalogueTest, CategoriesOpenInAChain) {
 
 TEST_F(UpgradeCatalogueTest, AKindWithoutItsOwnIconShowsThePlaceholder) {
     const UpgradeInfo space = Kind("HiveSpaceUpgradeInfo");
-    EXPECT_EQ(space.GetUpgradeSprite([](std::string_view name) {
-        return name == "UpgradeIcons/HiveSpaceUpgradeInfo";
-    }),
-              "UpgradeIcons/HiveSpaceUpgradeInfo");
-    EXPECT_EQ(space.GetUpgradeSprite([](std::string_view) { return false; }),
-              "UpgradeIcons/Placeholder");
+    engine::PictureLibrary pictures;
+    EXPECT_EQ(space.GetUpgradeSprite(pictures), "UpgradeIcons/Placeholder");
+    engine::Picture own;
+    own.path = "UpgradeIcons/HiveSpaceUpgradeInfo";
+    pictures.Add(own);
+    EXPECT_EQ(space.GetUpgradeSprite(pictures), "UpgradeIcons/HiveSpaceUpgradeInfo");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// What the main menu's screens say back to the player: a sound of the menu's bank, the reward
+// flash, and the announcement that run-level data changed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+
+namespace game {
+
+// A sound of the main-menu bank; silent without the shared services.
+void PlayMenuSound(const char* name);
+// Tells the open screens that run-level data changed.
+void InvokeDataChanged();
+// The shared reward flash with `text` (else one of the scene's), then `then` when it ends;
+// without any flash `then` runs at once. `picturePath` shows above the text; "" for none.
+void FlashReward(engine::Engine& engine, std::string text, std::function<void()> then,
+                 std::string_view picturePath = {});
+
+}  // namespace game
