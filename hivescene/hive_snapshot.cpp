@@ -21,6 +21,7 @@
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
 #include "record/text_formats.h"
+#include "upgrades/upgrade_helper.h"
 
 namespace game {
 
@@ -381,7 +382,7 @@ void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::Wal
     resources.UpdateBuildingEffect();
     resources.UpdatePopulation();
     IdleReplayContext context{map, merges, resources, idle};
-    const int64_t rounds = RoundsIn(effective);
+    const int64_t rounds = UpgradeHelper::IdleRounds(RoundsIn(effective));
     if (replay) {
         replay(context, rounds);
     } else {

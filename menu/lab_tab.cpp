@@ -33,6 +33,7 @@ constexpr int kCategoryColumns = 3;
 constexpr float kCategoryWidth = 336.0f;
 constexpr float kCategoryHeight = 118.0f;
 constexpr float kCategoryGap = 16.0f;
+constexpr float kMarkerRim = 8.0f;
 constexpr float kCardHeight = 250.0f;
 constexpr float kCardGap = 18.0f;
 constexpr float kBuyWidth = 230.0f;
@@ -107,7 +108,7 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
     row->PriceIcon->picture = hive.HoneyIcon;
 
     // A bought-out upgrade: a green tick over the picture's corner.
-    auto* tick = AddPanel(scene, row->Card, {134, 16, 56, 56}, kCompleteColor, false);
+    auto* tick = AddPanel(scene, row->Card, {10, 12, 56, 56}, kCompleteColor, false);
     AddText(scene, tick, "\u2713", {0, 0, 56, 56}, 44, kDarkColor, engine::HAlign::Center, true);
     row->CompleteMark = tick;
     tick->SetActive(false);
@@ -256,7 +257,8 @@ void HoneyTabFunctions::UpgradeButtonClicked(int index) {
         const engine::Button* shown = UpgradeButtons[static_cast<size_t>(index)].Button;
         const engine::Rect r{shown->anchoredPosition.x, shown->anchoredPosition.y,
                              shown->sizeDelta.x, shown->sizeDelta.y};
-        ShownMarker->SetRect(r.x + 24, r.y + r.h + 2, r.w - 48, 8);
+        ShownMarker->SetRect(r.x - kMarkerRim, r.y - kMarkerRim, r.w + 2 * kMarkerRim,
+                             r.h + 2 * kMarkerRim);
     }
     UpdateClickable(index);
 }
@@ -475,7 +477,9 @@ HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
         tab->Keep(button->onClick.Subscribe([tab, index] { tab->UpgradeButtonClicked(index); }));
         tab->UpgradeButtons.push_back({categories[i], button});
     }
-    tab->ShownMarker = AddPanel(scene, lab, {0, 0, 0, 0}, kWaxColor, false);
+    // A rim behind the shown category's button.
+    tab->ShownMarker = AddPanel(scene, lab, {0, 0, 0, 0}, kHoneyColor, false);
+    tab->ShownMarker->SetAsFirstSibling();
 
     const float header = 12 + 2 * kCategoryHeight + kCategoryGap + 40;
     tab->TitleText = AddText(scene, lab, "", {kLeft + 10, header, 1000, 80}, 64, kHoneyColor,

@@ -67,7 +67,7 @@ public:
     engine::Widget* UnlockLabObject = nullptr;
     engine::Button* UnlockButton = nullptr;
     std::vector<UpgradeCategoryButton> UpgradeButtons;
-    // Under the category whose cards are shown (the highlight colour may be on another).
+    // Rims the category whose cards are shown (the highlight colour may be on another).
     engine::Widget* ShownMarker = nullptr;
 
     // The category shown, kept for the run (RunMenu).

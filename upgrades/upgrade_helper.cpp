@@ -1,5 +1,6 @@
 #include "upgrades/upgrade_helper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -50,6 +51,24 @@ int UpgradeHelper::SwarmBonus() {
     return helper && helper->UpgradeData
                ? helper->UpgradeData->WorkerBeeUpgrades.MaxSwarmLevel.Level
                : 0;
+}
+
+int64_t UpgradeHelper::IdleRounds(int64_t rounds) {
+    const UpgradeHelper* helper = Instance();
+    if (!helper || !helper->UpgradeData || rounds <= 0)
+        return rounds;
+    // A stored level past any table's reach reads as the most it can give.
+    const int64_t level =
+        std::clamp<int64_t>(helper->UpgradeData->FlowerUpgrades.IdleActionPerTime.Level, 0, 1000);
+    if (level == 0)
+        return rounds;
+    // rounds + rounds x level / 4, without overflow: ten years away is a few million rounds,
+    // a stored time may say far more.
+    constexpr int64_t kMost = int64_t{1} << 62;
+    const int64_t quarters = rounds / 4;
+    if (quarters > (kMost - rounds) / level)
+        return kMost;
+    return std::min(kMost, rounds + quarters * level + (rounds % 4) * level / 4);
 }
 
 int32_t UpgradeHelper::GetMaxHives() const {

@@ -59,6 +59,10 @@ public:
     // helper).
     [[nodiscard]] static int SwarmBonus();
 
+    // The production rounds a closed hive makes in `rounds` whole minutes away: a quarter more
+    // for each level of Idle Hive Activity (exactly `rounds` without a helper).
+    [[nodiscard]] static int64_t IdleRounds(int64_t rounds);
+
     [[nodiscard]] static int32_t GetStartingPopulation() { return 3; }
     [[nodiscard]] int32_t GetMaxHives() const;
     [[nodiscard]] int32_t GetMaxHex() const;

@@ -92,6 +92,18 @@ TEST_F(HiveRestoreTest, ANewHiveLeftAndOpenedADayLaterHasWorkedThroughTheDay) {
               Manager().ResourceManager->PopulationMax - 1);
 }
 
+TEST_F(HiveRestoreTest, IdleHiveActivityResearchGivesMoreRoundsForTheSameTimeAway) {
+    int64_t replayed = -1;
+    SaveManager::Replay() = [&replayed](IdleReplayContext&, int64_t rounds) { replayed = rounds; };
+    for (const auto& [level, rounds] : {std::pair{0, 10}, {2, 15}, {4, 20}}) {
+        Save().CurrentRunData.UpgradeData.FlowerUpgrades.IdleActionPerTime.Level = level;
+        SaveRecord(StartRing(), std::chrono::minutes{10} + seconds{30});
+        Open();
+        ASSERT_EQ(SceneName(), "GameScene");
+        EXPECT_EQ(replayed, rounds) << "level " << level;
+    }
+}
+
 TEST_F(HiveRestoreTest, TimersCountTheirTimeOnceForThemselvesAndOnceForEachLongerOne) {
     HiveProgress p = StartRing();
     p.FastTimers = {{90.0f}, {30.0f}};

@@ -220,6 +220,25 @@ TEST_F(LabTabTest, TwoFlowerSeedsBoughtGiveTwoSeedsAndOpenTheItemsTab) {
     EXPECT_TRUE(kMainMenuTabs[4].Open());
 }
 
+TEST_F(LabTabTest, TheBeekeeperIntroducesTheLabOnTheFirstVisitAndOnceItIsOpen) {
+    RegisterTipScene(engine);
+    TipHelper::DEBUG_SHOWTIPS() = true;
+    Honey() = 1;
+    OpenLab();
+    engine.RunFrames(90);
+    EXPECT_EQ(TipHelper::ShownLine(), TipDialogue::UpgradeSelect.front());
+    EXPECT_TRUE(Save().TutorialProgress.UpgradeSelect);
+    while (TipObject* tip = TipObject::Current()) {
+        tip->CloseTipsClicked();
+        engine.RunFrames(90);
+    }
+    Tap(lab->UnlockButton);
+    FinishFlash();
+    engine.RunFrames(90);
+    EXPECT_EQ(TipHelper::ShownLine(), TipDialogue::LabUnlocked.front());
+    EXPECT_TRUE(Save().TutorialProgress.LabUnlocked);
+}
+
 TEST_F(LabTabTest, ProgressIsTheShareOfTheCategorysLevelsAndEmptyWithoutLevels) {
     Save().CurrentRunData.UpgradeData.LabStarted = true;
     OpenLab();

@@ -101,6 +101,28 @@ TEST(UpgradeHelperTest, FastForwardGainsTheBonusMinutes) {
     EXPECT_FLOAT_EQ(UpgradeHelper::GetFastForwardTime(60), 60.0f);
 }
 
+TEST(UpgradeHelperTest, IdleHiveActivityAddsAQuarterOfTheRoundsAwayPerLevel) {
+    EXPECT_EQ(UpgradeHelper::IdleRounds(100), 100) << "without a helper";
+    game::UpgradeData upgrades = game::UpgradeData::Default();
+    UpgradeHelper::Create(&upgrades);
+    constexpr int64_t kMost = int64_t{1} << 62;
+    struct Case {
+        int level;
+        int64_t rounds, expected;
+    };
+    const Case cases[] = {
+        {0, 100, 100},  {1, 100, 125},     {2, 100, 150},       {5, 100, 225},
+        {1, 3, 3},      {3, 7, 12},        {1, 0, 0},           {2, -5, -5},
+        {-4, 100, 100}, {5, kMost, kMost}, {1 << 30, 10, 2510}, {1000, kMost / 2, kMost},
+    };
+    for (const Case& c : cases) {
+        upgrades.FlowerUpgrades.IdleActionPerTime.Level = c.level;
+        EXPECT_EQ(UpgradeHelper::IdleRounds(c.rounds), c.expected)
+            << "level " << c.level << ", " << c.rounds << " rounds";
+    }
+    UpgradeHelper::Reset();
+}
+
 TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
     testing_support::ResetRun();
     game::TipHelper::DEBUG_SHOWTIPS() = false;
