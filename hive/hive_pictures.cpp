@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "hive/picture_shapes.h"
 
 namespace game {
 
@@ -15,14 +16,11 @@ namespace {
 using engine::Color;
 using engine::Picture;
 using engine::Vec2;
-using Poly = std::vector<Vec2>;
-
-constexpr float kPi = std::numbers::pi_v<float>;
+using namespace shapes;
 
 // --- palette ---
 // Everything stands on honey-coloured cells over a dark-brown comb, so the fills stay clear of
 // honey yellow where they can and every silhouette gets the same dark ink.
-constexpr uint32_t kInk = 0x2A1708;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kCream = 0xFFF6E0;
 constexpr uint32_t kWing = 0xE4F4FF;
@@ -59,142 +57,6 @@ Color C(uint32_t rgb, float alpha = 1.0f) {
     return Color::Rgb(rgb, alpha);
 }
 
-// --- geometry ---
-
-Vec2 Polar(Vec2 c, float r, float degrees) {
-    const float a = degrees * kPi / 180.0f;
-    return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-}
-
-// Turned clockwise on screen (picture space is y down).
-Vec2 Turn(Vec2 p, Vec2 pivot, float degrees) {
-    const float a = degrees * kPi / 180.0f;
-    const Vec2 d = p - pivot;
-    return {pivot.x + d.x * std::cos(a) - d.y * std::sin(a),
-            pivot.y + d.x * std::sin(a) + d.y * std::cos(a)};
-}
-
-Poly Ellipse(Vec2 c, float rx, float ry, float turn = 0.0f, int segments = 36) {
-    Poly pts;
-    pts.reserve(static_cast<size_t>(segments));
-    for (int i = 0; i < segments; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        pts.push_back(Turn({c.x + rx * std::cos(a), c.y + ry * std::sin(a)}, c, turn));
-    }
-    return pts;
-}
-
-Poly Box(float x0, float y0, float x1, float y1) {
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
-
-// A rectangle with rounded corners; `bottom` false keeps the lower corners square.
-Poly RoundBox(float x0, float y0, float x1, float y1, float r, bool bottom = true) {
-    Poly pts;
-    auto corner = [&](Vec2 c, float from) {
-        for (int i = 0; i <= 5; ++i)
-            pts.push_back(Polar(c, r, from + 18.0f * static_cast<float>(i)));
-    };
-    corner({x0 + r, y0 + r}, 180.0f);
-    corner({x1 - r, y0 + r}, 270.0f);
-    if (bottom) {
-        corner({x1 - r, y1 - r}, 0.0f);
-        corner({x0 + r, y1 - r}, 90.0f);
-    } else {
-        pts.push_back({x1, y1});
-        pts.push_back({x0, y1});
-    }
-    return pts;
-}
-
-// A drop: a round belly of radius `r` at `c` drawn up to a tip `tip` above the centre.
-Poly Drop(Vec2 c, float r, float tip, int segments = 32) {
-    const float spread = std::acos(r / tip) * 180.0f / kPi;
-    Poly pts{{c.x, c.y - tip}};
-    for (int i = 0; i <= segments; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(segments);
-        pts.push_back(Polar(c, r, -90.0f + spread + t * (360.0f - 2.0f * spread)));
-    }
-    return pts;
-}
-
-Poly Regular(Vec2 c, float r, int sides, float start, float squash = 1.0f) {
-    Poly pts;
-    for (int i = 0; i < sides; ++i) {
-        const Vec2 q =
-            Polar({0, 0}, r, start + 360.0f * static_cast<float>(i) / static_cast<float>(sides));
-        pts.push_back({c.x + q.x, c.y + q.y * squash});
-    }
-    return pts;
-}
-
-// The part of a convex polygon where dot(n, p) <= d; convex again.
-Poly Clip(const Poly& in, Vec2 n, float d) {
-    Poly out;
-    const size_t count = in.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2 a = in[i];
-        const Vec2 b = in[(i + 1) % count];
-        const float da = Vec2::Dot(n, a) - d;
-        const float db = Vec2::Dot(n, b) - d;
-        if (da <= 0.0f)
-            out.push_back(a);
-        if ((da < 0.0f) != (db < 0.0f) && da != db)
-            out.push_back(Vec2::Lerp(a, b, da / (da - db)));
-    }
-    return out;
-}
-
-// The slice of a convex polygon with lo <= dot(axis, p) <= hi.
-Poly Band(const Poly& in, Vec2 axis, float lo, float hi) {
-    return Clip(Clip(in, axis, hi), -axis, -lo);
-}
-
-float SignedArea(const Poly& p) {
-    float a = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vec2 u = p[i];
-        const Vec2 v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return 0.5f * a;
-}
-
-// The convex polygon grown outward by `d`; sharp corners are bevelled rather than spiked.
-Poly Grow(const Poly& in, float d) {
-    Poly p;
-    for (const Vec2& v : in)
-        if (p.empty() || Vec2::Distance(p.back(), v) > 0.01f)
-            p.push_back(v);
-    while (p.size() > 1 && Vec2::Distance(p.front(), p.back()) <= 0.01f)
-        p.pop_back();
-    const size_t n = p.size();
-    if (n < 3)
-        return p;
-    const float side = SignedArea(p) > 0.0f ? 1.0f : -1.0f;
-    auto normal = [side](Vec2 a, Vec2 b) {
-        const Vec2 e = (b - a).Normalized();
-        return Vec2{e.y, -e.x} * side;
-    };
-    Poly out;
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 prev = p[(i + n - 1) % n];
-        const Vec2 cur = p[i];
-        const Vec2 next = p[(i + 1) % n];
-        const Vec2 n1 = normal(prev, cur);
-        const Vec2 n2 = normal(cur, next);
-        const float k = 1.0f + Vec2::Dot(n1, n2);
-        if (k < 0.6f) {
-            out.push_back(cur + n1 * d);
-            out.push_back(cur + (n1 + n2).Normalized() * d);
-            out.push_back(cur + n2 * d);
-        } else {
-            out.push_back(cur + (n1 + n2) * (d / k));
-        }
-    }
-    return out;
-}
-
 // Maps a kind's design space into a picture: design point `from` lands on `to`, scaled by `s`.
 struct Frame {
     Vec2 from{64.0f, 64.0f};
@@ -211,75 +73,6 @@ struct Frame {
             out.push_back((*this)(v));
         return out;
     }
-};
-
-// --- ink ---
-
-// Cartoon ink: the parts added between two Ink() calls share one dark outline, drawn first as a
-// silhouette, and are then filled in order. Later layers ink over earlier fills, which is what
-// draws the lines between a head and a body.
-class Sketch {
-public:
-    Sketch(Picture& picture, float ink) : p_(picture), ink_(ink) {}
-    Sketch(const Sketch&) = delete;
-    Sketch& operator=(const Sketch&) = delete;
-    ~Sketch() { Ink(); }
-
-    Sketch& Fill(Poly pts, Color c) {
-        if (pts.size() >= 3)
-            parts_.push_back({Part::Kind::Polygon, std::move(pts), {}, 0.0f, {}, {}, 0.0f, c});
-        return *this;
-    }
-    Sketch& Disc(Vec2 center, float r, Color c) {
-        parts_.push_back({Part::Kind::Disc, {}, center, r, {}, {}, 0.0f, c});
-        return *this;
-    }
-    // A line with round ends.
-    Sketch& Stroke(Vec2 a, Vec2 b, float width, Color c) {
-        parts_.push_back({Part::Kind::Stroke, {}, {}, 0.0f, a, b, width, c});
-        return *this;
-    }
-    void Ink() {
-        const Color ink = C(kInk);
-        for (const Part& part : parts_)
-            Draw(part, ink_, &ink);
-        for (const Part& part : parts_)
-            Draw(part, 0.0f, nullptr);
-        parts_.clear();
-    }
-
-private:
-    struct Part {
-        enum class Kind : uint8_t { Polygon, Disc, Stroke };
-        Kind kind;
-        Poly pts;
-        Vec2 center;
-        float r;
-        Vec2 a, b;
-        float width;
-        Color color;
-    };
-
-    void Draw(const Part& part, float grow, const Color* override) {
-        const Color c = override ? *override : part.color;
-        switch (part.kind) {
-            case Part::Kind::Polygon:
-                p_.Polygon(grow > 0.0f ? Grow(part.pts, grow) : part.pts, c);
-                break;
-            case Part::Kind::Disc:
-                p_.Circle(part.center, part.r + grow, c);
-                break;
-            case Part::Kind::Stroke:
-                p_.Line(part.a, part.b, part.width + 2.0f * grow, c);
-                p_.Circle(part.a, part.width * 0.5f + grow, c);
-                p_.Circle(part.b, part.width * 0.5f + grow, c);
-                break;
-        }
-    }
-
-    Picture& p_;
-    float ink_;
-    std::vector<Part> parts_;
 };
 
 // --- what every levelled picture shares ---

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hive/hive_pictures.h"
+#include "hive/picture_shapes.h"
 
 namespace game {
 
@@ -19,13 +20,12 @@ using engine::Picture;
 using engine::PictureId;
 using engine::PictureShape;
 using engine::Vec2;
-using Poly = std::vector<Vec2>;
+using namespace shapes;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kIconSize = 160;
 
 // --- palette: the hive's, plus the tiles' browns a shade lighter than the lab's cards ---
-constexpr uint32_t kInk = 0x2A1708;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kCream = 0xFFF6E0;
 constexpr uint32_t kGold = 0xFFC93C;
@@ -55,153 +55,6 @@ constexpr TileLook kGreyTile{0x45403B, 0x615A53};
 Color C(uint32_t rgb, float alpha = 1.0f) {
     return Color::Rgb(rgb, alpha);
 }
-
-// --- geometry (picture space is y down, so angles turn clockwise on screen) ---
-
-Vec2 Polar(Vec2 c, float r, float degrees) {
-    const float a = degrees * kPi / 180.0f;
-    return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-}
-
-Poly Ellipse(Vec2 c, float rx, float ry, float turn = 0.0f, int segments = 36) {
-    Poly pts;
-    const float t = turn * kPi / 180.0f;
-    for (int i = 0; i < segments; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        const Vec2 d{rx * std::cos(a), ry * std::sin(a)};
-        pts.push_back({c.x + d.x * std::cos(t) - d.y * std::sin(t),
-                       c.y + d.x * std::sin(t) + d.y * std::cos(t)});
-    }
-    return pts;
-}
-
-Poly Box(float x0, float y0, float x1, float y1) {
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
-
-Poly RoundBox(float x0, float y0, float x1, float y1, float r) {
-    Poly pts;
-    const Vec2 corners[] = {{x0 + r, y0 + r}, {x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}};
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i <= 5; ++i)
-            pts.push_back(
-                Polar(corners[k], r,
-                      180.0f + 90.0f * static_cast<float>(k) + 18.0f * static_cast<float>(i)));
-    return pts;
-}
-
-Poly Regular(Vec2 c, float r, int sides, float start) {
-    Poly pts;
-    for (int i = 0; i < sides; ++i)
-        pts.push_back(
-            Polar(c, r, start + 360.0f * static_cast<float>(i) / static_cast<float>(sides)));
-    return pts;
-}
-
-// The piece of a convex polygon where dot(n, p) <= d; convex again.
-Poly Clip(const Poly& in, Vec2 n, float d) {
-    Poly out;
-    for (size_t i = 0; i < in.size(); ++i) {
-        const Vec2 a = in[i];
-        const Vec2 b = in[(i + 1) % in.size()];
-        const float da = Vec2::Dot(n, a) - d;
-        const float db = Vec2::Dot(n, b) - d;
-        if (da <= 0.0f)
-            out.push_back(a);
-        if ((da < 0.0f) != (db < 0.0f) && da != db)
-            out.push_back(Vec2::Lerp(a, b, da / (da - db)));
-    }
-    return out;
-}
-
-// The convex polygon grown outward by `d`; sharp tips (stars, arrow heads) are bevelled so the
-// outline does not spike.
-Poly Grow(const Poly& p, float d) {
-    const size_t n = p.size();
-    float area = 0.0f;
-    for (size_t i = 0; i < n; ++i)
-        area += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
-    const float side = area > 0.0f ? 1.0f : -1.0f;
-    auto normal = [side](Vec2 a, Vec2 b) {
-        const Vec2 e = (b - a).Normalized();
-        return Vec2{e.y, -e.x} * side;
-    };
-    Poly out;
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 cur = p[i];
-        const Vec2 n1 = normal(p[(i + n - 1) % n], cur);
-        const Vec2 n2 = normal(cur, p[(i + 1) % n]);
-        const float k = 1.0f + Vec2::Dot(n1, n2);
-        if (k < 0.6f) {
-            out.push_back(cur + n1 * d);
-            out.push_back(cur + (n1 + n2).Normalized() * d);
-            out.push_back(cur + n2 * d);
-        } else {
-            out.push_back(cur + (n1 + n2) * (d / k));
-        }
-    }
-    return out;
-}
-
-// --- ink ---
-
-// The hive's cartoon ink: the pieces added between two Ink() calls share one dark outline, drawn
-// first as a silhouette, and are then filled in order.
-class Outlined {
-public:
-    Outlined(Picture& picture, float ink) : p_(picture), ink_(ink) {}
-    Outlined(const Outlined&) = delete;
-    Outlined& operator=(const Outlined&) = delete;
-    ~Outlined() { Ink(); }
-
-    Outlined& Fill(Poly pts, Color c) {
-        pieces_.push_back({std::move(pts), {}, 0.0f, {}, 0.0f, c});
-        return *this;
-    }
-    Outlined& Disc(Vec2 center, float r, Color c) {
-        pieces_.push_back({{}, center, r, {}, 0.0f, c});
-        return *this;
-    }
-    // A line through `pts` with round ends and joints.
-    Outlined& Stroke(Poly pts, float width, Color c) {
-        pieces_.push_back({{}, {}, 0.0f, std::move(pts), width, c});
-        return *this;
-    }
-    void Ink() {
-        for (const Piece& piece : pieces_)
-            Draw(piece, ink_, C(kInk));
-        for (const Piece& piece : pieces_)
-            Draw(piece, 0.0f, piece.color);
-        pieces_.clear();
-    }
-
-private:
-    struct Piece {
-        Poly fill;
-        Vec2 center;
-        float r;
-        Poly stroke;
-        float width;
-        Color color;
-    };
-
-    void Draw(const Piece& piece, float grow, Color c) {
-        if (!piece.fill.empty()) {
-            p_.Polygon(grow > 0.0f ? Grow(piece.fill, grow) : piece.fill, c);
-        } else if (!piece.stroke.empty()) {
-            for (size_t i = 0; i + 1 < piece.stroke.size(); ++i)
-                p_.Line(piece.stroke[i], piece.stroke[i + 1], piece.width + 2.0f * grow, c);
-            for (const Vec2& v : piece.stroke)
-                p_.Circle(v, piece.width * 0.5f + grow, c);
-        } else {
-            p_.Circle(piece.center, piece.r + grow, c);
-        }
-    }
-
-    Picture& p_;
-    float ink_;
-    std::vector<Piece> pieces_;
-};
 
 // --- the hive's pictures, reused ---
 
@@ -265,7 +118,7 @@ struct Sources {
 
 void Tile(Picture& p, TileLook look) {
     {
-        Outlined s(p, 3.0f);
+        Sketch s(p, 3.0f);
         s.Fill(RoundBox(5.0f, 5.0f, 155.0f, 155.0f, 26.0f), C(look.rim));
     }
     p.Polygon(RoundBox(11.0f, 11.0f, 149.0f, 149.0f, 21.0f), C(look.panel));
@@ -276,14 +129,14 @@ constexpr Vec2 kBadge{122.0f, 122.0f};
 
 void BadgeDisc(Picture& p, uint32_t colour) {
     {
-        Outlined s(p, 3.5f);
+        Sketch s(p, 3.5f);
         s.Disc(kBadge, 26.0f, C(colour));
     }
     p.Polygon(Ellipse(kBadge + Vec2{-9.0f, -13.0f}, 9.0f, 4.5f, -30.0f), C(kWhite, 0.35f));
 }
 
 void UpArrow(Picture& p, Vec2 c, float k, uint32_t colour) {
-    Outlined s(p, 3.0f);
+    Sketch s(p, 3.0f);
     s.Fill({{c.x, c.y - 17.0f * k},
             {c.x + 15.0f * k, c.y - 1.0f * k},
             {c.x - 15.0f * k, c.y - 1.0f * k}},
@@ -301,7 +154,7 @@ void LevelUpBadge(Picture& p) {
 void MergeBadge(Picture& p) {
     BadgeDisc(p, kBlue);
     const Vec2 c = kBadge;
-    Outlined s(p, 3.0f);
+    Sketch s(p, 3.0f);
     s.Stroke({c + Vec2{-12.0f, 14.0f}, c + Vec2{0.0f, 2.0f}, c + Vec2{12.0f, 14.0f}}, 6.0f,
              C(kCream));
     s.Stroke({c + Vec2{0.0f, 3.0f}, c + Vec2{0.0f, -6.0f}}, 6.0f, C(kCream));
@@ -309,7 +162,7 @@ void MergeBadge(Picture& p) {
 }
 
 void Plus(Picture& p, Vec2 c, float arm, float bar, uint32_t colour) {
-    Outlined s(p, 3.0f);
+    Sketch s(p, 3.0f);
     s.Fill(Box(c.x - bar, c.y - arm, c.x + bar, c.y + arm), C(colour));
     s.Fill(Box(c.x - arm, c.y - bar, c.x + arm, c.y + bar), C(colour));
 }
@@ -327,7 +180,7 @@ void StarBadge(Picture& p) {
     const Poly inner = Regular(c, 13.0f, 5, -54.0f);
     {
         // Five convex tips round a convex heart: the star itself is not convex.
-        Outlined s(p, 3.5f);
+        Sketch s(p, 3.5f);
         for (size_t i = 0; i < 5; ++i)
             s.Fill({outer[i], inner[i], inner[(i + 4) % 5]}, C(kGold));
         s.Fill(inner, C(kGold));
@@ -347,11 +200,11 @@ void Padlock(Picture& p, Vec2 c, float k, bool open) {
         shackle.push_back(Polar(hub, r, -22.5f * static_cast<float>(i)));
     shackle.push_back({c.x - r, open ? hub.y + 6.0f * k : c.y + 2.0f * k});
     {
-        Outlined s(p, 3.0f * std::sqrt(k));
+        Sketch s(p, 3.0f * std::sqrt(k));
         s.Stroke(shackle, 7.0f * k, C(kSteel));
     }
     {
-        Outlined s(p, 3.5f * std::sqrt(k));
+        Sketch s(p, 3.5f * std::sqrt(k));
         s.Fill(RoundBox(c.x - 19.0f * k, c.y, c.x + 19.0f * k, c.y + 27.0f * k, 5.0f * k),
                C(kGold));
     }
@@ -375,7 +228,7 @@ void UnlockBadge(Picture& p) {
 // segments, and a plus for the extra room.
 void CapacityBadge(Picture& p, uint32_t colour) {
     {
-        Outlined s(p, 3.0f);
+        Sketch s(p, 3.0f);
         s.Fill(RoundBox(14.0f, 124.0f, 112.0f, 148.0f, 8.0f), C(0x2A1A0C));
     }
     const float x0 = 19.0f;
@@ -389,7 +242,7 @@ void CapacityBadge(Picture& p, uint32_t colour) {
     }
     const Vec2 c{134.0f, 132.0f};
     {
-        Outlined s(p, 3.0f);
+        Sketch s(p, 3.0f);
         s.Disc(c, 17.0f, C(kLeaf));
     }
     Plus(p, c, 10.0f, 3.5f, kCream);
@@ -397,7 +250,7 @@ void CapacityBadge(Picture& p, uint32_t colour) {
 
 // More room: arrows pointing out of the four corners.
 void OutwardArrows(Picture& p) {
-    Outlined s(p, 3.0f);
+    Sketch s(p, 3.0f);
     for (const Vec2 d :
          {Vec2{-1.0f, -1.0f}, Vec2{1.0f, -1.0f}, Vec2{1.0f, 1.0f}, Vec2{-1.0f, 1.0f}}) {
         const Vec2 u = d * std::numbers::sqrt2_v<float> * 0.5f;
@@ -416,7 +269,7 @@ void HexCluster(Picture& p, Vec2 c, float r) {
     for (int i = 0; i < 6; ++i)
         at.push_back(Polar(c, r * std::sqrt(3.0f), 60.0f * static_cast<float>(i)));
     {
-        Outlined s(p, 3.5f);
+        Sketch s(p, 3.5f);
         for (const Vec2& a : at)
             s.Fill(Regular(a, r * 0.94f, 6, -90.0f), C(kGold));
     }
@@ -431,7 +284,7 @@ void HexCluster(Picture& p, Vec2 c, float r) {
 void BeekeeperHat(Picture& p, Vec2 c, float k) {
     auto at = [&](float x, float y) { return c + Vec2{x, y} * k; };
     {
-        Outlined veil(p, 3.5f);
+        Sketch veil(p, 3.5f);
         veil.Fill({at(-38.0f, 2.0f), at(38.0f, 2.0f), at(46.0f, 56.0f), at(-46.0f, 56.0f)},
                   C(0xE4E8EE));
     }
@@ -443,7 +296,7 @@ void BeekeeperHat(Picture& p, Vec2 c, float k) {
     for (float y = 20.0f; y <= 34.0f; y += 7.0f)
         p.Line(at(-22.0f, y), at(22.0f, y), 1.5f * k, C(0x8A93A4));
     {
-        Outlined hat(p, 3.5f);
+        Sketch hat(p, 3.5f);
         hat.Fill(Clip(Ellipse(at(0.0f, -2.0f), 27.0f * k, 30.0f * k), {0.0f, 1.0f}, c.y),
                  C(kCream));
         hat.Ink();
@@ -455,7 +308,7 @@ void BeekeeperHat(Picture& p, Vec2 c, float k) {
 }
 
 void Twinkle(Picture& p, Vec2 c, float size) {
-    Outlined s(p, 2.0f);
+    Sketch s(p, 2.0f);
     s.Fill(
         {{c.x, c.y - size}, {c.x + size * 0.3f, c.y}, {c.x, c.y + size}, {c.x - size * 0.3f, c.y}},
         C(kGoldLight));
@@ -467,7 +320,7 @@ void Twinkle(Picture& p, Vec2 c, float size) {
 // The hive at work while nobody watches: a crescent moon behind a clock.
 void MoonClock(Picture& p) {
     {
-        Outlined moon(p, 3.0f);
+        Sketch moon(p, 3.0f);
         // A crescent as a stroke that thins to its horns.
         const Vec2 hub{46.0f, 44.0f};
         for (int i = 0; i < 10; ++i) {
@@ -483,7 +336,7 @@ void MoonClock(Picture& p) {
     Twinkle(p, {70.0f, 22.0f}, 6.0f);
     const Vec2 c{82.0f, 80.0f};
     {
-        Outlined clock(p, 4.0f);
+        Sketch clock(p, 4.0f);
         clock.Disc(c, 42.0f, C(kNight));
     }
     p.Circle(c, 35.0f, C(kCream));
@@ -499,7 +352,7 @@ void MoonClock(Picture& p) {
 // A seed sprouting from a mound of earth.
 void Sprout(Picture& p) {
     {
-        Outlined s(p, 3.5f);
+        Sketch s(p, 3.5f);
         s.Stroke({{72.0f, 92.0f}, {72.0f, 56.0f}}, 6.0f, C(kLeaf));
         s.Fill(Ellipse({52.0f, 52.0f}, 20.0f, 10.0f, 25.0f), C(kLeafLight));
         s.Fill(Ellipse({92.0f, 44.0f}, 22.0f, 10.0f, -25.0f), C(kLeafLight));
@@ -507,7 +360,7 @@ void Sprout(Picture& p) {
     p.Line({38.0f, 46.0f}, {64.0f, 58.0f}, 2.5f, C(kLeaf));
     p.Line({76.0f, 52.0f}, {106.0f, 38.0f}, 2.5f, C(kLeaf));
     {
-        Outlined s(p, 3.5f);
+        Sketch s(p, 3.5f);
         s.Fill(Clip(Ellipse({74.0f, 118.0f}, 54.0f, 26.0f, 0.0f, 48), {0.0f, 1.0f}, 118.0f),
                C(kWood));
         s.Fill(Ellipse({70.0f, 96.0f}, 13.0f, 18.0f, 30.0f), C(kSeed));
@@ -524,7 +377,7 @@ void QuestionMark(Picture& p) {
         hook.push_back(Polar(hub, 22.0f, a));
     hook.push_back({80.0f, 90.0f});
     hook.push_back({80.0f, 98.0f});
-    Outlined s(p, 3.5f);
+    Sketch s(p, 3.5f);
     s.Stroke(hook, 15.0f, C(0xE6E0D6));
     s.Disc({80.0f, 122.0f}, 9.0f, C(0xE6E0D6));
 }
