@@ -42,8 +42,11 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     auto texts = nlohmann::ordered_json::array();
     engine.UI().ForEachVisible([&](engine::Widget& w) {
         if (auto* b = dynamic_cast<engine::Button*>(&w)) {
-            buttons.push_back(
-                {{"label", std::string(b->Label())}, {"interactable", b->interactable}});
+            // What it shows beside what it is called: a glyph or a count names nothing.
+            const auto* shown = b->FindInChildren<engine::Text>();
+            buttons.push_back({{"label", std::string(b->Label())},
+                               {"text", shown ? shown->text : std::string()},
+                               {"interactable", b->interactable}});
         } else if (auto* t = dynamic_cast<engine::Text*>(&w)) {
             texts.push_back(t->text);
         }

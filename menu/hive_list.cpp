@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "engine/saturating.h"
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hive_pictures.h"
 #include "hivescene/game_manager.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
@@ -31,8 +33,12 @@ using engine::SaturatingAdd;
 constexpr engine::Color kEntryColor = engine::Color::Rgb(0x3A2C1E);
 constexpr engine::Color kTrash = engine::Color::Rgb(0xB5533C);
 constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
+// Warns: the next harvest ends the hive, or a hold cannot be used.
+constexpr engine::Color kWarn = engine::Color::Rgb(0xF08A6C);
 constexpr float kEntryWidth = 1040.0f;
-constexpr float kEntryHeight = 380.0f;
+constexpr float kButtonRowY = 356.0f;
+constexpr float kButtonRowHeight = 120.0f;
+constexpr float kEntryHeight = kButtonRowY + kButtonRowHeight + 24.0f;
 constexpr float kUnlockHeight = 220.0f;
 // Seconds a harvest or a deletion must be held.
 constexpr float kHoldSeconds = 1.5f;
@@ -74,6 +80,23 @@ void EndHarvest(const engine::Handle<HivePickerItem>& entry, const std::string& 
     InvokeDataChanged();
 }
 
+// The path of one of the hive's pictures, for the reward flash; a kind drawn per level shows
+// its fullest.
+template <class Member>
+std::string FlashPicture(engine::Engine& engine, Member HivePictures::*picture) {
+    engine::PictureLibrary& library = engine.Pictures();
+    const HivePictures pictures = RegisterHivePictures(library);
+    engine::PictureId id = engine::kNoPicture;
+    if constexpr (std::is_same_v<Member, HivePictures::Table>) {
+        if (!(pictures.*picture).empty())
+            id = (pictures.*picture).back();
+    } else {
+        id = pictures.*picture;
+    }
+    const engine::Picture* found = library.Get(id);
+    return found ? found->path : std::string();
+}
+
 engine::Text* Label(engine::Scene& scene, engine::Widget* parent, std::string text,
                     engine::Rect rect, float size, engine::Color color,
                     engine::HAlign align = engine::HAlign::Left, bool bold = false) {
@@ -97,7 +120,9 @@ LongHoldButton* HoldButton(engine::Scene& scene, engine::Widget* parent, const c
     return b;
 }
 
-// A hive's entry: name and honey on top, time away, bees and cells below, then its buttons.
+// A hive's entry, top to bottom: name and honey, the harvests left, time away, bees and cells,
+// the strip where a hold shows its label and bar (or why it cannot be held), then the buttons.
+// Each row has its own place, so nothing a hold shows covers the hive's values.
 HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     auto* item = scene.Create<HivePickerItem>();
     item->SetName("HivePickerItem");
@@ -105,31 +130,23 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->sizeDelta = {kEntryWidth, kEntryHeight};
     AddPanel(scene, item, {0, 0, kEntryWidth, kEntryHeight - 16}, kEntryColor, true);
     item->title =
-        Label(scene, item, "", {36, 20, 620, 80}, 60, kHoneyColor, engine::HAlign::Left, true);
-    Label(scene, item, "Honey", {690, 30, 170, 60}, 36, kMuted, engine::HAlign::Right);
+        Label(scene, item, "", {36, 16, 620, 80}, 60, kHoneyColor, engine::HAlign::Left, true);
+    Label(scene, item, "Honey", {690, 26, 170, 60}, 36, kMuted, engine::HAlign::Right);
     item->HarvestCountText =
-        Label(scene, item, "X", {870, 20, 140, 80}, 60, kWaxColor, engine::HAlign::Left, true);
+        Label(scene, item, "X", {870, 16, 140, 80}, 60, kWaxColor, engine::HAlign::Left, true);
+    item->HarvestsLeftText = Label(scene, item, "", {36, 96, 968, 44}, 34, kMuted);
 
-    Label(scene, item, "Away", {36, 110, 300, 40}, 30, kMuted);
-    item->IdleTimeText = Label(scene, item, "0", {36, 148, 300, 60}, 46, kWaxColor);
-    Label(scene, item, "Bees", {380, 110, 300, 40}, 30, kMuted);
-    item->BeeCountText = Label(scene, item, "", {380, 148, 300, 60}, 46, kWaxColor);
-    Label(scene, item, "Cells", {720, 110, 290, 40}, 30, kMuted);
-    item->HexCountText = Label(scene, item, "", {720, 148, 290, 60}, 46, kWaxColor);
+    Label(scene, item, "Away", {36, 150, 300, 40}, 30, kMuted);
+    item->IdleTimeText = Label(scene, item, "0", {36, 188, 300, 60}, 46, kWaxColor);
+    Label(scene, item, "Bees", {380, 150, 300, 40}, 30, kMuted);
+    item->BeeCountText = Label(scene, item, "", {380, 188, 300, 60}, 46, kWaxColor);
+    Label(scene, item, "Cells", {720, 150, 290, 40}, 30, kMuted);
+    item->HexCountText = Label(scene, item, "", {720, 188, 290, 60}, 46, kWaxColor);
 
-    constexpr float y = 230, h = 120;
-    item->OpenButton =
-        AddTextButton(scene, item, "Open", {24, y, 230, h}, kHoneyColor, kDarkColor, 46.0f);
-    item->HarvestButton =
-        HoldButton(scene, item, "Harvest Honey", {272, y, 250, h}, kHoneyColor, kDarkColor);
-    item->HarvestSwarmButton =
-        HoldButton(scene, item, "Harvest Swarm", {540, y, 250, h}, kWaxColor, kDarkColor);
-    item->TrashButton = HoldButton(scene, item, "Trash", {808, y, 208, h}, kTrash, kWaxColor);
-
-    // Over the stats while a hold runs: what is being held and how far.
+    // The hold's strip: its label, and under it the bar running out.
     item->HoldText =
-        Label(scene, item, "", {36, 110, 700, 50}, 38, kHoneyColor, engine::HAlign::Left, true);
-    item->TrashSlider = AddWidget<engine::Slider>(scene, item, {36, 170, 968, 40});
+        Label(scene, item, "", {36, 260, 968, 46}, 36, kHoneyColor, engine::HAlign::Left, true);
+    item->TrashSlider = AddWidget<engine::Slider>(scene, item, {36, 312, 968, 30});
     item->TrashSlider->raycastTarget = false;
     item->TrashSlider->fillColor = kHoneyColor;
     item->TrashSlider->trackColor = kDarkColor;
@@ -137,6 +154,15 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->TrashSlider->SetValueWithoutNotify(1.0f);
     item->TrashSlider->SetActive(false);
     item->HoldText->SetActive(false);
+
+    constexpr float y = kButtonRowY, h = kButtonRowHeight;
+    item->OpenButton =
+        AddTextButton(scene, item, "Open", {24, y, 230, h}, kHoneyColor, kDarkColor, 46.0f);
+    item->HarvestButton =
+        HoldButton(scene, item, "Harvest Honey", {272, y, 250, h}, kHoneyColor, kDarkColor);
+    item->HarvestSwarmButton =
+        HoldButton(scene, item, "Harvest Swarm", {540, y, 250, h}, kWaxColor, kDarkColor);
+    item->TrashButton = HoldButton(scene, item, "Trash", {808, y, 208, h}, kTrash, kWaxColor);
 
     item->Keep(item->OpenButton->onClick.Subscribe([item] { item->HiveClick(); }));
     struct Hold {
@@ -209,6 +235,38 @@ std::string HivePickerItem::Unusable() const {
     return alike > 1 ? "another hive has the same name" : "";
 }
 
+bool HivePickerItem::HasQueenLarva() const {
+    const HiveData* hive = hiveData();
+    return hive && std::any_of(hive->HiveProgress.Larvae.begin(), hive->HiveProgress.Larvae.end(),
+                               [](const HiveProgress::LarvaeData& l) {
+                                   return l.larvaeType == QueenLarvae::kKind;
+                               });
+}
+
+std::string HivePickerItem::HoldRefusal(const LongHoldButton* button) const {
+    const HiveData* hive = hiveData();
+    const SaveData* save = Save();
+    if (!hive || !save || !button)
+        return "";
+    if (opening_)
+        return "The hive is being opened";
+    if (hive->HarvestRunning)
+        return "Wait for the harvest to end";
+    if (button == TrashButton)
+        return "";
+    if (const std::string why = Unusable(); !why.empty())
+        return "Cannot be harvested: " + why;
+    if (button == HarvestButton) {
+        if (hive->HiveProgress.HoneyCount <= 0)
+            return "No honey in the jars to harvest";
+        if (save->CurrentRunData.SmokeCount <= 0)
+            return "Need Smoke to Harvest Honey";
+    } else if (button == HarvestSwarmButton && !HasQueenLarva()) {
+        return "Need a queen larva to harvest a swarm";
+    }
+    return "";
+}
+
 void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAction) {
     ScheduledDestroy = false;
     CurrentPickerState = PickerState::Unlocked;
@@ -227,7 +285,29 @@ void HivePickerItem::Update() {
     if (CurrentHoldButton && CurrentHoldButton->Holding && CurrentHoldButton->TimeMax() > 0.0f)
         TrashSlider->SetValueWithoutNotify(CurrentHoldButton->TimeLeft /
                                            CurrentHoldButton->TimeMax());
+    ShowPressedRefusal();
     UpdateIdleTime();
+}
+
+void HivePickerItem::ShowPressedRefusal() {
+    if (!isHive_)
+        return;
+    // A greyed-out hold hears no press of its own, so its pressed state is read here.
+    const LongHoldButton* pressed = nullptr;
+    for (const LongHoldButton* b : {HarvestButton, HarvestSwarmButton, TrashButton})
+        if (b && !b->interactable && b->IsPressed())
+            pressed = b;
+    if (pressed == refusalShown_)
+        return;
+    refusalShown_ = pressed;
+    if (pressed) {
+        HoldText->text = HoldRefusal(pressed);
+        HoldText->color = kWarn;
+        HoldText->SetActive(!HoldText->text.empty());
+        TrashSlider->SetActive(false);
+    } else if (!CurrentHoldButton) {
+        HoldText->SetActive(false);
+    }
 }
 
 void HivePickerItem::UpdateIdleTime() {
@@ -274,13 +354,15 @@ void HivePickerItem::UpdateButtons() {
     const int honey = hive->HiveProgress.HoneyCount;
     // A hive never opened has no honey to speak of yet.
     HarvestCountText->text = hive->Initialized ? fmt::format("{}", honey) : "X";
-    const bool busy = Busy();
-    const bool usable = !busy && Unusable().empty();
+    // A stored hive may hold 0 or fewer: its next harvest ends it all the same.
+    const bool last = hive->HarvestsLeft <= 1;
+    HarvestsLeftText->text = last ? "Last harvest: it ends the hive"
+                                  : fmt::format("{} harvests left", hive->HarvestsLeft);
+    HarvestsLeftText->color = last ? kWarn : kMuted;
     // Open stays clickable on a hive that cannot be told apart: it says why.
-    OpenButton->interactable = !busy;
-    HarvestButton->interactable = usable && honey > 0 && save->CurrentRunData.SmokeCount > 0;
-    HarvestSwarmButton->interactable = usable;
-    TrashButton->interactable = !busy;
+    OpenButton->interactable = !Busy();
+    for (LongHoldButton* b : {HarvestButton, HarvestSwarmButton, TrashButton})
+        b->interactable = HoldRefusal(b).empty();
 }
 
 void HivePickerItem::HiveClick() {
@@ -312,6 +394,7 @@ void HivePickerItem::Unlock() {
 
 void HivePickerItem::StartHold(LongHoldButton* button, const char* label) {
     HoldText->text = label;
+    HoldText->color = kHoneyColor;
     HoldText->SetActive(true);
     TrashSlider->SetValueWithoutNotify(1.0f);
     TrashSlider->SetActive(true);
@@ -363,31 +446,36 @@ void HivePickerItem::HarvestClick() {
     const int honey = hive->HiveProgress.HoneyCount;
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
-    FlashReward(GetEngine(), fmt::format("Honey {0}", honey), [self, name] {
-        SaveData* save = Save();
-        if (HiveData* hive = FindHive(name); save && hive) {
-            const int honey = hive->HiveProgress.HoneyCount;
-            save->CurrentRunData.CurrentHoney =
-                SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
-            save->PlayerData.TotalHoneyHarvested =
-                SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
-            // The jars go with their honey.
-            std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
-                return b.buildingType == HoneyJar::kKind;
-            });
-            hive->HiveProgress.HoneyCount = 0;
-            save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
-            save->CurrentRunData.UseSmoke(1);
-            save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
-            ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
-        }
-        EndHarvest(self, name);
-    });
+    FlashReward(
+        GetEngine(), fmt::format("Honey {0}", honey),
+        [self, name] {
+            SaveData* save = Save();
+            if (HiveData* hive = FindHive(name); save && hive) {
+                const int honey = hive->HiveProgress.HoneyCount;
+                save->CurrentRunData.CurrentHoney =
+                    SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
+                save->PlayerData.TotalHoneyHarvested =
+                    SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
+                // The jars go with their honey.
+                std::erase_if(hive->HiveProgress.Buildings,
+                              [](const HiveProgress::BuildingData& b) {
+                                  return b.buildingType == HoneyJar::kKind;
+                              });
+                hive->HiveProgress.HoneyCount = 0;
+                save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+                save->CurrentRunData.UseSmoke(1);
+                save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
+                ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
+            }
+            EndHarvest(self, name);
+        },
+        FlashPicture(GetEngine(), &HivePictures::Honey));
 }
 
 void HivePickerItem::HarvestSwarmClick() {
     HiveData* hive = hiveData();
-    if (!hive || Busy() || !Unusable().empty())
+    // Without a queen larva there is no swarm: the harvest would only use one up.
+    if (!hive || !HoldRefusal(HarvestSwarmButton).empty())
         return;
     PlayMenuSound("Harvest");
     hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
@@ -395,16 +483,19 @@ void HivePickerItem::HarvestSwarmClick() {
     BeginHarvest();
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
-    FlashReward(GetEngine(), "Swarm", [self, name] {
-        SaveData* save = Save();
-        if (HiveData* hive = FindHive(name); save && hive) {
-            std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
-                return l.larvaeType == QueenLarvae::kKind;
-            });
-            save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
-        }
-        EndHarvest(self, name);
-    });
+    FlashReward(
+        GetEngine(), "Swarm",
+        [self, name] {
+            SaveData* save = Save();
+            if (HiveData* hive = FindHive(name); save && hive) {
+                std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
+                    return l.larvaeType == QueenLarvae::kKind;
+                });
+                save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+            }
+            EndHarvest(self, name);
+        },
+        FlashPicture(GetEngine(), &HivePictures::Swarm));
 }
 
 void HivePickerItem::FinishHarvest(bool usedUp) {

@@ -42,8 +42,12 @@ public:
     engine::Text* IdleTimeText = nullptr;
     engine::Text* BeeCountText = nullptr;
     engine::Text* HexCountText = nullptr;
+    // How many harvests the hive has left, or that the next one ends it.
+    engine::Text* HarvestsLeftText = nullptr;
     bool ScheduledDestroy = false;
     engine::Slider* TrashSlider = nullptr;
+    // The hold in progress, or while a greyed-out hold is pressed, why it cannot be used; in
+    // its own strip between the hive's values and the buttons.
     engine::Text* HoldText = nullptr;
     LongHoldButton* CurrentHoldButton = nullptr;
     LongHoldButton* TrashButton = nullptr;
@@ -58,6 +62,10 @@ public:
     // Why this hive cannot be opened or harvested ("" when it can): a stored hive without a
     // name, or one whose name another hive has too, cannot be told apart.
     [[nodiscard]] std::string Unusable() const;
+    // Why `button` (one of the entry's holds) cannot be held now; "" when it can.
+    [[nodiscard]] std::string HoldRefusal(const LongHoldButton* button) const;
+    // The snapshot holds a queen larva, which is what a swarm harvest takes.
+    [[nodiscard]] bool HasQueenLarva() const;
 
     void Initialize(HiveData& hive, std::function<void()> newHiveAction);
     void HiveClick();
@@ -81,6 +89,8 @@ public:
 private:
     friend class HiveList;
     void StartHold(LongHoldButton* button, const char* label);
+    // Shows the refusal of a greyed-out hold while it is pressed, and puts the strip back after.
+    void ShowPressedRefusal();
     // A harvest started: the entry's buttons stop at once, so the hive cannot be opened,
     // harvested again or deleted while its harvest runs.
     void BeginHarvest();
@@ -93,6 +103,8 @@ private:
     std::string parsedSaveTime_;
     std::optional<engine::WallTime> savedAt_;
     std::function<void()> finishHold_;
+    // The greyed-out hold whose refusal shows; null when none.
+    const LongHoldButton* refusalShown_ = nullptr;
 };
 
 // The hive tab's list: one entry per hive of the run, then the unlock entry while there is room.

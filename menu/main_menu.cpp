@@ -6,6 +6,7 @@
 #include "menu/lab_tab.h"
 #include "menu/main_resource_overlay.h"
 #include "menu/main_tab.h"
+#include "menu/menu_dump.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"
 #include "ui/shared_services.h"
@@ -101,6 +102,8 @@ void MainTabs::Start() {
         Keep(common->DataChanged.Subscribe([this] { UpdateTabButtons(); }));
     }
     UpdateTabButtons();
+    Keep(GetEngine().DumpRequested.Subscribe(
+        [this](nlohmann::ordered_json& state) { state["menu"] = DescribeMenu(GetScene()); }));
     StartRoutine(OpenWhenLoaded(this));
 }
 

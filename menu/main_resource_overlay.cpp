@@ -97,6 +97,8 @@ MainResourceOverlay* CreateMainResourceOverlay(engine::Scene& scene, engine::Wid
     overlay->BuySmokeButton = engine::Button::Create(
         scene, smoke, "+", {kCellWidths[1] - kPlusWidth - 8.0f, 74, kPlusWidth, 70});
     overlay->BuySmokeButton->color = kHoneyColor;
+    // Its face is a glyph; scripts and the dump call it by what it does.
+    overlay->BuySmokeButton->automationLabel = "Buy Smoke";
     if (auto* plus = overlay->BuySmokeButton->FindInChildren<engine::Text>()) {
         plus->fontSize = 56.0f;
         plus->bold = true;

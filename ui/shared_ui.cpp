@@ -723,6 +723,8 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     const float shopX = 16 + 2 * (kLabelWidth + kLabelSpacing);
     hud->ShopButton =
         AddButton(scene, hud, "0", {shopX, 148, 190, kLabelHeight}, kDarkColor, kWaxColor);
+    // Its face is a picture and a count; scripts and the dump call it by what it counts.
+    hud->ShopButton->automationLabel = "Crystals";
     if (auto* count = hud->ShopButton->FindInChildren<engine::Text>()) {
         count->SetRect(84, 0, 100, kLabelHeight);
         count->halign = engine::HAlign::Left;
@@ -753,6 +755,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
 
     auto* picture = AddButton(scene, panel, "", {28, 30, 210, 210}, kFrameColor, kWaxColor);
     picture->SetName("SelectedItemPicture");
+    picture->automationLabel = "Selected Picture";
     hud->SelectedItemImage = AddWidget<engine::Image>(scene, picture, {});
     hud->SelectedItemImage->Stretch(14, 14, 14, 14);
     hud->SelectedItemImage->preserveAspect = true;

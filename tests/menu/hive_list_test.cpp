@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "engine/preference_store.h"
+#include "hive/brood.h"
+#include "hive/hive_pictures.h"
 #include "hivescene/game_manager.h"
 #include "menu/hive_list.h"
 #include "menu/main_menu.h"
@@ -89,7 +91,8 @@ protected:
                 return e;
         return nullptr;
     }
-    // A hive that was opened and left with `honey` in its jars.
+    // A hive that was opened and left with `honey` in its jars and a queen larva (what a swarm
+    // harvest takes).
     HiveData& HiveWithHoney(int honey, int harvests) {
         OpenHiveTab();
         UnlockEntry()->Unlock();
@@ -99,6 +102,7 @@ protected:
         hive.HarvestsLeft = harvests;
         hive.HiveProgress.HoneyCount = honey;
         hive.HiveProgress.Buildings.push_back({22, 22, "HoneyJar", 1, 15.0f, ""});
+        hive.HiveProgress.Larvae.push_back({0, 23, 22, std::string(QueenLarvae::kKind)});
         Tab().HiveList->UpdateList();
         return hive;
     }
@@ -269,9 +273,12 @@ protected:
         Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = 1;
     }
     // An opened hive with honey: its record holds no cells, so it restores as an empty comb.
-    std::string OpenedHive(int honey, int harvests) {
+    // Its queen larva, on no cell, would keep it from opening; `queenLarva` false leaves it out.
+    std::string OpenedHive(int honey, int harvests, bool queenLarva = true) {
         HiveData& hive = HiveWithHoney(honey, harvests);
         hive.HiveProgress.Buildings.clear();
+        if (!queenLarva)
+            hive.HiveProgress.Larvae.clear();
         Tab().HiveList->UpdateList();
         return hive.Name;
     }
@@ -323,7 +330,7 @@ TEST_F(HiveListHarvestFlashTest, AHarvestRunsOnceEvenWhenTheListIsBuiltAgainMean
 }
 
 TEST_F(HiveListHarvestFlashTest, AHiveBeingOpenedIsNotHarvestedOrDeleted) {
-    const std::string name = OpenedHive(5, 1);
+    const std::string name = OpenedHive(5, 1, false);
     HivePickerItem* entry = EntryOf(name);
     entry->HiveClick();
     EXPECT_FALSE(entry->HarvestButton->interactable);
@@ -342,7 +349,7 @@ TEST_F(HiveListHarvestFlashTest, AHiveBeingOpenedIsNotHarvestedOrDeleted) {
 TEST_F(HiveListHarvestFlashTest, AHarvestEndingWhileAnotherHiveIsOpenLeavesThatHiveWhole) {
     // The used-up hive comes first, so its removal moves the open hive's record.
     const std::string used = OpenedHive(5, 1);
-    const std::string opened = OpenedHive(7, 3);
+    const std::string opened = OpenedHive(7, 3, false);
     EntryOf(used)->HarvestClick();
     EntryOf(opened)->HiveClick();
     engine.RunFrames(90);  // the curtain closes and the hive opens; the flash has not ended
@@ -407,6 +414,149 @@ TEST_F(HiveListHarvestFlashTest, UnlockingNeverNamesASecondHiveAlike) {
     ASSERT_EQ(Save().CurrentRunData.PruchasedHives.size(), 2u);
     EXPECT_EQ(Save().CurrentRunData.PruchasedHives[1].Name, "Hive 2");
     EXPECT_EQ(Save().PlayerData.HivesCount, 3);
+}
+
+// The card says how many harvests are left, and that the last one ends the hive.
+TEST_F(HiveListTest, TheCardCountsTheHarvestsLeft) {
+    struct Case {
+        int harvests;
+        const char* shown;
+    };
+    HiveData& hive = HiveWithHoney(5, 3);
+    HivePickerItem* entry = EntryOf(hive.Name);
+    for (const Case& c :
+         {Case{3, "3 harvests left"}, Case{2, "2 harvests left"},
+          Case{1, "Last harvest: it ends the hive"}, Case{0, "Last harvest: it ends the hive"}}) {
+        SCOPED_TRACE(c.harvests);
+        hive.HarvestsLeft = c.harvests;
+        Tab().HiveList->UpdateList();
+        EXPECT_EQ(entry->HarvestsLeftText->text, c.shown);
+    }
+    // A harvest uses one at once.
+    hive.HarvestsLeft = 3;
+    entry->HarvestClick();
+    EXPECT_EQ(entry->HarvestsLeftText->text, "2 harvests left");
+}
+
+// A hold's label and bar have their own strip: they never lie over the hive's values.
+TEST_F(HiveListTest, AHoldsLabelAndBarLeaveTheCardsValuesUncovered) {
+    HiveData& hive = HiveWithHoney(5, 3);
+    HivePickerItem* entry = EntryOf(hive.Name);
+    engine.UI().Layout();
+    const engine::Vec2 at = entry->HarvestButton->ScreenRect().Center();
+    engine.Input().MovePointer(at);
+    engine.Input().PressPointer(at);
+    engine.RunFrames(20);
+    ASSERT_TRUE(entry->HoldText->ActiveSelf());
+    ASSERT_TRUE(entry->TrashSlider->ActiveSelf());
+    EXPECT_EQ(entry->HoldText->text, "Harvest Honey");
+    std::vector<const engine::Widget*> values = {
+        entry->title,        entry->HarvestCountText, entry->HarvestsLeftText,
+        entry->IdleTimeText, entry->BeeCountText,     entry->HexCountText,
+        entry->OpenButton,   entry->HarvestButton,    entry->HarvestSwarmButton,
+        entry->TrashButton};
+    // The captions ("Away", "Bees", "Cells", "Honey") are the card's other texts.
+    for (const auto& child : entry->Children())
+        if (auto* t = dynamic_cast<const engine::Text*>(child.Get()); t && t != entry->HoldText)
+            values.push_back(t);
+    for (const engine::Widget* hold : {static_cast<const engine::Widget*>(entry->HoldText),
+                                       static_cast<const engine::Widget*>(entry->TrashSlider)})
+        for (const engine::Widget* value : values) {
+            const engine::Rect a = hold->ScreenRect(), b = value->ScreenRect();
+            const bool overlap =
+                a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(overlap) << "a hold covers a value at y " << b.y;
+        }
+    engine.Input().ReleasePointer();
+    engine.RunFrames(1);
+    EXPECT_FALSE(entry->HoldText->ActiveSelf());
+}
+
+// A swarm harvest takes the snapshot's queen larvae: without one there is nothing to take, so the
+// hold is greyed out, says why while pressed, and a harvest asked for anyway uses nothing up.
+TEST_F(HiveListHarvestFlashTest, HarvestSwarmNeedsAQueenLarvaInTheSnapshot) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> larvae;
+        bool harvests;
+    };
+    for (const Case& c :
+         {Case{"no larvae", {}, false},
+          Case{"only a worker larva", {std::string(WorkerBeeLarvae::kKind)}, false},
+          Case{"a queen larva", {std::string(QueenLarvae::kKind)}, true},
+          Case{"a worker and a queen larva",
+               {std::string(WorkerBeeLarvae::kKind), std::string(QueenLarvae::kKind)},
+               true}}) {
+        SCOPED_TRACE(c.name);
+        Save().CurrentRunData.PruchasedHives.clear();
+        const std::string name = OpenedHive(0, 2);
+        HiveData& hive = *FindHive(name);
+        hive.HiveProgress.Larvae.clear();
+        for (const std::string& kind : c.larvae)
+            hive.HiveProgress.Larvae.push_back({0, 23, 22, kind});
+        Tab().HiveList->UpdateList();
+        HivePickerItem* entry = EntryOf(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->HarvestSwarmButton->interactable, c.harvests);
+        EXPECT_EQ(entry->HoldRefusal(entry->HarvestSwarmButton).empty(), c.harvests);
+
+        // Pressed, a greyed-out hold tells why in the hold's strip until the finger lifts.
+        engine.UI().Layout();
+        const engine::Vec2 at = entry->HarvestSwarmButton->ScreenRect().Center();
+        engine.Input().MovePointer(at);
+        engine.Input().PressPointer(at);
+        engine.RunFrames(10);
+        if (!c.harvests) {
+            EXPECT_TRUE(entry->HoldText->ActiveSelf());
+            EXPECT_EQ(entry->HoldText->text, "Need a queen larva to harvest a swarm");
+            EXPECT_FALSE(entry->TrashSlider->ActiveSelf());
+        } else {
+            EXPECT_EQ(entry->HoldText->text, "Harvest Swarm");
+        }
+        engine.Input().ReleasePointer();
+        engine.RunFrames(1);
+        EXPECT_FALSE(entry->HoldText->ActiveSelf());
+
+        entry->HarvestSwarmClick();
+        EXPECT_EQ(reward_->IsFlashing(), c.harvests);
+        if (c.harvests) {
+            // The flash shows the swarm's picture.
+            const HivePictures pictures = RegisterHivePictures(engine.Pictures());
+            EXPECT_TRUE(reward_->RewardImage->ActiveSelf());
+            EXPECT_EQ(reward_->RewardImage->picture, pictures.Swarm);
+        }
+        engine.RunFrames(3 * 60);
+        ASSERT_NE(FindHive(name), nullptr);
+        EXPECT_EQ(FindHive(name)->HarvestsLeft, c.harvests ? 1 : 2);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, c.harvests ? 1 : 0);
+        // Only the queen larvae leave with the swarm.
+        const size_t workers = c.larvae.size() - (c.harvests ? 1 : 0);
+        EXPECT_EQ(FindHive(name)->HiveProgress.Larvae.size(),
+                  c.harvests ? workers : c.larvae.size());
+        Save().PlayerData.TotalHarvests = 0;
+    }
+}
+
+// A greyed-out Harvest Honey says why too; the flash of a harvest shows the honey jar.
+TEST_F(HiveListHarvestFlashTest, HarvestHoneySaysWhyItCannotAndFlashesTheJar) {
+    const std::string name = OpenedHive(0, 3);
+    HivePickerItem* entry = EntryOf(name);
+    EXPECT_EQ(entry->HoldRefusal(entry->HarvestButton), "No honey in the jars to harvest");
+    FindHive(name)->HiveProgress.HoneyCount = 7;
+    Save().CurrentRunData.SmokeCount = 0;
+    Tab().HiveList->UpdateList();
+    EXPECT_EQ(entry->HoldRefusal(entry->HarvestButton), "Need Smoke to Harvest Honey");
+    Save().CurrentRunData.SmokeCount = 1;
+    Tab().HiveList->UpdateList();
+    EXPECT_TRUE(entry->HarvestButton->interactable);
+    entry->HarvestClick();
+    ASSERT_TRUE(reward_->IsFlashing());
+    EXPECT_EQ(reward_->RewardText->text, "Honey 7");
+    const HivePictures pictures = RegisterHivePictures(engine.Pictures());
+    EXPECT_TRUE(reward_->RewardImage->ActiveSelf());
+    EXPECT_EQ(reward_->RewardImage->picture, pictures.Honey.back());
+    // While it runs every hold says why it rests.
+    EXPECT_EQ(entry->HoldRefusal(entry->TrashButton), "Wait for the harvest to end");
 }
 
 }  // namespace
