@@ -292,10 +292,15 @@ void HivePickerItem::Update() {
 void HivePickerItem::ShowPressedRefusal() {
     if (!isHive_)
         return;
-    // A greyed-out hold hears no press of its own, so its pressed state is read here.
+    // A hold that finished is forgotten once its finger lifts: greyed out by its own harvest, the
+    // button hears no release.
+    if (CurrentHoldButton && !CurrentHoldButton->Holding && !CurrentHoldButton->IsPressed())
+        CurrentHoldButton = nullptr;
+    // A greyed-out hold hears no press either, so its pressed state is read here. The press that
+    // finished a hold is not asked again.
     const LongHoldButton* pressed = nullptr;
     for (const LongHoldButton* b : {HarvestButton, HarvestSwarmButton, TrashButton})
-        if (b && !b->interactable && b->IsPressed())
+        if (b && b != CurrentHoldButton && !b->interactable && b->IsPressed())
             pressed = b;
     if (pressed == refusalShown_)
         return;
@@ -305,7 +310,7 @@ void HivePickerItem::ShowPressedRefusal() {
         HoldText->color = kWarn;
         HoldText->SetActive(!HoldText->text.empty());
         TrashSlider->SetActive(false);
-    } else if (!CurrentHoldButton) {
+    } else if (!CurrentHoldButton || !CurrentHoldButton->Holding) {
         HoldText->SetActive(false);
     }
 }
