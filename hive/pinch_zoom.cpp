@@ -96,55 +96,55 @@ void PinchZoom::UpdateMouse() {
     KeepCamInBound();
 }
 
+void PinchZoom::Extent::Take(const HexTile& cell, bool first) {
+    const engine::Vec2 p = cell.Position().XY();
+    if (first || cell.CoordI < minI)
+        minI = cell.CoordI, minIX = p.x;
+    if (first || cell.CoordI > maxI)
+        maxI = cell.CoordI, maxIX = p.x;
+    if (first || cell.CoordJ < minJ)
+        minJ = cell.CoordJ, minJY = p.y;
+    if (first || cell.CoordJ > maxJ)
+        maxJ = cell.CoordJ, maxJY = p.y;
+}
+
+bool PinchZoom::RefreshExtent() {
+    if (!hiveHexes || hiveHexes->ActiveHexes.empty()) {
+        extentCount_ = 0;
+        return false;
+    }
+    const std::vector<HexTile*>& cells = hiveHexes->ActiveHexes;
+    const bool grownOnly = extentCount_ > 0 && cells.size() >= extentCount_ &&
+                           cells.front() == extentFirst_ && cells[extentCount_ - 1] == extentLast_;
+    for (size_t k = grownOnly ? extentCount_ : 0; k < cells.size(); ++k)
+        extent_.Take(*cells[k], k == 0);
+    extentCount_ = cells.size();
+    extentFirst_ = cells.front();
+    extentLast_ = cells.back();
+    return true;
+}
+
 void PinchZoom::KeepCamInBound() {
-    if (!hiveHexes || hiveHexes->ActiveHexes.empty())
+    if (!RefreshExtent())
         return;
     engine::Camera& camera = Cam();
     const engine::Vec2 corner0 = camera.ScreenToWorld({0.0f, 0.0f});
     const engine::Vec2 corner1 = camera.ScreenToWorld(camera.screenSize);
     const float w = std::abs(corner1.x - corner0.x);
     const float h = std::abs(corner1.y - corner0.y);
-
-    const std::vector<HexTile*>& cells = hiveHexes->ActiveHexes;
-    const HexTile* maxI = cells.front();
-    const HexTile* maxJ = cells.front();
-    const HexTile* minI = cells.front();
-    const HexTile* minJ = cells.front();
-    for (const HexTile* cell : cells) {
-        if (cell->CoordI > maxI->CoordI)
-            maxI = cell;
-        if (cell->CoordJ > maxJ->CoordJ)
-            maxJ = cell;
-        if (cell->CoordI < minI->CoordI)
-            minI = cell;
-        if (cell->CoordJ < minJ->CoordJ)
-            minJ = cell;
-    }
-    camera.position.x =
-        ClampTo(camera.position.x, minI->Position().x - w / 2, maxI->Position().x + w / 2);
-    camera.position.y =
-        ClampTo(camera.position.y, minJ->Position().y - h / 4, maxJ->Position().y + h / 4);
+    // With the HUD over the top and the bottom of the screen, a row is in view only inside the
+    // band; the bounds must reach the camera that shows the outermost rows in its middle.
+    const float toBand = FreeBand.MiddleBelowCentre(camera);
+    const Extent& e = extent_;
+    camera.position.x = ClampTo(camera.position.x, e.minIX - w / 2, e.maxIX + w / 2);
+    camera.position.y = ClampTo(camera.position.y, std::min(e.minJY - h / 4, e.minJY + toBand),
+                                std::max(e.maxJY + h / 4, e.maxJY + toBand));
 }
 
 void PinchZoom::ShowStartView() {
     if (!hiveHexes)
         return;
-    const HexTile* centre = hiveHexes->FindHex(hiveHexes->Cols / 2, hiveHexes->Rows / 2);
-    if (!centre)
-        return;
-    engine::Camera& camera = Cam();
-    const engine::Vec2 at = centre->Position().XY();
-    float halfWidth = 0.0f;
-    float halfHeight = 0.0f;
-    for (const HexTile* cell : hiveHexes->ActiveHexes) {
-        const engine::Vec2 p = cell->Position().XY();
-        halfWidth = std::max(halfWidth, std::abs(p.x - at.x));
-        halfHeight = std::max(halfHeight, std::abs(p.y - at.y));
-    }
-    const float aspect = camera.screenSize.x / camera.screenSize.y;
-    const float size = std::max(halfHeight + kStartViewRoom, (halfWidth + kStartViewRoom) / aspect);
-    camera.position = at;
-    camera.orthographicSize = ClampTo(size, zoomOutMin, zoomOutMx);
+    FrameComb(Cam(), hiveHexes->ActiveHexes, FreeBand, kFrameMargin, zoomOutMin, zoomOutMx);
 }
 
 // --- Boundary ---

@@ -14,6 +14,7 @@
 #include "hive/input_manager.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
+#include "hivescene/comb_view.h"
 #include "hivescene/debug_panels.h"
 #include "hivescene/hive_scene.h"
 #include "hivescene/hive_snapshot.h"
@@ -186,6 +187,8 @@ void GameManager::Start() {
             LeaveBrokenHive(*broken);
             return;
         }
+        if (Input && Input->PinchZoom)
+            FrameCombUnderHud(*Input->PinchZoom, SharedUI);
         TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
                             nullptr);
     } else {
@@ -237,13 +240,8 @@ void GameManager::InitializeHive(HiveData*, HexMapScript* insideHexMap,
     HexTile* centre = nullptr;
     if (insideHexMap) {
         centre = insideHexMap->EnableStartHexes(1 + startingHexes);
-        // Frame the comb: the start ring and its building sites, with room to grow.
-        if (centre) {
-            engine::Camera& camera = GetEngine().MainCamera();
-            const engine::Vec3 at = centre->Position();
-            camera.position = {at.x, at.y};
-            camera.orthographicSize = 5.0f + 1.5f * static_cast<float>(startingHexes);
-        }
+        if (centre && Input && Input->PinchZoom)
+            FrameCombUnderHud(*Input->PinchZoom, SharedUI);
     }
     if (centre && InsideHive) {
         InsideHive->AddThrone(*centre);

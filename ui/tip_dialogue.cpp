@@ -18,24 +18,24 @@ const std::vector<std::string> TipDialogue::HiveSelect = {
 
 const std::vector<std::string> TipDialogue::HiveWelcome = {
     "This is the Inside of the hive!",
-    "Use two fingers to pan around and pinch to zoom in and out.",
+    "Drag on an empty spot to look around, and pinch or use the wheel to zoom.",
     "The Queen lays eggs, and those eggs hatch into larvae.",
-    "Eggs only hatch while there's supply available, so keep an eye on it!",
+    "She only lays while the hive has Population to spare, so keep an eye on it!",
     "Touch any bee to see what she can do for you.",
 };
 
 const std::vector<std::string> TipDialogue::FirstHoneyHarvest = {
     "Looks like your Hive has produced some honey!",
-    "Go ahead and harvest it. Sweet reward for all that hard work!",
+    "Hold Harvest Honey until its bar runs out. Sweet reward for all that hard work!",
     "You'll need some smoke to calm the bees before you take their honey.",
     "Smoke comes back slowly over time, or you can buy more if you're in a hurry.",
 };
 
 const std::vector<std::string> TipDialogue::FirstLarvaeSelect = {
     "This is a bee larvae. Or a Bay-Bee as I like to say!",
-    "A larva can hatch into a worker bee when she's ready.",
-    "Merge 3 larvae together and you'll get a forager instead!",
-    "Build more homes in the hive to make room for more larvae.",
+    "Press Hatch, or double tap her, and she hatches into a worker bee.",
+    "With three worker larvae in the hive, press Evolve to make a Forager Larvae instead!",
+    "Workers can Build House to raise the Population and make room for more larvae.",
 };
 
 const std::vector<std::string> TipDialogue::WelcomeBack = {
@@ -61,36 +61,36 @@ const std::vector<std::string> TipDialogue::LabUnlocked = {
 
 const std::vector<std::string> TipDialogue::ThroneSelected = {
     "This is the Royal Throne! The Queen Bee lives here.",
-    "The throne holds powerful abilities for your whole hive.",
-    "Use it to speed your bees up when you want things done in a buzz!",
+    "Add Wax fills the hive's wax store for one crystal.",
+    "Fast Forward speeds your bees up when you want things done in a buzz!",
 };
 
 const std::vector<std::string> TipDialogue::QueenBeeSelected = {
     "It's the Queen! Every hive must have at least one to Survive.",
     "She lays every single egg in the hive. Quite the job!",
-    "Her eggs hatch into larvae, or merge into other kinds of larvae.",
+    "Her eggs hatch into worker larvae, and three of those can Evolve into a Forager Larvae.",
     "Feeling she needs a break? Tap her portrait to put her to sleep.",
-    "Let her rest when supply runs low, and wake her when there's room again.",
+    "Let her rest when Population runs low, and wake her when there's room again.",
 };
 
 const std::vector<std::string> TipDialogue::BeeSelected = {
     "Bee Gentle when touching the bees!",
     "Touching a bee interrupts whatever she was doing.",
     "A bee that's busy with a job can't be interrupted until she's finished.",
-    "If a bee uses too much supply, you can eject her from the hive to save it.",
+    "If a bee uses too much Population, hold Trash until its bar runs out to let her go.",
 };
 
 const std::vector<std::string> TipDialogue::EjectBees = {
     "Nice work building up the hive!",
-    "Merge 3 worker larvae together to get a forager.",
-    "Workers that use too much supply can be ejected to make room.",
+    "Press Evolve with three worker larvae in the hive, then Hatch the Forager Larvae.",
+    "A worker that uses too much Population can go: hold Trash to make room.",
     "A lean hive is a happy hive!",
 };
 
 const std::vector<std::string> TipDialogue::ConstructionBeeSelected = {
     "Forager Bee is a more mature bee.",
-    "She flies out to make nectar for the hive.",
-    "She also builds banks that turn out wax.",
+    "She makes nectar on the empty cells. Double tap it to collect it.",
+    "With 10 nectar, press Build HoneyJar and she builds a honey jar. Build Bank stores more wax.",
     "Keep your foragers busy and the hive will keep growing!",
 };
 
@@ -108,14 +108,14 @@ const std::vector<std::string> TipDialogue::HouseSelected = {
 
 const std::vector<std::string> TipDialogue::HoneySelected = {
     "Your bees have started to produce honey!",
-    "Honey jars fill up as your bees work.",
-    "Harvest the honey from the hive menu.",
+    "A honey jar fills with honey as soon as it is built.",
+    "Press Back, then on the Hives tab hold Harvest Honey to take it.",
     "Once you have honey, you can start upgrading your bees!",
 };
 
 const std::vector<std::string> TipDialogue::BeesWax = {
     "Beeswax is used to expand the hive and build homes",
-    "Double click the wax to collect it, or wait and let it merge.",
+    "Double tap the wax to collect it, or press Merge when three of a level touch.",
     "Merged wax is worth more than the pieces were.",
     "Merging also saves space in the hive. Tidy comb, happy bees!",
 };

@@ -1,10 +1,13 @@
 // The hive camera: zoom limits, the camera keys, dragging on empty space, the bounds the revealed
-// comb sets, the starting view, and the boundary that removes what enters it.
+// comb sets (as it grows, and with the HUD over part of the screen), the starting view framed in
+// the free band, and the boundary that removes what enters it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
+#include "hive/comb_framing.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
 #include "hive/pinch_zoom.h"
@@ -17,12 +20,14 @@ namespace {
 
 // The reference screen is 1080 x 1920: the visible width is 0.5625 of the visible height.
 constexpr float kAspect = 1080.0f / 1920.0f;
+// What the hive's HUD leaves free: under the resource bar, above the selection panel.
+constexpr ScreenBand kHudBand{286.0f, 1290.0f};
 
 class PinchZoomTest : public testing_support::SmallCombTest {
 protected:
     void SetUp() override {
         SmallCombTest::SetUp();
-        map = NewMap(15, 15);
+        map = NewMap(31, 31);
         pinch = scene->Create<PinchZoom>();
         pinch->hiveHexes = map;
         engine.Frame();
@@ -34,6 +39,15 @@ protected:
             map->FindHex(i, j)->SetToShowing();
     }
     engine::Vec2 At(int i, int j) const { return map->FindHex(i, j)->Position().XY(); }
+    // A large comb off to one side: a ring of `radius` round (15, 15) and an arm reaching left
+    // to column 1, on a 31 x 31 field.
+    void GrowLopsidedComb(int radius) {
+        HexTile* centre = map->FindHex(15, 15);
+        centre->SetToShowing();
+        map->RevealRing(*centre, radius);
+        for (int i = 1; i < 15; ++i)
+            map->FindHex(i, 15)->SetToShowing();
+    }
     // One frame of input handed to the camera the way the input manager does.
     void Mouse() {
         pinch->UpdateMouse();
@@ -194,6 +208,107 @@ TEST_F(PinchZoomTest, StartViewCentresOnTheThroneCellWithRoomAroundTheComb) {
         EXPECT_GE(p.y - view.y, 1.0f);
         EXPECT_GE(view.y + view.h - p.y, 1.0f);
     }
+}
+
+TEST_F(PinchZoomTest, StartViewFramesEveryRevealedCellInsideTheFreeBandAndNoFarther) {
+    struct Case {
+        const char* what;
+        ScreenBand band;
+        float zoomMax;
+    };
+    const Case cases[] = {
+        {"under the HUD", kHudBand, 30.0f},
+        {"the whole screen", ScreenBand{}, 30.0f},
+        {"a strip at the bottom", {1300.0f, 1900.0f}, 30.0f},
+        // Too large for the farthest zoom: the comb overflows the band evenly.
+        {"clamped to the farthest zoom", kHudBand, 6.0f},
+    };
+    GrowLopsidedComb(6);
+    ASSERT_GT(map->ActiveHexes.size(), 120u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pinch->zoomOutMx = c.zoomMax;
+        pinch->FreeBand = c.band;
+        camera->position = {-40.0f, 70.0f};
+        pinch->ShowStartView();
+        const float room = kFrameMargin * camera->PixelsPerUnit();
+        float left = 1e9f, right = 1e9f, top = 1e9f, bottom = 1e9f;
+        for (const HexTile* cell : map->ActiveHexes) {
+            const engine::Vec2 p = camera->WorldToScreen(cell->Position().XY());
+            left = std::min(left, p.x);
+            right = std::min(right, 1080.0f - p.x);
+            top = std::min(top, p.y - c.band.top);
+            bottom = std::min(bottom, c.band.bottom - p.y);
+        }
+        if (c.zoomMax < 30.0f) {
+            EXPECT_FLOAT_EQ(camera->orthographicSize, c.zoomMax);
+            EXPECT_NEAR(left, right, 1.0f);
+            EXPECT_NEAR(top, bottom, 1.0f);
+            continue;
+        }
+        EXPECT_GE(left, room - 0.5f);
+        EXPECT_GE(right, room - 0.5f);
+        EXPECT_GE(top, room - 0.5f);
+        EXPECT_GE(bottom, room - 0.5f);
+        // Zoomed out no farther than the comb needs: it meets the margin on one axis, and is
+        // centred on both.
+        EXPECT_NEAR(std::min(left, top), room, 0.5f);
+        EXPECT_NEAR(left, right, 1.0f);
+        EXPECT_NEAR(top, bottom, 1.0f);
+    }
+    // A small comb zooms in only as far as the nearest limit, and is centred in the band.
+    for (HexTile* cell : std::vector<HexTile*>(map->ActiveHexes))
+        cell->SetInvisible();
+    Reveal({{4, 4}});
+    pinch->zoomOutMin = 4.0f;
+    pinch->FreeBand = kHudBand;
+    pinch->ShowStartView();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4.0f);
+    const engine::Vec2 seen = camera->WorldToScreen(At(4, 4));
+    EXPECT_NEAR(seen.x, 540.0f, 1e-2);
+    EXPECT_NEAR(seen.y, (kHudBand.top + kHudBand.bottom) / 2, 1e-2);
+}
+
+TEST_F(PinchZoomTest, BoundsTakeInCellsRevealedLaterAndReachEachIntoTheFreeBand) {
+    // Bounds are learned from the start ring first, then the comb grows round and far left.
+    HexTile* centre = map->EnableStartHexes(1);
+    ASSERT_NE(centre, nullptr);
+    camera->orthographicSize = 3.0f;
+    pinch->KeepCamInBound();
+    GrowLopsidedComb(6);
+
+    // Every revealed cell can be brought to the middle of the band: the camera that shows it
+    // there is inside the bounds. A band near the bottom edge needs more than a quarter screen.
+    for (const ScreenBand band : {kHudBand, ScreenBand{1500.0f, 1900.0f}}) {
+        pinch->FreeBand = band;
+        for (const float size : {1.0f, 3.0f, 8.0f}) {
+            camera->orthographicSize = size;
+            int outside = 0;
+            for (const HexTile* cell : map->ActiveHexes) {
+                const engine::Vec2 p = cell->Position().XY();
+                const engine::Vec2 wanted{p.x, p.y + band.MiddleBelowCentre(*camera)};
+                camera->position = wanted;
+                pinch->KeepCamInBound();
+                outside += std::abs(camera->position.x - wanted.x) > 1e-4f ||
+                           std::abs(camera->position.y - wanted.y) > 1e-4f;
+                const engine::Vec2 seen = camera->WorldToScreen(p);
+                EXPECT_GE(seen.y, band.top);
+                EXPECT_LE(seen.y, band.bottom);
+            }
+            EXPECT_EQ(outside, 0) << "size " << size << " band " << band.top;
+        }
+    }
+
+    // A comb hidden and revealed anew elsewhere bounds the camera by the new cells alone.
+    pinch->FreeBand = ScreenBand{};
+    map->Swarm();
+    ASSERT_TRUE(map->ActiveHexes.empty());
+    Reveal({{25, 25}});
+    camera->orthographicSize = 2.0f;
+    camera->position = At(1, 15);
+    pinch->KeepCamInBound();
+    EXPECT_NEAR(camera->position.x, At(25, 25).x - 2.0f * kAspect, 1e-4);
+    EXPECT_NEAR(camera->position.y, At(25, 25).y - 1.0f, 1e-4);
 }
 
 TEST_F(PinchZoomTest, BoundaryDestroysWhatOverlapsIt) {
