@@ -15,6 +15,7 @@
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/kinds.h"
+#include "hive/pinch_zoom.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
 
@@ -197,7 +198,11 @@ Building* MergeManager::CreateBuilding(std::string_view kind, int level, HexTile
 
 void MergeManager::MoveCameraTo(engine::Vec3 point) {
     engine::Camera& camera = GetEngine().MainCamera();
-    camera.position = {point.x, point.y};
+    // The merge shows in the middle of what the HUD leaves free, not under its panels. Merges
+    // are rare: the camera's controller is looked up each time.
+    const PinchZoom* zoom = GetScene().FindFirst<PinchZoom>();
+    const float below = zoom ? zoom->FreeBand.MiddleBelowCentre(camera) : 0.0f;
+    camera.position = {point.x, point.y + below};
 }
 
 void MergeManager::Merge(std::vector<InsideBee*> bees, std::function<void(engine::Vec3)> done,
