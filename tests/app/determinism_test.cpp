@@ -15,7 +15,7 @@
 namespace {
 
 // Bees at work, three wax cells round the throne, one of them selected; "#look" marks where the
-// observing lines go.
+// observing lines go; DIR is the run's folder.
 const char* const kPlay = R"(waitscene GameScene 5
 step 3
 addbee WorkerBee
@@ -32,16 +32,16 @@ step 20
 step 40
 #look
 step 200
-dump final.json
+dump DIR/final.json
 )";
 
-const char* const kLook = R"(dump look.json
+const char* const kLook = R"(dump DIR/look.json
 expect /scene GameScene
 expectcount /hive/cells 19
 expectatleast /frame 1
 expecttext Wax
 expectnotext "Not shown anywhere"
-screenshot look.png
+screenshot DIR/look.png
 )";
 
 std::string WithLooks(std::string script) {
@@ -54,7 +54,10 @@ nlohmann::json Play(const std::string& name, const std::string& script) {
     const std::filesystem::path dir = testing_support::FreshTestDir("determinism-" + name);
     std::filesystem::create_directories(dir / "data");
     const std::filesystem::path file = dir / "play.script";
-    std::ofstream(file) << script;
+    std::string text = script;
+    for (size_t at; (at = text.find("DIR/")) != std::string::npos;)
+        text.replace(at, 3, dir.string());
+    std::ofstream(file) << text;
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     app::Options options;
     options.headless = true;
@@ -64,12 +67,7 @@ nlohmann::json Play(const std::string& name, const std::string& script) {
     options.clock = engine::ParseIsoDateTime("2026-12-22T10:00:00Z");
     options.scene = "GameScene";
     options.noTips = true;
-    // The script's files land in the working folder.
-    const std::filesystem::path was = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    const int code = app::Run(options);
-    std::filesystem::current_path(was);
-    EXPECT_EQ(code, 0) << name;
+    EXPECT_EQ(app::Run(options), 0) << name;
     std::ifstream in(dir / "final.json");
     return nlohmann::json::parse(in, nullptr, false);
 }
