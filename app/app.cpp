@@ -16,6 +16,7 @@
 #include "hivescene/debug_panels.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_automation.h"
+#include "hivescene/state_hash.h"
 #include "platform/backend.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -27,6 +28,9 @@
 namespace app {
 
 nlohmann::ordered_json DumpState(engine::Engine& engine) {
+    // The dump observes only: what it asks of the game may draw numbers, and must not move on
+    // the game's sequence.
+    const engine::KeepRandomState keep(engine.Rng());
     nlohmann::ordered_json j;
     const engine::Scene* active = engine.ActiveScene();
     j["scene"] = active ? active->Name() : "";
@@ -37,6 +41,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     j["overlays"] = overlays;
     j["timeScale"] = engine.Time().TimeScale();
     j["frame"] = engine.Time().FrameCount();
+    j["hash"] = game::GameStateHash(engine);
     j["wallClock"] = engine::FormatIsoDateTime(engine.Wall().UtcNow());
     auto buttons = nlohmann::ordered_json::array();
     auto texts = nlohmann::ordered_json::array();

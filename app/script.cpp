@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/random.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -326,8 +327,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
     if (cmd == "screenshot") {
         if (!WantArgs(w, 1, 1, "screenshot FILE", error))
             return false;
-        if (engine_.Time().FrameCount() == 0)
-            Step(1);  // nothing drawn yet
+        // Before the first frame the picture is the clear colour alone: a screenshot does not
+        // run a frame to have something to show, as that would move the game on.
         std::string why;
         if (!engine_.GetPlatform().Screenshot(engine_.LastFrame(), engine_.Pictures(),
                                               engine_.clearColor, w[1], why)) {
@@ -339,7 +340,7 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
     if (cmd == "dump") {
         if (!WantArgs(w, 0, 1, "dump [FILE]", error))
             return false;
-        const std::string text = dumpState_().dump(2);
+        const std::string text = Observe().dump(2);
         if (w.size() == 1) {
             out_ << text << "\n";
             out_.flush();
@@ -364,12 +365,20 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
     return false;
 }
 
+nlohmann::ordered_json ScriptRunner::Observe() {
+    // Describing the game reaches its own queries, and some of them draw numbers (a search
+    // shuffles the cells it looks at): put the generator back, so that a script with dumps and
+    // checks plays exactly as the same script without them.
+    const engine::KeepRandomState keep(engine_.Rng());
+    return dumpState_();
+}
+
 void ScriptRunner::AddCommand(std::string name, Command command) {
     commands_.emplace_back(std::move(name), std::move(command));
 }
 
 bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error) {
-    const nlohmann::ordered_json state = dumpState_();
+    const nlohmann::ordered_json state = Observe();
     if (w[0] == "expect" || w[0] == "expectcount" || w[0] == "expectatleast") {
         if (!WantArgs(w, 2, 2, "expect|expectcount|expectatleast POINTER VALUE", error))
             return false;

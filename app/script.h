@@ -47,6 +47,9 @@ private:
     engine::Engine& engine_;
     std::ostream& out_;
     bool Expect(const std::vector<std::string>& words, std::string& error);
+    // The state for dump and the expect commands, which observe only: the game goes on as if
+    // they had not been asked.
+    nlohmann::ordered_json Observe();
 
     std::function<nlohmann::ordered_json()> dumpState_;
     std::vector<std::pair<std::string, Command>> commands_;

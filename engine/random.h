@@ -1,6 +1,7 @@
 // The one seedable random generator of a run, and the lazy shuffle every search uses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -23,8 +24,26 @@ public:
     // Uniform float in [0, 1).
     float Value();
 
+    // Where the sequence stands: two generators with equal states give the same numbers.
+    [[nodiscard]] std::array<uint64_t, 4> State() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+
 private:
     uint64_t s_[4]{};
+};
+
+// Puts a generator back where it stood when this goes out of scope: for code that only looks at
+// the game but reaches code that draws numbers (a search that shuffles), so looking changes
+// nothing that follows.
+class KeepRandomState {
+public:
+    explicit KeepRandomState(Random& random) : random_(random), saved_(random) {}
+    ~KeepRandomState() { random_ = saved_; }
+    KeepRandomState(const KeepRandomState&) = delete;
+    KeepRandomState& operator=(const KeepRandomState&) = delete;
+
+private:
+    Random& random_;
+    Random saved_;
 };
 
 // A lazily evaluated uniform permutation: for k = 0 … n−1 it draws r in [k, n), yields element r

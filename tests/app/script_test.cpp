@@ -91,4 +91,34 @@ TEST_F(ScriptTest, TimeAndLifecycleCommands) {
     EXPECT_EQ(out.str().find("never"), std::string::npos);
 }
 
+// The observing commands leave the game where it was, even when describing it draws numbers
+// (as the hive's searches do): the same generator state and no frame run, each command on its own.
+TEST_F(ScriptTest, ObservingCommandsLeaveTheGameAsItWas) {
+    app::ScriptRunner drawing{engine, out, [this] {
+                                  (void)engine.Rng().NextU64();
+                                  return app::DumpState(engine);
+                              }};
+    auto observe = [&](const std::string& line) {
+        const auto before = engine.Rng().State();
+        const int64_t frame = engine.Time().FrameCount();
+        std::istringstream in(line + "\n");
+        err.str("");
+        const int code = drawing.Run(in, "observe", err);
+        EXPECT_EQ(engine.Rng().State(), before) << line;
+        EXPECT_EQ(engine.Time().FrameCount(), frame) << line;
+        return code;
+    };
+    const std::string file = ::testing::TempDir() + "observe-dump.json";
+    // Before the first frame there is nothing to show, and a screenshot runs no frame to have
+    // something (it fails on the null platform either way).
+    EXPECT_EQ(observe("screenshot " + file + ".png"), 1);
+    ASSERT_EQ(Run("step\n"), 0) << err.str();
+    for (const std::string& line : std::vector<std::string>{
+             "dump", "dump " + file, "expect /scene Menu", "expectcount /ui/buttons 3",
+             "expectatleast /frame 1", "expecttext Locked", "expectnotext Nothing"})
+        EXPECT_EQ(observe(line), 0) << line << ": " << err.str();
+    // A failing check observes only too.
+    EXPECT_EQ(observe("expect /scene Other"), 1);
+}
+
 }  // namespace
