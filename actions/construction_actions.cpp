@@ -1,5 +1,6 @@
 #include "actions/construction_actions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -179,8 +180,14 @@ ResourceCost BuildPermanentAction::ActionCost() {
 
 std::vector<ActionRequirement> BuildPermanentAction::Requirements() {
     InsideBee* bee = buildBee.Get();
+    // A full comb has nowhere to put the building: the button says so instead of doing nothing.
+    // Looked at only when the HUD refreshes its buttons, and without the search's random order.
+    const HexMapScript* map = HiveMap();
+    const bool room = map && std::any_of(map->ActiveHexes.begin(), map->ActiveHexes.end(),
+                                         [](const HexTile* cell) { return IsBuildSite(*cell); });
     return {bee ? bee->AvailibleToBuild() : ActionRequirement{false, "Bee is Ready"},
-            ActionCost().HaveEnoughResourceRequiremnt()};
+            ActionCost().HaveEnoughResourceRequiremnt(),
+            {room, "A Free Cell to Build On"}};
 }
 
 bool BuildPermanentAction::DoAction() {

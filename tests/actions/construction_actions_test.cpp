@@ -104,6 +104,24 @@ TEST_F(ConstructionActionsTest, BuildingPlacesALevelOneSiteNearTheBeeAndCountsIt
     EXPECT_EQ(Bought().HousePurchased, 3);
 }
 
+TEST_F(ConstructionActionsTest, AFullCombGreysBuildingOutWithItsReasonAndChargesNothing) {
+    auto* bee = NewBee<WorkerBee>(*Centre());
+    auto build = BuildPermanentAction::ForKind(bee, "House");
+    ASSERT_NE(build, nullptr);
+    EXPECT_TRUE(build->CanUse());
+    EXPECT_EQ(build->Requirements().back().Message, "A Free Cell to Build On");
+    for (HexTile* cell : map->ActiveHexes)
+        if (!cell->ZonedPermanent.Get())
+            PutStone(*cell);
+    const ActionRequirement room = build->Requirements().back();
+    EXPECT_EQ(room.Message, "A Free Cell to Build On");
+    EXPECT_FALSE(room.Fulfilled);
+    EXPECT_FALSE(build->CanUse());
+    EXPECT_FALSE(SpendAndExecute(*build, *resources));
+    EXPECT_EQ(resources->RawResources.BeesWax, 100);
+    EXPECT_EQ(Bought().HousePurchased, 0);
+}
+
 TEST_F(ConstructionActionsTest, EachKindIsPricedByItsOwnCounter) {
     auto* bee = NewBee<NurseryBee>(*Centre());
     constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
