@@ -150,8 +150,10 @@ void IdleReplayCounts::AddWorth(CostType type, int64_t amount) {
                    : type == CostType::Bread  ? &breadWorth
                    : type == CostType::Nectar ? &nectarWorth
                                               : nullptr;
+    // Items above the levels that yield take one away, so the sum may run below zero.
+    constexpr int64_t kFar = int64_t{1} << 62;
     if (sum)
-        *sum = std::clamp<int64_t>(*sum + amount, 0, int64_t{1} << 62);
+        *sum = std::clamp<int64_t>(*sum + std::clamp(amount, -kFar, kFar), -kFar, kFar);
 }
 
 void PlaceIdleItem(IdleReplayContext& context, InsideBee& bee, HexTile& cell) {

@@ -27,7 +27,8 @@ struct IdleReplayCounts {
     int64_t items = 0;   // placed on the comb
     int64_t larvae = 0;  // placed on the comb
     // The summed worth of the products that found the comb full, before the capacities cut
-    // it; the stock tells what was kept.
+    // it (below zero when items of levels that yield nothing took more away); the stock tells
+    // what was kept.
     int64_t waxWorth = 0;
     int64_t breadWorth = 0;
     int64_t nectarWorth = 0;

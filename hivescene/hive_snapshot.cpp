@@ -288,9 +288,11 @@ bool Resume(InsideBee& bee, IBuildable& site, float buildTimeMax, float seconds,
 }
 
 // What crediting the worth of the products without a cell kept of `worth`: the stock's rise.
+// Products above the levels that yield are worth less than nothing; they count as neither.
 void Credited(int32_t before, int32_t after, int64_t worth, int64_t& kept, int64_t& lost) {
-    kept = std::clamp<int64_t>(int64_t{after} - before, 0, worth);
-    lost = worth - kept;
+    const int64_t gained = std::max<int64_t>(worth, 0);
+    kept = std::clamp<int64_t>(int64_t{after} - before, 0, gained);
+    lost = gained - kept;
 }
 
 InsideBee* FirstIdleWith(const std::vector<InsideBee*>& idle, const std::string& id) {

@@ -68,6 +68,7 @@ struct AwaySummary {
     int64_t honey = 0;                // to harvest, from jars finished while away
 
     [[nodiscard]] bool WorthTelling() const { return seconds >= kWorthTellingSeconds; }
+    bool operator==(const AwaySummary&) const = default;
 };
 
 // Rebuilds the manager's (empty) hive from a record that CheckSnapshot accepted, and replays
