@@ -264,7 +264,9 @@ TEST_F(AwayPanelTest, WaitsWhileATipShowsAndTheContinueButtonClosesIt) {
     ASSERT_EQ(engine.FindFirst<TipObject>(), nullptr);
     EXPECT_TRUE(panel->Shown());
     const engine::Rect r = panel->ContinueButton->ScreenRect();
-    TapAt({r.x + r.w / 2, r.y + r.h / 2});
+    const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    EXPECT_EQ(engine.UI().HitTest(centre), panel->ContinueButton);
+    TapAt(centre);
     EXPECT_FALSE(panel->Shown());
     EXPECT_EQ(closed, 1);
 }
