@@ -119,8 +119,10 @@ void AwayPanel::Build(engine::Scene& scene) {
 
     const std::vector<AwayLine> lines =
         AwayLines(summary_, RegisterHivePictures(scene.GetEngine().Pictures()));
-    const float rows = static_cast<float>(lines.size());
-    float rowsHeight = 0.0f;
+    // A quiet time away still says so, rather than an empty box.
+    const bool quiet = lines.empty();
+    const float rows = quiet ? 1.0f : static_cast<float>(lines.size());
+    float rowsHeight = quiet ? kRowHeight : 0.0f;
     for (const AwayLine& line : lines)
         rowsHeight += kRowHeight + (line.detail.empty() ? 0.0f : kDetailHeight);
     const float height = kPad + kTitleHeight + kDurationHeight + (rows > 0 ? 30.0f : 0.0f) +
@@ -159,6 +161,11 @@ void AwayPanel::Build(engine::Scene& scene) {
             detail->halign = engine::HAlign::Left;
             y += kDetailHeight;
         }
+    }
+    if (quiet) {
+        engine::Text::Create(scene, box, "Nothing new this time.",
+                             {kPad, y, kBoxWidth - 2 * kPad, kRowHeight}, 48, kInkSoft);
+        y += kRowHeight;
     }
     y += 40.0f;
     ContinueButton = AddTextButton(scene, box, "Continue", {190, y, kBoxWidth - 380, kButtonHeight},
