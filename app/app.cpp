@@ -70,6 +70,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     } else {
         j["tip"] = nullptr;
     }
+    j["away"] = nullptr;  // an open hive's account of its time away fills it in
     engine.DumpRequested.Invoke(j);
     return j;
 }

@@ -145,13 +145,27 @@ IdleProductOf IdleProductFor(const MergeManager& merges, const InsideBee& bee) {
     return of;
 }
 
+void IdleReplayCounts::AddWorth(CostType type, int64_t amount) {
+    int64_t* sum = type == CostType::Wax      ? &waxWorth
+                   : type == CostType::Bread  ? &breadWorth
+                   : type == CostType::Nectar ? &nectarWorth
+                                              : nullptr;
+    // Items above the levels that yield take one away, so the sum may run below zero.
+    constexpr int64_t kFar = int64_t{1} << 62;
+    if (sum)
+        *sum = std::clamp<int64_t>(*sum + std::clamp(amount, -kFar, kFar), -kFar, kFar);
+}
+
 void PlaceIdleItem(IdleReplayContext& context, InsideBee& bee, HexTile& cell) {
     const Template<Permanent>* product = context.merges.BeeProductTemplates.Find(bee.KindText());
     const ItemTemplate* item = product ? context.merges.ItemTemplates.Find(product->Kind) : nullptr;
     if (!item)
         return;
-    if (HiveItem* made = context.merges.PlantItem(cell, *item, bee.Level))
+    if (HiveItem* made = context.merges.PlantItem(cell, *item, bee.Level)) {
         made->ForceComplete();
+        if (context.counts)
+            ++context.counts->items;
+    }
     const engine::Vec3 at = cell.Position();
     bee.SetPosition({at.x, at.y, bee.Position().z});
 }
@@ -162,8 +176,11 @@ void PlaceIdleLarva(IdleReplayContext& context, InsideBee& bee, HexTile& cell) {
         product ? context.merges.LarvaTemplates.Find(product->Kind) : nullptr;
     if (!larva)
         return;
-    if (LarvaeScript* made = context.merges.PlantLarvaeBee(1, *larva, cell))
+    if (LarvaeScript* made = context.merges.PlantLarvaeBee(1, *larva, cell)) {
         made->ForceComplete();
+        if (context.counts)
+            ++context.counts->larvae;
+    }
 }
 
 // --- the replay ---
@@ -286,6 +303,8 @@ void CreditFullComb(IdleReplayContext& context, std::vector<std::pair<int64_t, S
         int32_t* stock = type == CostType::Wax     ? &resources.RawResources.BeesWax
                          : type == CostType::Bread ? &resources.RawResources.BeeBread
                                                    : &resources.RawResources.Nectar;
+        if (context.counts)
+            context.counts->AddWorth(type, total.add);
         *stock = static_cast<int32_t>(std::clamp<int64_t>(total.Apply(*stock),
                                                           std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max()));

@@ -13,12 +13,29 @@
 #include <functional>
 #include <vector>
 
+#include "economy/action_framework.h"
+
 namespace game {
 
 class HexMapScript;
 class InsideBee;
 class MergeManager;
 class ResourceManager;
+
+// What a replay made, for the account the player reads on coming back.
+struct IdleReplayCounts {
+    int64_t items = 0;   // placed on the comb
+    int64_t larvae = 0;  // placed on the comb
+    // The summed worth of the products that found the comb full, before the capacities cut
+    // it (below zero when items of levels that yield nothing took more away); the stock tells
+    // what was kept.
+    int64_t waxWorth = 0;
+    int64_t breadWorth = 0;
+    int64_t nectarWorth = 0;
+
+    // Adds `amount` to the worth sum of `type`; other kinds than the three stocks count nothing.
+    void AddWorth(CostType type, int64_t amount);
+};
 
 // What the replay works on.
 struct IdleReplayContext {
@@ -27,6 +44,8 @@ struct IdleReplayContext {
     ResourceManager& resources;
     // The bees that were idle when the hive closed, in list order.
     const std::vector<InsideBee*>& idleBees;
+    // Where the replay counts what it made; none: nothing is counted.
+    IdleReplayCounts* counts = nullptr;
 };
 
 // Runs `rounds` rounds of one minute (none for 0 or fewer), then credits the remembered worth

@@ -14,6 +14,7 @@
 #include "hive/input_manager.h"
 #include "hive/level_manager.h"
 #include "hive/resource_manager.h"
+#include "hivescene/away_panel.h"
 #include "hivescene/comb_view.h"
 #include "hivescene/debug_panels.h"
 #include "hivescene/hive_scene.h"
@@ -89,7 +90,7 @@ std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
         return "the hive scene is not ready";
     if (auto broken = CheckHive(hive, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
         return broken;
-    RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay());
+    manager->Away = RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay());
     return std::nullopt;
 }
 
@@ -189,8 +190,16 @@ void GameManager::Start() {
         }
         if (Input && Input->PinchZoom)
             FrameCombUnderHud(*Input->PinchZoom, SharedUI);
-        TipHelper::LoadTips(this, TipDialogue::WelcomeBack, saveData_->TutorialProgress.WelcomeBack,
-                            nullptr);
+        // The account of the time away comes first; Bea's welcome back once it is closed.
+        auto welcomeBack = [this] {
+            TipHelper::LoadTips(this, TipDialogue::WelcomeBack,
+                                saveData_->TutorialProgress.WelcomeBack, nullptr);
+        };
+        if (Away && Away->WorthTelling()) {
+            AwayPanel::Open(GetScene(), *Away, welcomeBack);
+        } else {
+            welcomeBack();
+        }
     } else {
         InitializeHive(hive, LevelManager ? LevelManager->InsideHexMap : nullptr,
                        &saveData_->CurrentRunData.UpgradeData);

@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "hive/hive_context.h"
 #include "hive/idle_replay.h"
+#include "hivescene/hive_snapshot.h"
 #include "record/hive_ref.h"
 #include "record/save_data.h"
 #include "ui/dialogs.h"
@@ -85,6 +86,8 @@ public:
     SelectableSkin* CurrentSkin = nullptr;
     std::optional<engine::LocalDateTime> PauseTime;
     PauseObject* PauseNotification = nullptr;
+    // What the time away gave when this hive was restored; none for a new hive.
+    std::optional<AwaySummary> Away;
 
     game::SaveData* SaveData() const { return saveData_; }
     // The open hive, looked up anew (the stand-in when the scene was started on its own); null

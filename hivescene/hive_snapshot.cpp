@@ -274,8 +274,8 @@ int64_t RoundsIn(double seconds) {
 }
 
 // The builder takes up `site` with `seconds` of work; it leaves the idle bees unless that
-// finished the work.
-void Resume(InsideBee& bee, IBuildable& site, float buildTimeMax, float seconds,
+// finished the work. True when it did.
+bool Resume(InsideBee& bee, IBuildable& site, float buildTimeMax, float seconds,
             std::vector<InsideBee*>& idle) {
     const bool finished = bee.ResumeBuild(&site, seconds, true);
     bee.AdvanceIdle(-std::min(buildTimeMax, seconds));
@@ -284,6 +284,15 @@ void Resume(InsideBee& bee, IBuildable& site, float buildTimeMax, float seconds,
     } else {
         std::erase(idle, &bee);
     }
+    return finished;
+}
+
+// What crediting the worth of the products without a cell kept of `worth`: the stock's rise.
+// Products above the levels that yield are worth less than nothing; they count as neither.
+void Credited(int32_t before, int32_t after, int64_t worth, int64_t& kept, int64_t& lost) {
+    const int64_t gained = std::max<int64_t>(worth, 0);
+    kept = std::clamp<int64_t>(int64_t{after} - before, 0, gained);
+    lost = gained - kept;
 }
 
 InsideBee* FirstIdleWith(const std::vector<InsideBee*>& idle, const std::string& id) {
@@ -298,8 +307,8 @@ InsideBee* FirstIdleWith(const std::vector<InsideBee*>& idle, const std::string&
 
 }  // namespace
 
-void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::WallTime nowUtc,
-                 const IdleReplay& replay) {
+AwaySummary RestoreHive(GameManager& manager, const HiveProgress& progress, engine::WallTime nowUtc,
+                        const IdleReplay& replay) {
     LevelManager& levels = *manager.LevelManager;
     ResourceManager& resources = *manager.ResourceManager;
     MergeManager& merges = *manager.MergeManager;
@@ -307,9 +316,14 @@ void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::Wal
     engine::Random& random = manager.GetEngine().Rng();
 
     const TimeAway time = TimeAwayFor(progress, nowUtc);
-    for (const auto& saved : progress.FastTimers)
+    AwaySummary summary;
+    summary.seconds = std::max(time.away, 0.0);
+    for (const auto& saved : progress.FastTimers) {
+        summary.fastForwardSeconds +=
+            std::min(static_cast<double>(std::max(saved.TimeLeft, 0.0f)), summary.seconds);
         if (FastForward* timer = levels.FastForward())
             timer->TimeLeft = saved.TimeLeft - static_cast<float>(time.away);
+    }
     const double effective = time.Effective();
     const auto work = static_cast<float>(effective);
 
@@ -344,8 +358,12 @@ void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::Wal
         if (!site || !bee)
             continue;  // checked beforehand: cannot happen for an accepted record
         site->BuildTime = saved.fill;
-        Resume(*bee, *site, site->BuildTimeMax, work, idle);
+        if (Resume(*bee, *site, site->BuildTimeMax, work, idle))
+            ++summary.constructions;
     }
+
+    // Honey of the jars that stood finished when the hive closed; the rest was made since.
+    int64_t honeyKept = 0;
 
     for (const auto& saved : progress.Buildings) {
         HexTile* cell = map.FindHex(saved.i, saved.j);
@@ -356,9 +374,12 @@ void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::Wal
         building->BuildTime = saved.progress;
         if (saved.progress >= building->BuildTimeMax) {
             building->ForceComplete();
+            if (const auto* jar = dynamic_cast<const HoneyJar*>(building))
+                honeyKept += jar->Power();
         } else if (!saved.buildingBee.empty()) {
             if (InsideBee* bee = FirstIdleWith(idle, saved.buildingBee))
-                Resume(*bee, *building, building->BuildTimeMax, work, idle);
+                if (Resume(*bee, *building, building->BuildTimeMax, work, idle))
+                    ++summary.constructions;
         }
     }
 
@@ -381,7 +402,9 @@ void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::Wal
     // The replay reads the capacities and the room of the rebuilt hive.
     resources.UpdateBuildingEffect();
     resources.UpdatePopulation();
-    IdleReplayContext context{map, merges, resources, idle};
+    IdleReplayCounts made;
+    IdleReplayContext context{map, merges, resources, idle, &made};
+    const BeeResources before = resources.RawResources;
     const int64_t rounds = UpgradeHelper::IdleRounds(RoundsIn(effective));
     if (replay) {
         replay(context, rounds);
@@ -391,6 +414,15 @@ void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::Wal
 
     levels.InvokeResourceCollected(CostType::NoType, 0);
     resources.UpdatePopulation();
+
+    const BeeResources& after = resources.RawResources;
+    Credited(before.BeesWax, after.BeesWax, made.waxWorth, summary.wax, summary.waxLost);
+    Credited(before.BeeBread, after.BeeBread, made.breadWorth, summary.bread, summary.breadLost);
+    Credited(before.Nectar, after.Nectar, made.nectarWorth, summary.nectar, summary.nectarLost);
+    summary.items = made.items;
+    summary.larvae = made.larvae;
+    summary.honey = std::max<int64_t>(0, int64_t{resources.HoneyCount()} - honeyKept);
+    return summary;
 }
 
 std::optional<engine::LocalDateTime> AdvanceTime(std::string_view timeString,

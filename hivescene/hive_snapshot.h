@@ -4,6 +4,7 @@
 // fast-forward timers run down and idle bees produce.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +51,31 @@ struct TimeAway {
 // for every longer one.
 [[nodiscard]] TimeAway TimeAwayFor(const HiveProgress& progress, engine::WallTime nowUtc);
 
+// What a restore did with the time away, as the player is told it on coming back.
+struct AwaySummary {
+    // Below this time away there is nothing to tell.
+    static constexpr double kWorthTellingSeconds = 60.0;
+
+    double seconds = 0.0;  // the time away (0 when the clock went back)
+    // Credited to the stock, and what its capacity turned away.
+    int64_t wax = 0, waxLost = 0;
+    int64_t bread = 0, breadLost = 0;
+    int64_t nectar = 0, nectarLost = 0;
+    int64_t items = 0;                // placed on the comb
+    int64_t larvae = 0;               // placed on the comb
+    int64_t constructions = 0;        // finished by the work while away
+    double fastForwardSeconds = 0.0;  // run down while away
+    int64_t honey = 0;                // to harvest, from jars finished while away
+
+    [[nodiscard]] bool WorthTelling() const { return seconds >= kWorthTellingSeconds; }
+    bool operator==(const AwaySummary&) const = default;
+};
+
 // Rebuilds the manager's (empty) hive from a record that CheckSnapshot accepted, and replays
 // the time from its SaveTime to `nowUtc` with `replay` (ReplayIdleProduction when empty).
-void RestoreHive(GameManager& manager, const HiveProgress& progress, engine::WallTime nowUtc,
-                 const IdleReplay& replay = {});
+// Returns what the time away gave.
+AwaySummary RestoreHive(GameManager& manager, const HiveProgress& progress, engine::WallTime nowUtc,
+                        const IdleReplay& replay = {});
 
 // A save-time text moved `advance` into the past; nullopt when the text does not read.
 [[nodiscard]] std::optional<engine::LocalDateTime> AdvanceTime(std::string_view timeString,

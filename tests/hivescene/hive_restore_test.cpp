@@ -668,6 +668,13 @@ std::vector<std::string> Described(engine::Engine& engine) {
     out.push_back(fmt::format("stock {} {} {} population {}/{}", r.RawResources.BeesWax,
                               r.RawResources.BeeBread, r.RawResources.Nectar, r.Population,
                               r.PopulationMax));
+    // The account of the time away counts the same however the replay ran.
+    if (const auto& a = m.Away)
+        out.push_back(fmt::format(
+            "away {} wax {}/{} bread {}/{} nectar {}/{} items {} larvae {} "
+            "built {} fast {} honey {}",
+            a->seconds, a->wax, a->waxLost, a->bread, a->breadLost, a->nectar, a->nectarLost,
+            a->items, a->larvae, a->constructions, a->fastForwardSeconds, a->honey));
     return out;
 }
 

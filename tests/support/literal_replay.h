@@ -48,8 +48,11 @@ inline void LiteralIdleReplay(game::IdleReplayContext& context, int64_t rounds) 
             }
         }
     }
-    for (const ResourceCost& worth : remembered)
+    for (const ResourceCost& worth : remembered) {
+        if (context.counts)
+            context.counts->AddWorth(worth.CostType, worth.Amount);
         context.resources.CollectResource(worth.CostType, worth.Amount);
+    }
 }
 
 }  // namespace testing_support
