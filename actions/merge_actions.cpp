@@ -288,7 +288,8 @@ std::vector<ActionRequirement> LarvaEvolveAction::Requirements() {
 bool LarvaEvolveAction::DoAction() {
     LarvaeScript* larva = larvae.Get();
     MergeManager* merges = HiveMerges();
-    if (!larva || !merges || !Evolve(*merges, *larva))
+    // The new larva takes the selection once it lands, as a merged item or building does.
+    if (!larva || !merges || !Evolve(*merges, *larva, [](LarvaeScript& made) { Select(&made); }))
         return false;
     Deselect();
     PlayHiveSound("Merge");

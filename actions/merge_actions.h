@@ -122,7 +122,8 @@ public:
 
 protected:
     virtual bool CanEvolve(MergeManager& merges, LarvaeScript& larva) = 0;
-    virtual bool Evolve(MergeManager& merges, LarvaeScript& larva) = 0;
+    virtual bool Evolve(MergeManager& merges, LarvaeScript& larva,
+                        MergeManager::EvolveDone done) = 0;
 };
 
 // "Evolve": this larva and two others of kind Told become one larva of kind Tnew on this one's
@@ -136,8 +137,8 @@ protected:
     bool CanEvolve(MergeManager& merges, LarvaeScript& larva) override {
         return merges.MergeManager::template CanEvolveLarvae<Told, Tnew>(larva);
     }
-    bool Evolve(MergeManager& merges, LarvaeScript& larva) override {
-        return merges.MergeManager::template EvolveLarvae<Told, Tnew>(larva);
+    bool Evolve(MergeManager& merges, LarvaeScript& larva, MergeManager::EvolveDone done) override {
+        return merges.MergeManager::template EvolveLarvae<Told, Tnew>(larva, std::move(done));
     }
 };
 

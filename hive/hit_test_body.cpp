@@ -1,10 +1,29 @@
 #include "hive/hit_test_body.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 
 namespace game {
 
 void HitTestBody::Create(engine::Object& owner, float radius, const char* tag) {
+    engine::ColliderDef collider;
+    collider.shape = engine::ColliderDef::Shape::Circle;
+    collider.radius = radius;
+    collider.tag = tag;
+    Create(owner, std::move(collider));
+}
+
+void HitTestBody::Create(engine::Object& owner, std::span<const engine::Vec2> outline,
+                         const char* tag) {
+    engine::ColliderDef collider;
+    collider.shape = engine::ColliderDef::Shape::Polygon;
+    collider.points.assign(outline.begin(), outline.end());
+    collider.tag = tag;
+    Create(owner, std::move(collider));
+}
+
+void HitTestBody::Create(engine::Object& owner, engine::ColliderDef collider) {
     engine::PhysicsWorld& physics = owner.GetEngine().Physics();
     engine::BodyDef body;
     body.type = engine::BodyType::Static;
@@ -13,12 +32,8 @@ void HitTestBody::Create(engine::Object& owner, float radius, const char* tag) {
     at_ = owner.Position().XY();
     body.position = at_;
     body_ = physics.CreateBody(body);
-    engine::ColliderDef collider;
-    collider.shape = engine::ColliderDef::Shape::Circle;
-    collider.radius = radius;
     collider.isTrigger = true;
     collider.userData = owner.GetHandle().Raw();
-    collider.tag = tag;
     collider_ = physics.AddCollider(body_, collider);
 }
 

@@ -33,6 +33,15 @@ bool IsClickThrough(const engine::Object& object) {
     return false;
 }
 
+// The engine draws by sorting order, then from far (larger z) to near, then in creation order.
+bool DrawnAbove(const engine::Object& a, const engine::Object& b) {
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder > b.sortingOrder;
+    if (a.Position().z != b.Position().z)
+        return a.Position().z < b.Position().z;
+    return a.CreationIndex() > b.CreationIndex();
+}
+
 bool IsGrabTag(std::string_view tag) {
     return tag == "InsideBee" || tag == "Fruit" || tag == "Clickable";
 }
@@ -114,8 +123,17 @@ void InputManager::HitTest(engine::Vec2 world) {
             hits_.push_back({object, c.tag});
     }
     // Nearest the eye first, as the ray meets them: bees fly above the comb and what stands on it.
-    std::stable_partition(hits_.begin(), hits_.end(),
-                          [](const Hit& h) { return h.tag == "InsideBee"; });
+    // Bees crowd: of those under the finger the one whose body is centred nearest it is meant,
+    // else the one drawn on top.
+    const auto bees = std::stable_partition(hits_.begin(), hits_.end(),
+                                            [](const Hit& h) { return h.tag == "InsideBee"; });
+    std::sort(hits_.begin(), bees, [world](const Hit& a, const Hit& b) {
+        const double da = NearestHexIndex::DistanceSquared(world, a.object->Position().XY());
+        const double db = NearestHexIndex::DistanceSquared(world, b.object->Position().XY());
+        if (da != db)
+            return da < db;
+        return DrawnAbove(*a.object, *b.object);
+    });
 }
 
 bool InputManager::ButtonHasFocus() {

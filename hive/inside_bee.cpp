@@ -6,6 +6,7 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "hive/bee_castes.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
 #include "hive/hive_context.h"
@@ -51,7 +52,36 @@ void InsideBee::Awake() {
     GrabImageCanvas = this;
     EnableWorldDrawing();
     UpdateSortOrder();
-    hitTest_.Create(*this, kColliderRadius, kColliderTag);
+    if (Royal()) {
+        hitTest_.Create(*this, kQueenBodyOutline, kColliderTag);
+    } else {
+        hitTest_.Create(*this, kBodyOutline, kColliderTag);
+    }
+}
+
+bool InsideBee::Royal() const {
+    return dynamic_cast<const QueenBee*>(this) || dynamic_cast<const MealQueen*>(this);
+}
+
+engine::Vec2 InsideBee::PerchOn(const HexTile& cell) const {
+    // Twelve spots round the centre, toward the corners and the sides of the cell.
+    static constexpr std::array<engine::Vec2, 12> kSpots = {{{1.0f, 0.0f},
+                                                             {0.866f, 0.5f},
+                                                             {0.5f, 0.866f},
+                                                             {0.0f, 1.0f},
+                                                             {-0.5f, 0.866f},
+                                                             {-0.866f, 0.5f},
+                                                             {-1.0f, 0.0f},
+                                                             {-0.866f, -0.5f},
+                                                             {-0.5f, -0.866f},
+                                                             {0.0f, -1.0f},
+                                                             {0.5f, -0.866f},
+                                                             {0.866f, -0.5f}}};
+    uint64_t mix = CreationIndex() * 0x9E3779B97F4A7C15ull;
+    mix ^= cell.CreationIndex() + 0x7F4A7C15ull + (mix << 6) + (mix >> 2);
+    mix *= 0xBF58476D1CE4E5B9ull;
+    const engine::Vec2 spot = kSpots[static_cast<size_t>((mix >> 33) % kSpots.size())];
+    return cell.Position().XY() + spot * kPerchRadius;
 }
 
 void InsideBee::Start() {
@@ -90,7 +120,7 @@ void InsideBee::Update() {
         return;
     }
     if (HiveHex* cell = movingToward.Get()) {
-        const engine::Vec2 target = cell->Position().XY();
+        const engine::Vec2 target = PerchOn(*cell);
         SetPosition(StepToward(Position(), target, moveSpeed * dt));
         if (engine::Vec2::Distance(Position().XY(), target) < MinDistance) {
             if (!Buildable && cell->CurrentState == HexState::Idle) {

@@ -62,10 +62,32 @@ public:
     static constexpr float kTrashTime = 1.5f;
     // Bees draw on their own layer above every placed thing (and the cells' draw orders).
     static constexpr int kBeeSortingOrder = 1 << 20;
-    static constexpr float kColliderRadius = 0.35f;
+    // The hit test finds a bee by its drawn body (head, abdomen and sting; wings and legs are
+    // left out): convex outlines round the bee's position, world units at scale 1, traced from
+    // the pictures (hive_pictures.cpp) drawn kDrawRadius each way. Queens are drawn larger.
+    static constexpr std::array<engine::Vec2, 8> kBodyOutline = {{{0.194f, 0.087f},
+                                                                  {0.143f, 0.137f},
+                                                                  {-0.106f, 0.137f},
+                                                                  {-0.222f, 0.022f},
+                                                                  {-0.222f, -0.004f},
+                                                                  {-0.117f, -0.109f},
+                                                                  {0.09f, -0.109f},
+                                                                  {0.194f, -0.005f}}};
+    static constexpr std::array<engine::Vec2, 7> kQueenBodyOutline = {{{0.229f, 0.055f},
+                                                                       {0.178f, 0.107f},
+                                                                       {-0.128f, 0.107f},
+                                                                       {-0.26f, -0.025f},
+                                                                       {-0.137f, -0.149f},
+                                                                       {0.098f, -0.149f},
+                                                                       {0.229f, -0.018f}}};
+    // A circle round the bee's position that holds either outline.
+    static constexpr float kColliderRadius = 0.3f;
     static constexpr const char* kColliderTag = "InsideBee";
     // Half the drawn bee's length, world units (a cell is one unit across).
     static constexpr float kDrawRadius = 0.3f;
+    // A bee alights this far from a cell's centre: the thing on the
+    // cell stays in sight and can be tapped at its middle, and bees sharing a cell spread out.
+    static constexpr float kPerchRadius = 0.3f;
     static constexpr engine::Color kSleepGrey{0.55f, 0.55f, 0.55f, 1.0f};
     static constexpr float kSleepTextSeconds = 1.0f;
 
@@ -177,6 +199,12 @@ public:
     // The player's tap on the bee's picture; an Occupied bee is not toggled.
     void ToggleSleep();
     [[nodiscard]] bool IsWorking() const { return working_; }
+
+    // Where the bee alights on `cell`: one of twelve spots round its centre, always the same for
+    // this bee and cell.
+    [[nodiscard]] engine::Vec2 PerchOn(const HexTile& cell) const;
+    // Whether the bee is drawn as a queen (a larger body).
+    [[nodiscard]] bool Royal() const;
 
     // The cells the bee may fly to next, written to `out`; returns how many.
     int FindNeighbors(engine::Vec3 position, std::array<HexTile*, 6>& out) const;

@@ -113,7 +113,11 @@ void LevelManager::EndTimer(game::FastForward* timer) {
 }
 
 void LevelManager::UpdateTimeScale() {
-    GetEngine().Time().SetTimeScale(std::pow(2.0f, ActiveFastForward));
+    engine::Clock& clock = GetEngine().Time();
+    // A tip holds the hive still; it sets this pace when it closes.
+    if (clock.TimeScale() == 0.0f)
+        return;
+    clock.SetTimeScale(std::pow(2.0f, ActiveFastForward));
 }
 
 void LevelManager::DoTextFloat(const std::string& message, engine::Vec3 pos, engine::Color color,

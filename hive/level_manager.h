@@ -70,7 +70,7 @@ public:
 
     // Starts one more timer; the hive runs at 2^n times normal speed with n timers running.
     game::FastForward* FastForward();
-    // Global time scale = 2 ^ ActiveFastForward.
+    // Global time scale = 2 ^ ActiveFastForward; left at 0 while a tip holds time still.
     void UpdateTimeScale();
 
     // Shows `message` half a unit above the world point `pos` and removes it after `duration`

@@ -301,8 +301,9 @@ int MergeManager::CountEvolvePartners(const LarvaeScript& me, KindTest isOld) co
     return count;
 }
 
-void MergeManager::StartEvolve(LarvaeScript& me, KindTest isOld, std::string_view newKind) {
-    StartRoutine(EvolveRoutine(this, &me, isOld, std::string(newKind)));
+void MergeManager::StartEvolve(LarvaeScript& me, KindTest isOld, std::string_view newKind,
+                               EvolveDone done) {
+    StartRoutine(EvolveRoutine(this, &me, isOld, std::string(newKind), std::move(done)));
 }
 
 void MergeManager::SetEggToMerge(engine::Vec3 mergePoint, LarvaeScript& larva) {
@@ -318,7 +319,7 @@ void MergeManager::SetEggToMerge(engine::Vec3 mergePoint, LarvaeScript& larva) {
 }
 
 engine::Routine MergeManager::EvolveRoutine(MergeManager* self, engine::Handle<LarvaeScript> me,
-                                            KindTest isOld, std::string newKind) {
+                                            KindTest isOld, std::string newKind, EvolveDone done) {
     LarvaeScript* mine = me.Get();
     if (!mine)
         co_return;
@@ -344,10 +345,9 @@ engine::Routine MergeManager::EvolveRoutine(MergeManager* self, engine::Handle<L
     HexTile* cell = mine ? mine->LivingHex.Get() : nullptr;
     if (cell) {
         const LarvaTemplate& next = Lookup(self->LarvaTemplates, newKind);
-        if (LarvaeScript* evolved = self->PlantLarvaeBee(total, next, *cell)) {
-            // Selecting the new larva joins with the input layer.
-            (void)evolved;
-        }
+        LarvaeScript* evolved = self->PlantLarvaeBee(total, next, *cell);
+        if (evolved && done)
+            done(*evolved);
     }
     for (const auto& larva : group)
         if (LarvaeScript* l = larva.Get())

@@ -142,12 +142,14 @@ public:
     [[nodiscard]] bool CanEvolveLarvae(const LarvaeScript& me) const {
         return CountEvolvePartners(me, &IsKind<Told>) > 1;
     }
+    // Gets the evolved larva once it is on its cell.
+    using EvolveDone = std::function<void(LarvaeScript&)>;
     // Starts the larva merge into one Tnew; false when it cannot.
     template <class Told, class Tnew>
-    bool EvolveLarvae(LarvaeScript& me) {
+    bool EvolveLarvae(LarvaeScript& me, EvolveDone done = {}) {
         if (!CanEvolveLarvae<Told, Tnew>(me))
             return false;
-        StartEvolve(me, &IsKind<Told>, Tnew::kKind);
+        StartEvolve(me, &IsKind<Told>, Tnew::kKind, std::move(done));
         return true;
     }
     // Takes `larva` off its cell (it keeps LivingHex) and flies it to `mergePoint`.
@@ -163,12 +165,12 @@ private:
         return dynamic_cast<const T*>(&larva) != nullptr;
     }
     [[nodiscard]] int CountEvolvePartners(const LarvaeScript& me, KindTest isOld) const;
-    void StartEvolve(LarvaeScript& me, KindTest isOld, std::string_view newKind);
+    void StartEvolve(LarvaeScript& me, KindTest isOld, std::string_view newKind, EvolveDone done);
     static engine::Routine BeeMergeRoutine(MergeManager* self, std::vector<InsideBee*> bees,
                                            std::function<void(engine::Vec3)> done,
                                            engine::Vec3 mergePoint);
     static engine::Routine EvolveRoutine(MergeManager* self, engine::Handle<LarvaeScript> me,
-                                         KindTest isOld, std::string newKind);
+                                         KindTest isOld, std::string newKind, EvolveDone done);
     void MoveCameraTo(engine::Vec3 point);
 
     bool tablesBuilt_ = false;

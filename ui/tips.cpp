@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "hive/hive_context.h"
+#include "hive/input_manager.h"
+#include "hive/level_manager.h"
 #include "ui/dialogs.h"
 #include "ui/run_ui.h"
 #include "ui/shared_services.h"
@@ -24,6 +27,18 @@ int NewestSceneId(const engine::Engine& engine) {
     for (const auto& s : engine.LoadedScenes())
         id = std::max(id, s->Id());
     return id;
+}
+
+// Whether an overlay other than `closing` is opening or showing its lines.
+bool AnotherTipOpen(const engine::Engine& engine, const TipObject* closing) {
+    for (const auto& s : engine.LoadedScenes()) {
+        if (s->Name() != kTipSceneName)
+            continue;
+        for (const TipObject* tip : s->All<TipObject>())
+            if (tip != closing && !tip->IsDestroyed() && tip->Open())
+                return true;
+    }
+    return false;
 }
 
 engine::Scene* TipSceneAfter(const engine::Engine& engine, int afterId) {
@@ -80,12 +95,21 @@ void BuildTipScene(engine::Scene& scene) {
     canvas->SetName("TipCanvas");
     canvas->sortOrder = kTipSortOrder;
 
+    // Presses go to the overlay from its first frame, while the backdrop is still invisible.
+    auto* catcher = scene.Create<engine::Panel>();
+    catcher->SetName("TipInputCatcher");
+    catcher->SetParent(canvas);
+    catcher->Stretch();
+    catcher->color = engine::Color::Rgb(0x000000, 0.0f);
+    tip->InputCatcher = catcher;
+
     // Everything fades together; until "FadeIn" plays the overlay is invisible.
     auto* root = scene.Create<engine::Panel>();
     root->SetParent(canvas);
     root->Stretch();
     root->color = kDarkColor.WithAlpha(0.6f);
     root->alpha = 0.0f;
+    tip->Backdrop = root;
 
     auto* bea = scene.Create<Beekeeper>();
     bea->SetParent(root);
@@ -108,6 +132,7 @@ void BuildTipScene(engine::Scene& scene) {
 
     tip->NextButton = engine::Button::Create(scene, box, "Next", {590, 510, 300, 140});
     tip->NextButton->color = kHoneyColor;
+    tip->NextButton->interactable = false;
     if (auto* label = tip->NextButton->FindInChildren<engine::Text>()) {
         label->fontSize = 48.0f;
         label->bold = true;
@@ -146,9 +171,14 @@ void TipHelper::LoadTips(engine::Object* owner, const std::vector<std::string>& 
     postAction() = std::move(action);
     if (flag)
         return;
-    // The hive's input layer drops any drag here (Ungrab) once it exists.
+    // The press that opened the tips (a selection) must not stay a grab: time stops before its
+    // release comes, and a grab left open would swallow the next tap after the tips.
+    if (InputManager* input = HiveInput())
+        input->Ungrab();
     engine::Clock& clock = owner->GetEngine().Time();
-    OriginalTimeScale() = clock.TimeScale();
+    // At 0 another list has stopped time; the pace from before it is the one to keep.
+    if (clock.TimeScale() != 0.0f)
+        OriginalTimeScale() = clock.TimeScale();
     clock.SetTimeScale(0.0f);
     owner->StartRoutine(Open(owner, messages));
     flag = true;
@@ -179,13 +209,32 @@ engine::Routine TipHelper::Open(engine::Object* owner, std::vector<std::string> 
 }
 
 void TipHelper::UnloadTips(engine::Object* owner) {
+    engine::Engine& eng = owner->GetEngine();
     if (SharedServices* shared = Shared())
         shared->InvokeDataChanged();
-    owner->GetEngine().Time().SetTimeScale(OriginalTimeScale());
-    owner->StartRoutine(Close(owner));
+    TipObject* overlay = dynamic_cast<TipObject*>(owner);
+    if (!overlay) {
+        if (engine::Scene* scene = eng.FindScene(kTipSceneName))
+            overlay = scene->FindFirst<TipObject>();
+    }
+    if (overlay)
+        overlay->BeginClosing();
+    // The pace is read now, not remembered: a fast-forward may have started or ended since.
+    if (!AnotherTipOpen(eng, overlay)) {
+        if (LevelManager* levels = HiveLevels()) {
+            eng.Time().SetTimeScale(1.0f);
+            levels->UpdateTimeScale();
+        } else {
+            eng.Time().SetTimeScale(OriginalTimeScale());
+        }
+    }
+    // The action goes with this list now: tips opened while it fades out record their own.
+    std::function<void()> action = std::move(postAction());
+    postAction() = nullptr;
+    owner->StartRoutine(Close(owner, std::move(action)));
 }
 
-engine::Routine TipHelper::Close(engine::Object* owner) {
+engine::Routine TipHelper::Close(engine::Object* owner, std::function<void()> action) {
     engine::Engine* eng = &owner->GetEngine();
     TipObject* overlay = dynamic_cast<TipObject*>(owner);
     if (!overlay) {
@@ -197,11 +246,9 @@ engine::Routine TipHelper::Close(engine::Object* owner) {
     const engine::WaitRealSeconds fadeOut{kCloseSeconds};
     co_await fadeOut;
 
-    // Taken first: the action may open the next tips and record its own.
-    std::function<void()> action = std::move(postAction());
-    postAction() = nullptr;
     if (action)
         action();
+    // The oldest overlay goes, which is this one: any other was loaded after it.
     eng->UnloadScene(kTipSceneName);
 }
 
@@ -232,8 +279,21 @@ void TipObject::Update() {
         CloseTipsClicked();
 }
 
+void TipObject::BeginClosing() {
+    closing_ = true;
+    showing_ = false;
+    if (NextButton)
+        NextButton->interactable = false;
+    if (Backdrop)
+        Backdrop->blocksRaycasts = false;
+    if (InputCatcher)
+        InputCatcher->SetActive(false);
+}
+
 void TipObject::SetTips(std::vector<std::string> lines) {
     PlayTipSound("TipNext");
+    if (NextButton)
+        NextButton->interactable = true;
     Tips = TipLines(std::move(lines));
     if (Tips.MoveNext()) {
         SetText(Tips.Current());
@@ -258,9 +318,6 @@ void TipObject::CloseTipsClicked() {
         SetText(Tips.Current());
         return;
     }
-    showing_ = false;
-    if (NextButton)
-        NextButton->interactable = false;
     PlayTipSound("TipEnd");
     TipHelper::UnloadTips(this);
 }

@@ -58,14 +58,17 @@ struct TipHelper {
     // `owner` runs the opening; `messages` is copied.
     static void LoadTips(engine::Object* owner, const std::vector<std::string>& messages,
                          bool& flag, std::function<void()> postAction);
-    // Restores time and closes the overlay; `owner` runs the closing.
+    // Closes the overlay; `owner` runs the closing. Time flows again at once, at the pace the
+    // hive's clock sets (fast-forwards included) or, outside a hive, the one from before the
+    // tips; it stays frozen while another list is still open. The recorded post action goes
+    // with this list: one recorded later belongs to the next.
     static void UnloadTips(engine::Object* owner);
     // The line the overlay shows now; none while it opens, closes or is not there.
     static std::optional<std::string> ShownLine();
 
 private:
     static engine::Routine Open(engine::Object* owner, std::vector<std::string> messages);
-    static engine::Routine Close(engine::Object* owner);
+    static engine::Routine Close(engine::Object* owner, std::function<void()> action);
 };
 
 // Steps through one list of lines.
@@ -97,7 +100,13 @@ public:
     engine::Text* TalkText = nullptr;
     TipLines Tips;
     engine::Animator* OverlayAnimator = nullptr;
+    // Greyed out until the first line shows: a press while the overlay opens goes nowhere.
     engine::Button* NextButton = nullptr;
+    // The dimmed backdrop, and a clear sheet under it that takes every press from the frame the
+    // overlay is there, before the fade-in makes the backdrop solid. Both let presses through
+    // once the overlay closes, while it fades out.
+    engine::Widget* Backdrop = nullptr;
+    engine::Widget* InputCatcher = nullptr;
 
     void SetTips(std::vector<std::string> lines);
     void SetText(std::string text);
@@ -107,6 +116,10 @@ public:
     void PlayAnimation(std::string_view state);
 
     [[nodiscard]] bool Showing() const { return showing_; }
+    // Opening or showing its lines; false once it has begun to close.
+    [[nodiscard]] bool Open() const { return !closing_; }
+    // The overlay begins to close: it no longer takes presses.
+    void BeginClosing();
     [[nodiscard]] static TipObject* Current();
 
     void Awake() override;
@@ -115,6 +128,7 @@ public:
 
 private:
     bool showing_ = false;
+    bool closing_ = false;
 };
 
 // Registers the "Tip" scene: dim backdrop, the beekeeper, her speech box and a "Next" button.

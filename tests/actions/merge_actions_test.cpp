@@ -10,6 +10,7 @@
 
 #include "economy/action_framework.h"
 #include "hive/building.h"
+#include "hive/input_manager.h"
 #include "tests/hive/inhabited_hive.h"
 
 using namespace game;
@@ -193,6 +194,87 @@ TEST_F(MergeActionsTest, EvolveFollowsTheCountOfTheKindNotTheRequirementLine) {
     EXPECT_TRUE(Live<WorkerBeeLarvae>().empty());
     EXPECT_NE(dynamic_cast<ConstructionBeeLarvae*>(Centre()->ZonedPermanent.Get()), nullptr);
 }
+
+// Whatever a merge makes takes the selection once it has landed, so the player goes on with it.
+enum class MergeOf { Houses, Wax, Larvae, Bees };
+struct MergeCase {
+    const char* name;
+    MergeOf merge;
+};
+
+class MergeResultTest : public MergeActionsTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeResultTest, TheResultIsSelectedWhenItLands) {
+    Upgrades().HiveUpgrades.PopulationMergeLevel.Level = 1;
+    resources->RawResources.BeeBread = 10;
+    HiveHex& centre = *Centre();
+    HexTile* cells[] = {&centre, Neighbor(centre, 0), Neighbor(centre, 1)};
+    ISelectable* offering = nullptr;
+    for (HexTile* cell : cells) {
+        ISelectable* made = nullptr;
+        switch (GetParam().merge) {
+            case MergeOf::Houses:
+                made = PlaceHouse(*cell, 1);
+                break;
+            case MergeOf::Wax:
+                made = PlaceWax(*cell, 1);
+                break;
+            case MergeOf::Larvae:
+                made = NewLarva<WorkerBeeLarvae>(*cell);
+                break;
+            case MergeOf::Bees:
+                made = NewBee<WorkerBee>(*cell);
+                break;
+        }
+        if (!offering)
+            offering = made;
+    }
+    ASSERT_NE(offering, nullptr);
+    std::vector<IGrabbable*> selections;
+    const engine::Subscription watch = manager->Input->OnItemSelected.Subscribe(
+        [&selections](IGrabbable* item) { selections.push_back(item); });
+
+    ActionList actions = offering->Actions();
+    auto merge = std::find_if(actions.begin(), actions.end(), [](const auto& a) {
+        const std::string name = a->ActionName();
+        return name == "Merge" || name == "Evolve" || name == "Level Up";
+    });
+    ASSERT_NE(merge, actions.end());
+    ASSERT_TRUE(SpendAndExecute(**merge, *resources));
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.back(), nullptr) << "the merged things are let go at once";
+    FinishMerges();
+
+    ASSERT_FALSE(selections.empty());
+    IGrabbable* last = selections.back();
+    ASSERT_NE(last, nullptr) << "nothing took the selection after the merge";
+    switch (GetParam().merge) {
+        case MergeOf::Houses:
+            ASSERT_NE(dynamic_cast<House*>(last), nullptr);
+            EXPECT_EQ(dynamic_cast<House*>(last)->Level, 2);
+            break;
+        case MergeOf::Wax:
+            ASSERT_NE(dynamic_cast<HiveItem*>(last), nullptr);
+            EXPECT_EQ(dynamic_cast<HiveItem*>(last)->Level, 2);
+            break;
+        case MergeOf::Larvae:
+            EXPECT_NE(dynamic_cast<ConstructionBeeLarvae*>(last), nullptr);
+            EXPECT_EQ(centre.ZonedPermanent.Get(), dynamic_cast<Permanent*>(last));
+            break;
+        case MergeOf::Bees:
+            ASSERT_NE(dynamic_cast<WorkerBee*>(last), nullptr);
+            EXPECT_EQ(dynamic_cast<WorkerBee*>(last)->Level, 2);
+            break;
+    }
+    EXPECT_FALSE(last->Object()->IsDestroyed());
+}
+
+const MergeCase kMergeCases[] = {{"Houses", MergeOf::Houses},
+                                 {"Wax", MergeOf::Wax},
+                                 {"Larvae", MergeOf::Larvae},
+                                 {"Bees", MergeOf::Bees}};
+INSTANTIATE_TEST_SUITE_P(Merges, MergeResultTest, ::testing::ValuesIn(kMergeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MergeActionsTest, LevelUpTakesTheSelectedBeeAndTwoOthersIntoOneWithTheirSupply) {
     resources->RawResources.BeeBread = 10;

@@ -208,6 +208,96 @@ TEST_F(TipsTest, AThrowAwayFlagShowsTheMessageEveryTimeEvenFromAPostAction) {
     EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
 }
 
+TEST_F(TipsTest, PressesWhileTheOverlayOpensReachNothingAndNextWaitsForTheFirstLine) {
+    // A button of the scene below, where the overlay will lie.
+    auto* canvas = owner->GetScene().Create<Canvas>();
+    Button* below = Button::Create(owner->GetScene(), canvas, "Below", {100, 1100, 880, 600});
+    int clicks = 0;
+    const Subscription counted = below->onClick.Subscribe([&clicks] { ++clicks; });
+    engine.Frame();
+    const Rect r = below->ScreenRect();
+    const Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    auto tapBelow = [&] {
+        engine.Input().MovePointer(at);
+        engine.Input().PressPointer(at);
+        engine.Frame();
+        engine.Input().ReleasePointer();
+        engine.Frame();
+    };
+    tapBelow();
+    ASSERT_EQ(clicks, 1);
+
+    bool flag = false;
+    TipHelper::LoadTips(owner, lines, flag, nullptr);
+    // From the first frame of the opening to its end, every press is the overlay's.
+    bool nextEverUsable = false;
+    while (!TipHelper::ShownLine() && engine.Time().UnscaledTime() < 10.0) {
+        Button* next = engine.UI().FindVisibleButton("Next");
+        nextEverUsable = nextEverUsable || (next && next->interactable);
+        tapBelow();
+    }
+    EXPECT_EQ(clicks, 1) << "a press under the opening overlay went through";
+    EXPECT_FALSE(nextEverUsable) << "Next looked usable before there was a line to step";
+    EXPECT_EQ(TipHelper::ShownLine(), "One.");
+    Button* next = engine.UI().FindVisibleButton("Next");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->interactable);
+    tapBelow();
+    EXPECT_EQ(clicks, 1) << "a press under the shown overlay went through";
+
+    // Once it closes, the screen below takes presses again at once, while the overlay fades.
+    for (int i = 0; i < 3; ++i)
+        PressEscape();
+    ASSERT_NE(engine.FindScene("Tip"), nullptr);
+    tapBelow();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(TipsTest, TwoListsOpenAtOnceKeepTimeStillUntilBothCloseAndThenRestoreThePaceBefore) {
+    engine.Time().SetTimeScale(1.5f);
+    bool first = false, second = false;
+    Open({"First."}, first);
+    Open({"Second."}, second);
+    std::vector<TipObject*> open;
+    for (const auto& s : engine.LoadedScenes())
+        for (TipObject* tip : s->All<TipObject>())
+            open.push_back(tip);
+    ASSERT_EQ(open.size(), 2u);
+    open[0]->CloseTipsClicked();
+    EXPECT_EQ(engine.Time().TimeScale(), 0.0f) << "the other list still shows";
+    open[1]->CloseTipsClicked();
+    EXPECT_EQ(engine.Time().TimeScale(), 1.5f);
+    RunSeconds(1.6);
+    EXPECT_EQ(TipScenes(), 0);
+    EXPECT_EQ(engine.Time().TimeScale(), 1.5f);
+}
+
+TEST_F(TipsTest, AListOpenedWhileAnotherFadesOutKeepsItsOwnPostAction) {
+    bool first = false, second = false;
+    std::vector<std::string> ran;
+    std::vector<bool> shownWhenRan;
+    auto record = [&](const char* name) {
+        return [&ran, &shownWhenRan, name] {
+            ran.push_back(name);
+            shownWhenRan.push_back(TipHelper::ShownLine().has_value());
+        };
+    };
+    Open({"First."}, first, record("first"));
+    PressEscape();
+    RunSeconds(0.2);
+    TipHelper::LoadTips(owner, {"Second."}, second, record("second"));
+    RunSeconds(1.1);
+    EXPECT_EQ(TipHelper::ShownLine(), "Second.");
+    EXPECT_TRUE(ran.empty());
+    RunSeconds(0.3);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    PressEscape();
+    RunSeconds(1.6);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(shownWhenRan, (std::vector<bool>{true, false}))
+        << "the first ran under the second's line, the second only after its own closed";
+}
+
 struct ListCase {
     const char* name;
     size_t lines;
