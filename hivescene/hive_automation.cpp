@@ -90,6 +90,25 @@ bool RunNamedAction(ISelectable& thing, const std::string& label, const std::str
 
 }  // namespace
 
+namespace {
+
+// A point a script taps must be one a player could tap: on the screen and not under the HUD, or
+// the tap would go to something else and the script would run on as if it had landed.
+std::optional<engine::Vec2> Reachable(engine::Engine& engine, engine::Vec2 at,
+                                      const std::string& what, std::string& error) {
+    if (at.x < 0 || at.y < 0 || at.x > engine::kReferenceWidth || at.y > engine::kReferenceHeight) {
+        error = fmt::format("{} is off the screen, at ({:.0f}, {:.0f})", what, at.x, at.y);
+        return std::nullopt;
+    }
+    if (engine.UI().IsPointerOverUI(at)) {
+        error = fmt::format("{} is under the interface, at ({:.0f}, {:.0f})", what, at.x, at.y);
+        return std::nullopt;
+    }
+    return at;
+}
+
+}  // namespace
+
 std::optional<engine::Vec2> ThingScreenPoint(std::string_view kind, int n, std::string& error) {
     if (!OpenMap()) {
         error = "no hive is open";
@@ -99,7 +118,9 @@ std::optional<engine::Vec2> ThingScreenPoint(std::string_view kind, int n, std::
     for (Permanent* thing : Game::Manager->GetScene().All<Permanent>()) {
         if (thing->IsDestroyed() || thing->KindText() != kind || ++seen != n)
             continue;
-        return thing->GetEngine().MainCamera().WorldToScreen(thing->Position().XY());
+        return Reachable(thing->GetEngine(),
+                         thing->GetEngine().MainCamera().WorldToScreen(thing->Position().XY()),
+                         fmt::format("{} {}", kind, n), error);
     }
     error = fmt::format("the hive has {} live {} thing(s), not {}", seen, kind, n);
     return std::nullopt;
@@ -109,7 +130,9 @@ std::optional<engine::Vec2> BeeScreenPoint(std::string_view kind, int n, std::st
     InsideBee* bee = FindBee(kind, n, error);
     if (!bee)
         return std::nullopt;
-    return bee->GetEngine().MainCamera().WorldToScreen(bee->Position().XY());
+    return Reachable(bee->GetEngine(),
+                     bee->GetEngine().MainCamera().WorldToScreen(bee->Position().XY()),
+                     fmt::format("{} {}", kind, n), error);
 }
 
 bool RunCellAction(int i, int j, const std::string& action, std::string& error) {
