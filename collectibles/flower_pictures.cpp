@@ -228,24 +228,24 @@ void Shine(Picture& p, Vec2 c, float rx, float ry, float turn = 0.0f, float alph
 
 void Amorphophallus(Picture& p) {
     Ink ink(p);
-    // The spadix rises far above the spathe.
-    ink.Fill(Petal({80, 118}, 112, 26, -90, 0.55f, 14), 0xB89A6A);
+    ink.Stroke({80, 146}, {80, 156}, 12, 0x6E7B4A);
     ink.Layer();
-    // The spathe: a wide bell, dark maroon outside and wine red within.
+    // The spathe: a wide maroon bell open to a wine-red throat.
     ink.Fill(
         {{80, 150}, {46, 134}, {34, 100}, {40, 84}, {80, 78}, {120, 84}, {126, 100}, {114, 134}},
         0x5C0E22);
     ink.Layer();
-    ink.Fill(
-        {{80, 140}, {54, 128}, {46, 104}, {62, 100}, {80, 96}, {98, 100}, {114, 104}, {106, 128}},
-        0x8E1A36);
+    ink.Fill(Ellipse({80, 96}, 36, 12), 0x8E1A36);
     ink.Layer();
-    ink.Fill(Petal({80, 118}, 30, 22, -90, 0.55f, 10), 0xB89A6A);
+    // The spadix rises from the throat far above the spathe.
+    ink.Fill(Petal({80, 112}, 106, 26, -90, 0.55f, 14), 0xB89A6A);
     ink.Layer();
     p.Polygon(Ellipse({74, 56}, 3, 26, 0, 14), C(0xE2CFA0, 0.8f));
-    for (float x : {56.0f, 102.0f, 70.0f, 92.0f})
-        p.Circle({x, x < 80 ? 120.0f : 118.0f}, 3.0f, C(0xC24A66, 0.8f));
-    ink.Stroke({80, 150}, {80, 156}, 10, 0x6E7B4A);
+    // The front lip folds over the spadix's foot.
+    ink.Fill({{80, 150}, {46, 134}, {38, 106}, {80, 102}, {122, 106}, {114, 134}}, 0x741430);
+    ink.Layer();
+    for (Vec2 spot : {Vec2{56, 122}, Vec2{70, 130}, Vec2{92, 128}, Vec2{104, 118}, Vec2{80, 116}})
+        p.Circle(spot, 3.0f, C(0xC24A66, 0.8f));
 }
 
 void Andre(Picture& p) {
@@ -268,8 +268,8 @@ void BleedingHeart(Picture& p) {
     Ink ink(p);
     const Vec2 a{18, 140}, ctl{60, 10}, b{148, 44};
     ink.Stroke(Curve(a, ctl, b, 10), 5, 0x7A4A5A);
-    ink.Fill(Petal({26, 150}, 50, 22, -40, 0.7f), kLeaf);
-    ink.Fill(Petal({26, 150}, 40, 18, -80, 0.7f), kLeaf);
+    for (float deg : {-10.0f, -45.0f, -80.0f})
+        ink.Fill(Petal({24, 150}, 34, 11, deg, 0.8f), kLeaf);
     ink.Layer();
     const float ts[] = {0.3f, 0.45f, 0.6f, 0.75f, 0.9f};
     const float rs[] = {17.0f, 16.0f, 14.0f, 12.0f, 9.0f};
@@ -377,7 +377,7 @@ void Dandelion(Picture& p) {
 
 void Ficaria(Picture& p) {
     Ink ink(p);
-    ink.Stroke(Curve({80, 156}, {74, 130}, {80, 100}), 5, 0x7A5A3A);
+    ink.Stroke(Curve({80, 156}, {74, 130}, {80, 100}), 5, 0x6E8A3A);
     auto heartLeaf = [&](Vec2 c, float r, float turn) { ink.Heart(c, r, kLeafDark, turn); };
     heartLeaf({44, 132}, 20, 70);
     heartLeaf({116, 134}, 20, -70);
@@ -532,8 +532,11 @@ void Lotus(Picture& p) {
     ink.Fill(Ellipse({80, 132}, 72, 22), 0x3E9A4A);
     ink.Layer();
     p.Polygon(Ellipse({80, 130}, 60, 15), C(0x56B85E));
-    for (float deg : {200.0f, 240.0f, 300.0f, 340.0f})
-        p.Line({80, 132}, Polar({80, 132}, 44, deg + 180.0f), 1.5f, C(0x2F7A3A));
+    // Veins from the pad's middle out to its rim, flattened like the pad.
+    for (float deg : {20.0f, 60.0f, 120.0f, 160.0f}) {
+        const Vec2 rim = Polar({0, 0}, 1.0f, deg);
+        p.Line({80, 132}, {80 + 54 * rim.x, 132 + 13 * rim.y}, 1.5f, C(0x2F7A3A));
+    }
     const Vec2 base{80, 120};
     for (float deg : {-150.0f, -30.0f})
         ink.Fill(Petal(base, 64, 30, deg, 0.8f), 0xF6A6C8);
