@@ -427,10 +427,7 @@ AwaySummary RestoreHive(GameManager& manager, const HiveProgress& progress, engi
 
 std::optional<engine::LocalDateTime> AdvanceTime(std::string_view timeString,
                                                  engine::Ticks advance) {
-    auto t = ParseSaveTime(timeString);
-    if (t)
-        t->utc -= advance;
-    return t;
+    return EarlierSaveTime(timeString, advance);
 }
 
 }  // namespace game

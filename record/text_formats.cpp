@@ -161,6 +161,13 @@ std::optional<engine::LocalDateTime> ParseSaveTime(std::string_view text, std::s
     return Assemble(f, r);
 }
 
+std::optional<engine::LocalDateTime> EarlierSaveTime(std::string_view text, engine::Ticks back) {
+    auto t = ParseSaveTime(text);
+    if (t)
+        t->utc -= back;
+    return t;
+}
+
 std::string FormatIsoTime(const engine::LocalDateTime& t) {
     const engine::CalendarTime b = engine::SplitWallTime(WritableLocalTime(t));
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}",

@@ -21,6 +21,9 @@ namespace game {
 // Reads a save-time text back; the offset is honoured, so the UTC instant is exact.
 [[nodiscard]] std::optional<engine::LocalDateTime> ParseSaveTime(std::string_view text,
                                                                  std::string* error = nullptr);
+// A save-time text moved `back` into the past; nullopt when the text does not read.
+[[nodiscard]] std::optional<engine::LocalDateTime> EarlierSaveTime(std::string_view text,
+                                                                   engine::Ticks back);
 
 // ISO text: "yyyy-MM-ddTHH:mm:ss.fffffff±hh:mm", e.g. "2026-12-17T16:01:04.1234567+00:00".
 [[nodiscard]] std::string FormatIsoTime(const engine::LocalDateTime& t);

@@ -114,7 +114,9 @@ void Common::Awake() {
     AdManager = scene.Create<game::AdManager>();
     AdManager->SetParent(this);
     // Before the boot below: it follows the save game once start-up has loaded it.
-    scene.Create<CommonUpgrades>()->SetParent(this);
+    auto* upgrades = scene.Create<CommonUpgrades>();
+    upgrades->SetParent(this);
+    upgrades->Follow(DataChanged, [this](std::string_view line) { AppendLog(line); });
 
     // Boot: settings, then the save game.
     GameLoader::LoadAppSettings();

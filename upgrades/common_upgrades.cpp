@@ -1,20 +1,32 @@
 #include "upgrades/common_upgrades.h"
 
+#include <iostream>
+
 #include "record/game_loader.h"
 #include "record/text_formats.h"
+#include "upgrades/flower_kinds.h"
 #include "upgrades/run_upgrades.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
 
-std::vector<UpgradeUtil::Kind>& UpgradeUtil::PossibleItems() {
-    static std::vector<Kind> kinds;
+const std::vector<UpgradeUtil::Kind>& UpgradeUtil::PossibleItems() {
+    // Immutable once built: the same twenty kinds for every run.
+    static const std::vector<Kind> kinds = [] {
+        std::vector<Kind> all;
+        for (const FlowerKindRow& row : FlowerKindRows())
+            all.push_back({row.TemplateID, [&row] { return std::make_shared<FlowerKind>(row); }});
+        return all;
+    }();
     return kinds;
 }
 
-void UpgradeUtil::RegisterItemKind(
-    std::string name, std::function<std::shared_ptr<const CollectibleItemDefinition>()> make) {
-    PossibleItems().push_back({std::move(name), std::move(make)});
+std::shared_ptr<const CollectibleItemDefinition> UpgradeUtil::MakeItem(
+    std::string_view templateId) {
+    for (const Kind& kind : PossibleItems())
+        if (kind.name == templateId)
+            return kind.make();
+    return nullptr;
 }
 
 CommonUpgrades* CommonUpgrades::Instance() {
@@ -26,8 +38,16 @@ void CommonUpgrades::Awake() {
 }
 
 void CommonUpgrades::OnDestroy() {
+    dataChanged_ = {};
     if (UpgradeRun().Common == this)
         UpgradeRun().Common = nullptr;
+}
+
+void CommonUpgrades::Follow(engine::Event<>& dataChanged,
+                            std::function<void(std::string_view)> log) {
+    log_ = std::move(log);
+    // A flower bought, dug up or harvested changes the bonuses of the open hive at once.
+    dataChanged_ = dataChanged.Subscribe([this] { AfterLoad(); });
 }
 
 void CommonUpgrades::AfterLoad() {
@@ -41,18 +61,21 @@ void CommonUpgrades::RestoreItems() {
     if (!GameLoader::GameSaveData())
         return;
     for (const game::ItemData& record : GameLoader::GameSaveData()->Items) {
-        const UpgradeUtil::Kind* kind = nullptr;
-        int matches = 0;
-        for (const auto& k : UpgradeUtil::PossibleItems()) {
-            if (k.name == record.TemplateID) {
-                kind = &k;
-                ++matches;
+        auto definition = UpgradeUtil::MakeItem(record.TemplateID);
+        if (!definition) {
+            // Kept in the save game (a later version may know it), left out of play.
+            if (reported_.insert(record.ID + " " + record.TemplateID).second) {
+                const std::string line = "Owned flower " + record.ID + ": unknown kind \"" +
+                                         record.TemplateID + "\" (left out)";
+                std::cerr << line << '\n';
+                if (log_)
+                    log_(line);
             }
+            continue;
         }
-        if (matches != 1)
-            return;  // not restorable: the flowers after it stay out of the list too
         const auto start = ParseSaveTime(record.StartPrepareTime);
-        ActiveItems.push_back({record.ID, start ? *start : engine::LocalDateTime{}, kind->make()});
+        ActiveItems.push_back(
+            {record.ID, start ? *start : engine::LocalDateTime{}, std::move(definition)});
     }
 }
 

@@ -28,6 +28,8 @@ struct UpgradeEffect {
     int32_t ResourceUpgradeCostReductionPercent = 0;
     int32_t BeeUpgradeCostReductionPercent = 0;
     int32_t FastForwardTimeBonusMinutes = 0;
+
+    friend bool operator==(const UpgradeEffect&, const UpgradeEffect&) = default;
 };
 
 // Which flower bonus lowers a building kind's price and construction time. The kinds say which
@@ -78,9 +80,11 @@ public:
     // Sums the bonuses of the owned flowers again.
     void RecalculateBonuses();
 
-    // (1 - percent / 100) in single precision, as every reduction is computed.
+    // (1 - percent / 100) in single precision, as every reduction is computed; never below 0,
+    // as eleven flowers of a kind would otherwise make a price pay the player.
     [[nodiscard]] static float Factor(int32_t percent) {
-        return static_cast<float>(percent) * -0.01f + 1.0f;
+        const float factor = static_cast<float>(percent) * -0.01f + 1.0f;
+        return factor > 0.0f ? factor : 0.0f;
     }
 };
 

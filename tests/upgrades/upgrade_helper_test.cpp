@@ -154,46 +154,71 @@ TEST(UpgradeHelperTest, CellPricesGrowTenPercentPerCellBuilt) {
     testing_support::ResetRun();
 }
 
-struct TestFlower : game::CollectibleItemDefinition {
-    std::string_view KindName() const override { return "TestFlower"; }
-    void ApplyBonus(game::UpgradeEffect& bonus) const override {
-        bonus.HouseBuildCostReductionPercent += 10;
+// A scene with the run's CommonUpgrades and a helper over a fresh save game holding `items`.
+struct OwnedFlowers {
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+    game::CommonUpgrades* common = nullptr;
+    UpgradeHelper* helper = nullptr;
+
+    explicit OwnedFlowers(std::vector<game::ItemData> items) {
+        testing_support::ResetRun();
+        game::GameLoader::GameSaveData() =
+            std::make_unique<game::SaveData>(game::SaveData::Default());
+        game::GameLoader::GameSaveData()->Items = std::move(items);
+        engine.RegisterScene("S", [](engine::Scene&) {});
+        engine.LoadScene("S");
+        engine.Frame();
+        common = engine.ActiveScene()->Create<game::CommonUpgrades>();
+        helper =
+            UpgradeHelper::Create(&game::GameLoader::GameSaveData()->CurrentRunData.UpgradeData);
     }
+    ~OwnedFlowers() { testing_support::ResetRun(); }
 };
 
-TEST(UpgradeHelperTest, OwnedFlowersAddTheirBonusesAndAnUnknownKindStopsTheRestore) {
-    auto& kinds = game::UpgradeUtil::PossibleItems();
-    const auto saved = kinds;
-    kinds.clear();
-    game::UpgradeUtil::RegisterItemKind("TestFlower",
-                                        [] { return std::make_shared<TestFlower>(); });
+TEST(UpgradeHelperTest, OwnedFlowersAddTheirBonusesAndAnUnknownKindIsSkipped) {
+    const std::vector<game::ItemData> items = {
+        {"Dandelion", "id-1", "12/17/2026 16:01:04 +00:00"},
+        {"Gone", "id-3", "12/17/2026 16:01:04 +00:00"},
+        {"Dandelion", "id-4", "12/17/2026 16:01:04 +00:00"},
+    };
+    OwnedFlowers run(items);
+    engine::Event<> dataChanged;
+    std::vector<std::string> log;
+    run.common->Follow(dataChanged, [&log](std::string_view line) { log.emplace_back(line); });
+    run.common->AfterLoad();
+    ASSERT_EQ(run.common->ActiveItems.size(), 2u);
+    EXPECT_EQ(run.common->ActiveItems[0].ID, "id-1");
+    EXPECT_EQ(run.common->ActiveItems[1].ID, "id-4");
+    EXPECT_EQ(run.helper->Bonus.HouseBuildCostReductionPercent, 20);
+    EXPECT_EQ(game::GameLoader::GameSaveData()->Items, items) << "the unknown record is kept";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Gone"), std::string::npos);
 
-    testing_support::ResetRun();
-    game::GameLoader::GameSaveData() = std::make_unique<game::SaveData>(game::SaveData::Default());
-    auto& items = game::GameLoader::GameSaveData()->Items;
-    items.push_back({"TestFlower", "id-1", "12/17/2026 16:01:04 +00:00"});
-    items.push_back({"TestFlower", "id-2", "12/17/2026 16:01:04 +00:00"});
-    items.push_back({"Gone", "id-3", ""});
-    items.push_back({"TestFlower", "id-4", ""});
+    // A flower added later counts from the next data change, and sums start anew each time;
+    // the unknown record is not reported again.
+    game::GameLoader::GameSaveData()->Items.push_back({"Dandelion", "id-5", ""});
+    dataChanged.Invoke();
+    EXPECT_EQ(run.common->ActiveItems.size(), 3u);
+    EXPECT_EQ(run.helper->Bonus.HouseBuildCostReductionPercent, 30);
+    EXPECT_EQ(log.size(), 1u);
+}
 
-    engine::NullPlatform platform;
-    engine::Engine engine(platform);
-    engine.RegisterScene("S", [](engine::Scene&) {});
-    engine.LoadScene("S");
-    engine.Frame();
-    auto* common = engine.ActiveScene()->Create<game::CommonUpgrades>();
-    common->RestoreItems();
-    ASSERT_EQ(common->ActiveItems.size(), 2u);
-    EXPECT_EQ(common->ActiveItems[1].ID, "id-2");
-    UpgradeHelper* helper =
-        UpgradeHelper::Create(&game::GameLoader::GameSaveData()->CurrentRunData.UpgradeData);
-    helper->RecalculateBonuses();
-    EXPECT_EQ(helper->Bonus.HouseBuildCostReductionPercent, 20);
-    helper->RecalculateBonuses();  // sums anew, never on top of the last sum
-    EXPECT_EQ(helper->Bonus.HouseBuildCostReductionPercent, 20);
-
-    testing_support::ResetRun();
-    kinds = saved;
+TEST(UpgradeHelperTest, ElevenFlowersOfAKindMakePricesAndTimesZeroNotNegative) {
+    std::vector<game::ItemData> items;
+    for (int i = 0; i < 11; ++i) {
+        items.push_back({"Dandelion", "d" + std::to_string(i), ""});
+        items.push_back({"Chamomile", "c" + std::to_string(i), ""});
+        items.push_back({"BleedingHeart", "b" + std::to_string(i), ""});
+    }
+    OwnedFlowers run(items);
+    run.common->AfterLoad();
+    EXPECT_EQ(run.helper->Bonus.HouseBuildCostReductionPercent, 110);
+    EXPECT_EQ(run.helper->GetBuildCost(100, game::BuildBonus::House), 0);
+    EXPECT_FLOAT_EQ(run.helper->GetBuildTime(30, game::BuildBonus::House), 0.0f);
+    EXPECT_FLOAT_EQ(run.helper->GetHexBuildTime(8), 0.0f);
+    EXPECT_EQ(UpgradeHelper::Factor(110), 0.0f);
+    EXPECT_FLOAT_EQ(UpgradeHelper::Factor(100), 0.0f);
 }
 
 }  // namespace

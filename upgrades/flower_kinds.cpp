@@ -1,0 +1,121 @@
+#include "upgrades/flower_kinds.h"
+
+#include <array>
+
+#include "engine/saturating.h"
+#include "record/text_formats.h"
+
+namespace game {
+
+namespace {
+
+// Moves a stored save-time text `minutes` back; a text that does not read stays as it is.
+bool MoveBack(std::string& saveTime, int minutes) {
+    const auto earlier = EarlierSaveTime(saveTime, std::chrono::minutes{minutes});
+    if (!earlier)
+        return false;
+    saveTime = FormatSaveTime(*earlier);
+    return true;
+}
+
+bool OneCrystal(SaveData& save, engine::Random&) {
+    save.PremiumCurrency += 1;
+    return true;
+}
+
+bool FiveCrystals(SaveData& save, engine::Random&) {
+    save.PremiumCurrency += 5;
+    return true;
+}
+
+bool TenHoney(SaveData& save, engine::Random&) {
+    save.CurrentRunData.CurrentHoney += 10;
+    return true;
+}
+
+bool OneHiveTenMinutes(SaveData& save, engine::Random& random) {
+    auto& hives = save.CurrentRunData.PruchasedHives;
+    if (hives.empty())
+        return false;
+    const int pick = random.Range(0, static_cast<int>(hives.size()));
+    return MoveBack(hives[static_cast<size_t>(pick)].HiveProgress.SaveTime, 10);
+}
+
+bool AllHivesThirtyMinutes(SaveData& save, engine::Random&) {
+    bool changed = false;
+    for (HiveData& hive : save.CurrentRunData.PruchasedHives)
+        changed = MoveBack(hive.HiveProgress.SaveTime, 30) || changed;
+    return changed;
+}
+
+bool AllFlowersThirtyMinutes(SaveData& save, engine::Random&) {
+    bool changed = false;
+    for (ItemData& item : save.Items)
+        changed = MoveBack(item.StartPrepareTime, 30) || changed;
+    return changed;
+}
+
+using E = UpgradeEffect;
+
+constexpr FlowerKindRow Passive(std::string_view id, std::string_view description,
+                                int32_t E::*field, int32_t amount = 10) {
+    return {id, description, 1, field, amount, {}, nullptr};
+}
+
+constexpr FlowerKindRow Active(std::string_view id, std::string_view description, int minutes,
+                               std::string_view flash, bool (*reward)(SaveData&, engine::Random&)) {
+    return {id, description, minutes, nullptr, 0, flash, reward};
+}
+
+constexpr std::array kRows{
+    Passive("Amorphophallus", "Increase Bees Wax Collected by 10%",
+            &E::BeesWaxCollectedPerHarvestPercent),
+    Passive("Andre", "Increase Bees Wax Storage by 10%", &E::BeesWaxStoragePerBankPercantage),
+    Passive("BleedingHeart", "Reduce Hex Build time by 10%", &E::HexBuildTimeReductionPercent),
+    Passive("Buttercup", "Increase Nectar Collection by 10%", &E::NectarCollectedPerHarvestPercent),
+    Passive("Calla", "Increase Nectar Storage by 10%", &E::NectarStoragePerFlower),
+    Passive("Chamomile", "Reduce House Build Time by 10%", &E::HouseBuildTimeReductionPercent),
+    Passive("Dandelion", "Reduce House build Cost by 10%", &E::HouseBuildCostReductionPercent),
+    Passive("Ficaria", "Reduce Bank build Cost by 10%", &E::BankBuildCostReductionPercent),
+    Passive("Fuchsia", "Reduce Bank build Time by 10%", &E::BankBuildTimetReductionPercent),
+    Passive("Gerbara", "Reduce Honey build Cost by 10%", &E::HoneyBuildCostReductionPercent),
+    Passive("Iris", "Reduce Honey build Time by 10%", &E::HoneyBuildTimeReductionPercent),
+    Active("Lavender", "Provides a Crystal", 60, "+1 Crystal", OneCrystal),
+    Active("Lily", "Provides 5 Crystals", 600, "+5 Crystals", FiveCrystals),
+    Active("Lotus", "Advance a random Hive +10 mins", 60, "Advance 10 Minutes", OneHiveTenMinutes),
+    Active("MayLily", "Advance All Hives +30 mins", 600, "All Hives +30 Minutes",
+           AllHivesThirtyMinutes),
+    Active("Mimosa", "Advance All Flowers 30 Minutes", 600, "All Flowers +30 Minutes",
+           AllFlowersThirtyMinutes),
+    Passive("Myosotia", "Reduce Honey Cost of Resource Upgrades",
+            &E::ResourceUpgradeCostReductionPercent),
+    Passive("Narcissus", "Reduce Honey Cost of Bee Upgrades", &E::BeeUpgradeCostReductionPercent),
+    Active("Sunflower", "10 Honey", 120, "+10 Honey", TenHoney),
+    Passive("Violet", "Increase Duration of Fast Forward", &E::FastForwardTimeBonusMinutes, 1),
+};
+
+}  // namespace
+
+std::span<const FlowerKindRow> FlowerKindRows() {
+    return kRows;
+}
+
+engine::Ticks FlowerKind::PrepareTime() const {
+    return std::chrono::minutes{row_->PrepareMinutes};
+}
+
+void FlowerKind::ApplyBonus(UpgradeEffect& bonus) const {
+    if (row_->BonusField)
+        bonus.*(row_->BonusField) =
+            engine::SaturatingAdd(bonus.*(row_->BonusField), row_->BonusAmount);
+}
+
+void FlowerKind::HarvestAction(SaveData& save, engine::Random& random,
+                               const RewardFlash& flash) const {
+    if (!row_->Reward || !flash)
+        return;
+    auto* reward = row_->Reward;
+    flash(std::string(row_->FlashText), [&save, &random, reward] { return reward(save, random); });
+}
+
+}  // namespace game

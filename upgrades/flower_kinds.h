@@ -1,0 +1,47 @@
+// The twenty collectible flower kinds, one table row each, in the order the discovery draws
+// from.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "collectibles/collectible_item_definition.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+// What a kind is; passive kinds name the bonus field they raise, active kinds their harvest.
+struct FlowerKindRow {
+    std::string_view TemplateID;
+    std::string_view Description;
+    int PrepareMinutes = 1;
+    int32_t UpgradeEffect::*BonusField = nullptr;
+    int32_t BonusAmount = 0;
+    std::string_view FlashText;
+    // The deferred reward of a harvest; null for a passive kind.
+    bool (*Reward)(SaveData& save, engine::Random& random) = nullptr;
+};
+
+// Every kind, in declaration order.
+[[nodiscard]] std::span<const FlowerKindRow> FlowerKindRows();
+
+// A flower kind made from its row.
+class FlowerKind final : public CollectibleItemDefinition {
+public:
+    explicit FlowerKind(const FlowerKindRow& row) : row_(&row) {}
+
+    [[nodiscard]] std::string_view TemplateID() const override { return row_->TemplateID; }
+    [[nodiscard]] engine::Ticks PrepareTime() const override;
+    void ApplyBonus(UpgradeEffect& bonus) const override;
+    [[nodiscard]] bool IsActive() const override { return row_->Reward != nullptr; }
+    void HarvestAction(SaveData& save, engine::Random& random,
+                       const RewardFlash& flash) const override;
+    [[nodiscard]] std::string_view Description() const override { return row_->Description; }
+
+private:
+    const FlowerKindRow* row_;
+};
+
+}  // namespace game
