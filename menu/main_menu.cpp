@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "menu/hive_list.h"
+#include "menu/items_tab.h"
 #include "menu/lab_tab.h"
 #include "menu/main_resource_overlay.h"
 #include "menu/main_tab.h"
@@ -34,7 +35,10 @@ constexpr MainMenuTab kTabRows[] = {
          return BuildLabTab(scene, parent);
      }},
     {"Shop", &GameFeatureProgress::ShowShop, true, BuildComingSoonTab},
-    {"Items", &GameFeatureProgress::ShowItem, false, BuildComingSoonTab},
+    {"Items", &GameFeatureProgress::ShowItem, false,
+     [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
+         return BuildItemsTab(scene, parent);
+     }},
 };
 }  // namespace
 

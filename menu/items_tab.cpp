@@ -1,0 +1,486 @@
+#include "menu/items_tab.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "collectibles/flower_pictures.h"
+#include "menu/menu_feedback.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/text_formats.h"
+#include "ui/dialogs.h"
+#include "ui/shared_services.h"
+#include "ui/tips.h"
+#include "ui/widget_helpers.h"
+#include "upgrades/common_upgrades.h"
+#include "upgrades/upgrade_helper.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kCardColor = engine::Color::Rgb(0x3A2C1E);
+constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
+constexpr engine::Color kTrackColor = engine::Color::Rgb(0x4A3A2A);
+constexpr engine::Color kGrowColor = engine::Color::Rgb(0x8BC96F);
+constexpr engine::Color kDigColor = engine::Color::Rgb(0x8A5A3C);
+
+constexpr float kHoldSeconds = 1.0f;
+constexpr float kWidth = 1040.0f;
+constexpr float kLeft = 20.0f;
+constexpr float kCardHeight = 318.0f;
+constexpr float kCardGap = 18.0f;
+constexpr float kTextLeft = 200.0f;
+
+SaveData* Save() {
+    return GameLoader::GameSaveData().get();
+}
+
+engine::Text* AddText(engine::Scene& scene, engine::Widget* parent, std::string text,
+                      engine::Rect rect, float size, engine::Color color,
+                      engine::HAlign align = engine::HAlign::Left, bool bold = false) {
+    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
+    t->halign = align;
+    t->bold = bold;
+    return t;
+}
+
+engine::Slider* AddBar(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
+                       engine::Color fill) {
+    auto* bar = AddWidget<engine::Slider>(scene, parent, rect);
+    bar->interactable = false;
+    bar->raycastTarget = false;
+    bar->disabledColor = engine::Color::White();
+    bar->trackColor = kTrackColor;
+    bar->fillColor = fill;
+    bar->handleColor = engine::Color::White().WithAlpha(0.0f);
+    return bar;
+}
+
+LongHoldButton* AddHold(engine::Scene& scene, engine::Widget* parent, const char* label,
+                        engine::Rect rect, engine::Color color, engine::Color ink) {
+    auto* b = LongHoldButton::Create(scene, parent, label, rect);
+    b->color = color;
+    b->SetTimeMax(kHoldSeconds);
+    if (auto* text = b->FindInChildren<engine::Text>()) {
+        text->color = ink;
+        text->bold = true;
+        text->fontSize = 40.0f;
+    }
+    return b;
+}
+
+float HoldShare(const LongHoldButton& button) {
+    return button.TimeMax() > 0 ? std::clamp(button.TimeLeft / button.TimeMax(), 0.0f, 1.0f) : 0.0f;
+}
+
+CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
+    auto* row = scene.Create<CollectibleItem>();
+    row->SetName("CollectibleItem");
+    row->SetParent(&list);
+    row->sizeDelta = {kWidth, kCardHeight};
+    auto* card = AddPanel(scene, row, {0, 0, kWidth, kCardHeight - kCardGap}, kCardColor, true);
+    row->ItemImage = AddWidget<engine::Image>(scene, card, {20, 20, 160, 160});
+    row->ItemImage->raycastTarget = false;
+    row->ItemImage->preserveAspect = true;
+    row->Title = AddText(scene, card, "", {kTextLeft, 14, 560, 64}, 46, kWaxColor,
+                         engine::HAlign::Left, true);
+    row->Description = AddText(scene, card, "", {kTextLeft, 78, 560, 110}, 30, kMuted);
+    row->Description->wrap = true;
+    row->Description->valign = engine::VAlign::Top;
+
+    row->TimerObject = AddWidget<engine::Widget>(scene, card, {780, 20, 240, 110});
+    row->TimeLeftText = AddText(scene, row->TimerObject, "", {0, 0, 240, 60}, 44, kHoneyColor,
+                                engine::HAlign::Right, true);
+    row->ProgressSlider = AddBar(scene, row->TimerObject, {0, 70, 240, 30}, kGrowColor);
+
+    // The hold's strip: what is held, and its bar running out.
+    row->HoldText =
+        AddText(scene, card, "", {20, 196, 470, 40}, 34, kHoneyColor, engine::HAlign::Left, true);
+    row->HarvestSlider = AddBar(scene, card, {20, 244, 470, 28}, kHoneyColor);
+    row->TrashSlider = AddBar(scene, card, {20, 244, 470, 28}, kDigColor);
+    row->HoldText->SetActive(false);
+
+    row->HarvestButton =
+        AddHold(scene, card, "Harvest", {510, 186, 250, 96}, kHoneyColor, kDarkColor);
+    row->Trash = AddHold(scene, card, "Dig Up", {776, 186, 244, 96}, kDigColor, kWaxColor);
+
+    CollectibleItem* self = row;
+    row->Keep(row->HarvestButton->onDown.Subscribe([self] { self->HarvestStart(); }));
+    row->Keep(row->HarvestButton->onUp.Subscribe([self] { self->HarvestCancel(); }));
+    row->Keep(row->HarvestButton->onFinish.Subscribe([self] { self->HarvestFinish(); }));
+    row->Keep(row->Trash->onDown.Subscribe([self] { self->TrashStart(); }));
+    row->Keep(row->Trash->onUp.Subscribe([self] { self->TrashCancel(); }));
+    row->Keep(row->Trash->onFinish.Subscribe([self] { self->TrashFinished(); }));
+
+    row->TrashSlider->SetActive(false);
+    row->DisableHarvest();
+    return row;
+}
+
+}  // namespace
+
+std::string FormatCountdown(engine::Ticks remaining) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
+    return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+// --- one flower's card ---
+
+void CollectibleItem::Setup(std::shared_ptr<const CollectibleItemDefinition> def,
+                            ItemsTab* parent) {
+    ItemDefinition = std::move(def);
+    Parent = parent;
+    if (!ItemDefinition)
+        return;
+    ItemImage->SetPicture(ItemDefinition->ItemSprite(GetEngine().Pictures()));
+    Title->text = ItemDefinition->ItemName();
+    Description->text = std::string(ItemDefinition->Description());
+    TimerObject->SetActive(ItemDefinition->IsActive());
+}
+
+void CollectibleItem::DisableHarvest() {
+    HarvestAvailible = false;
+    HarvestButton->interactable = false;
+    HarvestSlider->SetActive(false);
+}
+
+void CollectibleItem::Refresh() {
+    if (!ItemDefinition)
+        return;
+    const engine::Ticks grow = ItemDefinition->PrepareTime();
+    engine::Ticks remaining = grow - (UtcNow() - StartTime);
+    if (remaining <= engine::Ticks{0}) {
+        remaining = engine::Ticks{0};
+        if (!HarvestAvailible) {
+            HarvestAvailible = true;
+            HarvestButton->interactable = true;
+        }
+        TimeLeftText->text = "Ready";
+    } else {
+        TimeLeftText->text = FormatCountdown(remaining);
+    }
+    ProgressSlider->SetValueWithoutNotify(
+        grow > engine::Ticks{0}
+            ? static_cast<float>(static_cast<double>((grow - remaining).count()) /
+                                 static_cast<double>(grow.count()))
+            : 1.0f);
+}
+
+void CollectibleItem::Update() {
+    if (Trash->Holding)
+        TrashSlider->SetValueWithoutNotify(HoldShare(*Trash));
+    if (HarvestButton->Holding)
+        HarvestSlider->SetValueWithoutNotify(HoldShare(*HarvestButton));
+    Refresh();
+}
+
+void CollectibleItem::HarvestStart() {
+    HoldText->text = "Harvest";
+    HoldText->SetActive(true);
+    TrashSlider->SetActive(false);
+    HarvestSlider->SetValueWithoutNotify(1.0f);
+    HarvestSlider->SetActive(true);
+}
+
+void CollectibleItem::HarvestCancel() {
+    HarvestSlider->SetActive(false);
+    HoldText->SetActive(false);
+}
+
+void CollectibleItem::HarvestFinish() {
+    HarvestCancel();
+    if (!HarvestAvailible)
+        return;
+    StartTime = UtcNow();
+    DisableHarvest();
+    if (Parent)
+        Parent->ItemHarvested(*this);
+}
+
+void CollectibleItem::TrashStart() {
+    HoldText->text = "Reclaim Seed";
+    HoldText->SetActive(true);
+    HarvestSlider->SetActive(false);
+    TrashSlider->SetValueWithoutNotify(1.0f);
+    TrashSlider->SetActive(true);
+}
+
+void CollectibleItem::TrashCancel() {
+    TrashSlider->SetActive(false);
+    HoldText->SetActive(false);
+}
+
+void CollectibleItem::TrashFinished() {
+    TrashCancel();
+    if (trashed)
+        return;
+    trashed = true;
+    if (Parent)
+        Parent->ItemTrashed(*this);
+}
+
+// --- the tab ---
+
+bool ItemsTab::Availible() {
+    const SaveData* save = Save();
+    return save && save->FeatureProgress.ShowItem;
+}
+
+void ItemsTab::Start() {
+    AscendCancel();
+    if (SharedServices* common = Shared())
+        Keep(common->DataChanged.Subscribe([this] {
+            UpdateUI();
+            if (UpgradeHelper* helper = UpgradeHelper::Instance())
+                helper->RecalculateBonuses();
+        }));
+    Keep(GetEngine().DumpRequested.Subscribe(
+        [this](nlohmann::ordered_json& state) { state["items"] = Describe(); }));
+}
+
+void ItemsTab::Update() {
+    if (Ascending)
+        AscendSlider->SetValueWithoutNotify(HoldShare(*DiscoverButton));
+}
+
+void ItemsTab::ActivateTab() {
+    for (CollectibleItem* row : Rows())
+        RemoveWidget(*row);
+    if (const SaveData* save = Save()) {
+        // The cards follow the save game's records, which the bonuses are rebuilt from too.
+        for (const ItemData& item : save->Items) {
+            auto def = UpgradeUtil::MakeItem(item.TemplateID);
+            if (!def)
+                continue;
+            CollectibleItem* row = MakeItemRow(GetScene(), *ItemContainer);
+            row->Setup(std::move(def), this);
+            row->ID = item.ID;
+            const auto start = ParseSaveTime(item.StartPrepareTime);
+            row->StartTime = start ? start->utc : UtcNow();
+            // A flower grown while the game was closed is ready in the first frame.
+            row->Refresh();
+        }
+    }
+    UpdateUI();
+    if (SaveData* save = Save())
+        TipHelper::LoadTips(this, TipDialogue::ItemSelected, save->TutorialProgress.ItemSelected,
+                            nullptr);
+}
+
+void ItemsTab::AscendStart() {
+    Ascending = true;
+    AscendSlider->SetValueWithoutNotify(1.0f);
+    AscendPanel->SetActive(true);
+}
+
+void ItemsTab::AscendCancel() {
+    Ascending = false;
+    if (AscendPanel)
+        AscendPanel->SetActive(false);
+}
+
+void ItemsTab::DiscoverItemClicked() {
+    AscendCancel();
+    SaveData* save = Save();
+    if (discovering_ || !save || save->SeedCount < kSeedCost)
+        return;
+    DiscoverButton->interactable = false;
+    save->SeedCount -= kSeedCost;
+    NewItem(1);
+}
+
+void ItemsTab::NewItem(int seedCount) {
+    const auto& kinds = UpgradeUtil::PossibleItems();
+    if (kinds.empty())
+        return;
+    discovering_ = true;
+    const auto index =
+        static_cast<size_t>(GetEngine().Rng().Range(0, static_cast<int>(kinds.size())));
+    std::shared_ptr<const CollectibleItemDefinition> def = kinds[index].make();
+    PlayMenuSound("UpgradePurchased");
+    engine::Handle<ItemsTab> self(this);
+    FlashReward(
+        GetEngine(), def->ItemName(),
+        [self, def, seedCount] {
+            ItemsTab* tab = self.Get();
+            SaveData* save = Save();
+            if (!save)
+                return;
+            const engine::WallTime now = UtcNow();
+            const std::string id = tab && !tab->IsDestroyed()
+                                       ? FormatIdentity(NewIdentity(tab->GetEngine().Rng()))
+                                       : NewIdentityText();
+            if (tab && !tab->IsDestroyed()) {
+                CollectibleItem* row = tab->AddDiscoveredItem(def);
+                row->ID = id;
+                row->StartTime = now;
+                row->Refresh();
+            }
+            save->Items.push_back(ItemData{std::string(def->TemplateID()), id,
+                                           FormatSaveTime(engine::LocalDateTime{now, {}})});
+            GameLoader::Save();
+            const int left = seedCount - 1;
+            if (tab && !tab->IsDestroyed()) {
+                tab->discovering_ = left > 0;
+                tab->UpdateUI();
+                if (left > 0)
+                    tab->NewItem(left);
+            }
+            InvokeDataChanged();
+        },
+        def->ItemSprite(GetEngine().Pictures()));
+}
+
+CollectibleItem* ItemsTab::AddDiscoveredItem(std::shared_ptr<const CollectibleItemDefinition> def) {
+    CollectibleItem* row = MakeItemRow(GetScene(), *ItemContainer);
+    row->Setup(std::move(def), this);
+    return row;
+}
+
+void ItemsTab::ItemHarvested(CollectibleItem& row) {
+    SaveData* save = Save();
+    if (!save || !row.ItemDefinition)
+        return;
+    engine::Engine& engine = GetEngine();
+    const std::string picture = row.ItemDefinition->ItemSprite(engine.Pictures());
+    row.ItemDefinition->HarvestAction(
+        *save, engine.Rng(), [&engine, save, picture](std::string text, HarvestReward reward) {
+            FlashReward(
+                engine, std::move(text),
+                [save, reward = std::move(reward)] {
+                    // A save game loaded during the flash is not the one the reward was for.
+                    if (Save() != save || !reward || !reward())
+                        return;
+                    GameLoader::Save();
+                    InvokeDataChanged();
+                },
+                picture);
+        });
+    const std::string now = FormatSaveTime(engine::LocalDateTime{row.StartTime, {}});
+    for (ItemData& item : save->Items)
+        if (item.ID == row.ID)
+            item.StartPrepareTime = now;
+    GameLoader::Save();
+}
+
+void ItemsTab::ItemTrashed(CollectibleItem& row) {
+    const std::string id = row.ID;
+    row.Trash->interactable = false;
+    RemoveWidget(row);
+    PlayMenuSound("TabClick");
+    engine::Handle<ItemsTab> self(this);
+    FlashReward(GetEngine(), "Reclaim Seed", [self, id] {
+        SaveData* save = Save();
+        if (!save)
+            return;
+        std::erase_if(save->Items, [&id](const ItemData& item) { return item.ID == id; });
+        save->SeedCount += kSeedCost;
+        GameLoader::Save();
+        if (ItemsTab* tab = self.Get(); tab && !tab->IsDestroyed())
+            tab->UpdateUI();
+    });
+}
+
+void ItemsTab::UpdateUI() {
+    const SaveData* save = Save();
+    const int seeds = save ? save->SeedCount : 0;
+    SeedCountText->text = fmt::format("Seeds: {}", seeds);
+    SeedCostText->text = fmt::format("{}", kSeedCost);
+    DiscoverButton->interactable = seeds >= kSeedCost && !discovering_;
+    if (CommonUpgrades* common = CommonUpgrades::Instance())
+        common->RestoreItems();
+}
+
+std::vector<CollectibleItem*> ItemsTab::Rows() const {
+    std::vector<CollectibleItem*> rows;
+    if (!ItemContainer)
+        return rows;
+    for (const auto& child : ItemContainer->Children())
+        if (auto* row = dynamic_cast<CollectibleItem*>(child.Get()); row && !row->IsDestroyed())
+            rows.push_back(row);
+    return rows;
+}
+
+nlohmann::ordered_json ItemsTab::Describe() const {
+    nlohmann::ordered_json items;
+    const SaveData* save = Save();
+    items["seeds"] = save ? save->SeedCount : 0;
+    auto rows = nlohmann::ordered_json::array();
+    for (const CollectibleItem* row : Rows()) {
+        if (!row->ItemDefinition)
+            continue;
+        rows.push_back({{"kind", std::string(row->ItemDefinition->TemplateID())},
+                        {"name", row->Title->text},
+                        {"countdown", row->TimeLeftText->text},
+                        {"harvest", row->HarvestButton->interactable}});
+    }
+    items["rows"] = rows;
+    nlohmann::ordered_json bonus = nlohmann::ordered_json::object();
+    if (const UpgradeHelper* helper = UpgradeHelper::Instance()) {
+        const UpgradeEffect& b = helper->Bonus;
+#define COMBWRIGHT_BONUS_FIELD(name) bonus[#name] = b.name
+        COMBWRIGHT_BONUS_FIELD(BeesWaxCollectedPerHarvestPercent);
+        COMBWRIGHT_BONUS_FIELD(BeesWaxStoragePerBankPercantage);
+        COMBWRIGHT_BONUS_FIELD(HexBuildTimeReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(HexBuildCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(NectarCollectedPerHarvestPercent);
+        COMBWRIGHT_BONUS_FIELD(NectarStoragePerFlower);
+        COMBWRIGHT_BONUS_FIELD(NectarStorageBuildTimeReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(NectarStorageBuildCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(HouseBuildTimeReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(HouseBuildCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(BankBuildCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(BankBuildTimetReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(HoneyBuildCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(HoneyBuildTimeReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(ResourceUpgradeCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(BeeUpgradeCostReductionPercent);
+        COMBWRIGHT_BONUS_FIELD(FastForwardTimeBonusMinutes);
+#undef COMBWRIGHT_BONUS_FIELD
+    }
+    items["bonus"] = bonus;
+    return items;
+}
+
+ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
+    RegisterFlowerPictures(scene.GetEngine().Pictures());
+
+    auto* tab = scene.Create<ItemsTab>();
+    tab->SetName("ItemsTab");
+    tab->SetParent(parent);
+    tab->SetRect(kMenuTabRect);
+
+    // The seed box: how many seeds, what a discovery costs, and the hold that spends one.
+    auto* head = AddPanel(scene, tab, {kLeft, 12, kWidth, 170}, kCardColor, true);
+    AddText(scene, head, "Garden", {30, 10, 500, 70}, 56, kHoneyColor, engine::HAlign::Left, true);
+    tab->SeedCountText = AddText(scene, head, "Seeds: 0", {30, 90, 330, 60}, 42, kWaxColor);
+    AddText(scene, head, "Cost", {370, 96, 110, 50}, 34, kMuted, engine::HAlign::Right);
+    tab->SeedCostText =
+        AddText(scene, head, "1", {490, 90, 80, 60}, 42, kWaxColor, engine::HAlign::Left, true);
+    tab->DiscoverButton =
+        AddHold(scene, head, "Discover", {640, 25, 380, 120}, kHoneyColor, kDarkColor);
+    tab->DiscoverButton->SetTimeMax(kHoldSeconds);
+
+    auto* ascend = AddPanel(scene, tab, {kLeft, 190, kWidth, 70}, kCardColor, true);
+    AddText(scene, ascend, "Planting a seed...", {24, 0, 440, 70}, 36, kHoneyColor,
+            engine::HAlign::Left, true);
+    tab->AscendSlider = AddBar(scene, ascend, {470, 20, 546, 30}, kHoneyColor);
+    tab->AscendPanel = ascend;
+
+    tab->ItemContainer =
+        AddWidget<engine::ListLayout>(scene, tab, {kLeft, 270, kWidth, 1500 - 270});
+    tab->ItemContainer->axis = engine::ListLayout::Axis::Vertical;
+    tab->ItemContainer->scrollable = true;
+    tab->ItemContainer->spacing = 0;
+
+    tab->Keep(tab->DiscoverButton->onDown.Subscribe([tab] { tab->AscendStart(); }));
+    tab->Keep(tab->DiscoverButton->onUp.Subscribe([tab] { tab->AscendCancel(); }));
+    tab->Keep(tab->DiscoverButton->onFinish.Subscribe([tab] { tab->DiscoverItemClicked(); }));
+    ascend->SetActive(false);
+    return tab;
+}
+
+}  // namespace game
