@@ -131,6 +131,17 @@ bool ParsePoint(const std::vector<std::string>& w, engine::Vec2& p, std::string&
     return true;
 }
 
+// Which of several buttons with one label: 1 for the first drawn.
+bool ParseOrdinal(const std::string& word, int& nth, std::string& error) {
+    double number = 0;
+    if (!ParseNumber(word, number) || number < 1 || number != std::floor(number) || number > 1e6) {
+        error = fmt::format("the button number counts from 1, not '{}'", word);
+        return false;
+    }
+    nth = static_cast<int>(number);
+    return true;
+}
+
 bool IsUnder(const engine::Object* hit, const engine::Object* target) {
     for (const engine::Object* o = hit; o; o = o->Parent())
         if (o == target)
@@ -141,9 +152,24 @@ bool IsUnder(const engine::Object* hit, const engine::Object* target) {
 }  // namespace
 
 engine::Button* ScriptRunner::PressButton(const std::string& label, bool mustBeInteractable,
-                                          std::string& error) {
+                                          std::string& error, int nth) {
     engine::UISystem& ui = engine_.UI();
-    engine::Button* button = ui.FindVisibleButton(label);
+    engine::Button* button = nullptr;
+    if (nth <= 0) {
+        button = ui.FindVisibleButton(label);
+    } else {
+        int seen = 0;
+        ui.ForEachVisible([&](engine::Widget& w) {
+            if (auto* b = dynamic_cast<engine::Button*>(&w); b && !button && b->Label() == label)
+                if (++seen == nth)
+                    button = b;
+        });
+        if (!button && seen > 0) {
+            error =
+                fmt::format("no visible button \"{}\" number {} (there are {})", label, nth, seen);
+            return nullptr;
+        }
+    }
     if (!button) {
         std::string seen;
         ui.ForEachVisible([&](engine::Widget& w) {
@@ -174,8 +200,9 @@ engine::Button* ScriptRunner::PressButton(const std::string& label, bool mustBeI
     return button;
 }
 
-bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::string& error) {
-    if (!PressButton(label, true, error))
+bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::string& error,
+                         int nth) {
+    if (!PressButton(label, true, error, nth))
         return false;
     if (holdSeconds > 0)
         RunFor(holdSeconds);
@@ -283,9 +310,12 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "button") {
-        if (!WantArgs(w, 1, 1, "button LABEL", error))
+        if (!WantArgs(w, 1, 2, "button LABEL [N]", error))
             return false;
-        return Click(w[1], 0.0, error);
+        int nth = 0;
+        if (w.size() == 3 && !ParseOrdinal(w[2], nth, error))
+            return false;
+        return Click(w[1], 0.0, error, nth);
     }
     if (cmd == "pressbutton") {
         // Presses and keeps holding, greyed-out buttons too (they show why): "release" lets go.
@@ -294,13 +324,16 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         return PressButton(w[1], false, error) != nullptr;
     }
     if (cmd == "hold") {
-        if (!WantArgs(w, 2, 2, "hold LABEL SECONDS", error))
+        if (!WantArgs(w, 2, 3, "hold LABEL SECONDS [N]", error))
             return false;
         if (!ParseNumber(w[2], number) || number < 0) {
             error = fmt::format("hold takes seconds, not '{}'", w[2]);
             return false;
         }
-        return Click(w[1], number, error);
+        int nth = 0;
+        if (w.size() == 4 && !ParseOrdinal(w[3], nth, error))
+            return false;
+        return Click(w[1], number, error, nth);
     }
     if (cmd == "advance") {
         if (!WantArgs(w, 1, 1, "advance DURATION", error))

@@ -39,10 +39,11 @@ public:
 private:
     void Step(int frames);
     void RunFor(double realSeconds);
-    bool Click(const std::string& label, double holdSeconds, std::string& error);
+    // `nth` picks the nth visible button with the label in drawing order, from 1; 0 the topmost.
+    bool Click(const std::string& label, double holdSeconds, std::string& error, int nth = 0);
     // Presses the visible button with that label and keeps it down; null with `error` if none.
     engine::Button* PressButton(const std::string& label, bool mustBeInteractable,
-                                std::string& error);
+                                std::string& error, int nth = 0);
 
     engine::Engine& engine_;
     std::ostream& out_;

@@ -233,6 +233,9 @@ void ItemsTab::Start() {
     AscendCancel();
     if (SharedServices* common = Shared())
         Keep(common->DataChanged.Subscribe([this] {
+            // The garden's own refresh; elsewhere the run's flowers are rebuilt by their keeper.
+            if (!ActiveInHierarchy())
+                return;
             UpdateUI();
             if (UpgradeHelper* helper = UpgradeHelper::Instance())
                 helper->RecalculateBonuses();
