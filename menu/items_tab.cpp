@@ -139,6 +139,8 @@ void CollectibleItem::Setup(std::shared_ptr<const CollectibleItemDefinition> def
     Title->text = ItemDefinition->ItemName();
     Description->text = std::string(ItemDefinition->Description());
     TimerObject->SetActive(ItemDefinition->IsActive());
+    // A flower that gives a bonus has nothing to harvest.
+    HarvestButton->SetActive(ItemDefinition->IsActive());
 }
 
 void CollectibleItem::DisableHarvest() {
@@ -415,10 +417,11 @@ nlohmann::ordered_json ItemsTab::Describe() const {
     for (const CollectibleItem* row : Rows()) {
         if (!row->ItemDefinition)
             continue;
-        rows.push_back({{"kind", std::string(row->ItemDefinition->TemplateID())},
-                        {"name", row->Title->text},
-                        {"countdown", row->TimeLeftText->text},
-                        {"harvest", row->HarvestButton->interactable}});
+        rows.push_back(
+            {{"kind", std::string(row->ItemDefinition->TemplateID())},
+             {"name", row->Title->text},
+             {"countdown", row->TimeLeftText->text},
+             {"harvest", row->HarvestButton->interactable && row->HarvestButton->ActiveSelf()}});
     }
     items["rows"] = rows;
     nlohmann::ordered_json bonus = nlohmann::ordered_json::object();
