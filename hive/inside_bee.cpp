@@ -77,8 +77,15 @@ engine::Vec2 InsideBee::PerchOn(const HexTile& cell) const {
                                                              {0.0f, -1.0f},
                                                              {0.5f, -0.866f},
                                                              {0.866f, -0.5f}}};
-    uint64_t mix = CreationIndex() * 0x9E3779B97F4A7C15ull;
-    mix ^= cell.CreationIndex() + 0x7F4A7C15ull + (mix << 6) + (mix >> 2);
+    // From the bee's identity and the cell's coordinates, not creation order: how many objects
+    // other scenes made before the hive must not move where its bees rest.
+    uint64_t mix = 0;
+    for (const uint8_t byte : ID.bytes)
+        mix = (mix ^ byte) * 0x100000001B3ull;
+    mix *= 0x9E3779B97F4A7C15ull;
+    const auto coords = (static_cast<uint64_t>(static_cast<uint32_t>(cell.CoordI)) << 32) |
+                        static_cast<uint32_t>(cell.CoordJ);
+    mix ^= coords + 0x7F4A7C15ull + (mix << 6) + (mix >> 2);
     mix *= 0xBF58476D1CE4E5B9ull;
     const engine::Vec2 spot = kSpots[static_cast<size_t>((mix >> 33) % kSpots.size())];
     return cell.Position().XY() + spot * kPerchRadius;
