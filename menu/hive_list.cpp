@@ -97,15 +97,6 @@ std::string FlashPicture(engine::Engine& engine, Member HivePictures::*picture) 
     return found ? found->path : std::string();
 }
 
-engine::Text* Label(engine::Scene& scene, engine::Widget* parent, std::string text,
-                    engine::Rect rect, float size, engine::Color color,
-                    engine::HAlign align = engine::HAlign::Left, bool bold = false) {
-    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
-    t->halign = align;
-    t->bold = bold;
-    return t;
-}
-
 LongHoldButton* HoldButton(engine::Scene& scene, engine::Widget* parent, const char* label,
                            engine::Rect rect, engine::Color color, engine::Color ink) {
     auto* b = LongHoldButton::Create(scene, parent, label, rect);
@@ -129,23 +120,23 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->SetParent(&list);
     item->sizeDelta = {kEntryWidth, kEntryHeight};
     AddPanel(scene, item, {0, 0, kEntryWidth, kEntryHeight - 16}, kEntryColor, true);
-    item->title =
-        Label(scene, item, "", {36, 16, 620, 80}, 60, kHoneyColor, engine::HAlign::Left, true);
-    Label(scene, item, "Honey", {690, 26, 170, 60}, 36, kMuted, engine::HAlign::Right);
-    item->HarvestCountText =
-        Label(scene, item, "X", {870, 16, 140, 80}, 60, kWaxColor, engine::HAlign::Left, true);
-    item->HarvestsLeftText = Label(scene, item, "", {36, 96, 968, 44}, 34, kMuted);
+    item->title = AddAlignedText(scene, item, "", {36, 16, 620, 80}, 60, kHoneyColor,
+                                 engine::HAlign::Left, true);
+    AddAlignedText(scene, item, "Honey", {690, 26, 170, 60}, 36, kMuted, engine::HAlign::Right);
+    item->HarvestCountText = AddAlignedText(scene, item, "X", {870, 16, 140, 80}, 60, kWaxColor,
+                                            engine::HAlign::Left, true);
+    item->HarvestsLeftText = AddAlignedText(scene, item, "", {36, 96, 968, 44}, 34, kMuted);
 
-    Label(scene, item, "Away", {36, 150, 300, 40}, 30, kMuted);
-    item->IdleTimeText = Label(scene, item, "0", {36, 188, 300, 60}, 46, kWaxColor);
-    Label(scene, item, "Bees", {380, 150, 300, 40}, 30, kMuted);
-    item->BeeCountText = Label(scene, item, "", {380, 188, 300, 60}, 46, kWaxColor);
-    Label(scene, item, "Cells", {720, 150, 290, 40}, 30, kMuted);
-    item->HexCountText = Label(scene, item, "", {720, 188, 290, 60}, 46, kWaxColor);
+    AddAlignedText(scene, item, "Away", {36, 150, 300, 40}, 30, kMuted);
+    item->IdleTimeText = AddAlignedText(scene, item, "0", {36, 188, 300, 60}, 46, kWaxColor);
+    AddAlignedText(scene, item, "Bees", {380, 150, 300, 40}, 30, kMuted);
+    item->BeeCountText = AddAlignedText(scene, item, "", {380, 188, 300, 60}, 46, kWaxColor);
+    AddAlignedText(scene, item, "Cells", {720, 150, 290, 40}, 30, kMuted);
+    item->HexCountText = AddAlignedText(scene, item, "", {720, 188, 290, 60}, 46, kWaxColor);
 
     // The hold's strip: its label, and under it the bar running out.
-    item->HoldText =
-        Label(scene, item, "", {36, 260, 968, 46}, 36, kHoneyColor, engine::HAlign::Left, true);
+    item->HoldText = AddAlignedText(scene, item, "", {36, 260, 968, 46}, 36, kHoneyColor,
+                                    engine::HAlign::Left, true);
     item->TrashSlider = AddWidget<engine::Slider>(scene, item, {36, 312, 968, 30});
     item->TrashSlider->raycastTarget = false;
     item->TrashSlider->fillColor = kHoneyColor;
@@ -191,9 +182,9 @@ HivePickerItem* MakeUnlockEntry(engine::Scene& scene, HiveList& list) {
     item->SetParent(&list);
     item->sizeDelta = {kEntryWidth, kUnlockHeight};
     AddPanel(scene, item, {0, 0, kEntryWidth, kUnlockHeight - 16}, kEntryColor, true);
-    item->title = Label(scene, item, "A new hive", {36, 20, 600, 80}, 56, kHoneyColor,
-                        engine::HAlign::Left, true);
-    Label(scene, item, "Room for one more hive", {36, 110, 600, 60}, 36, kMuted);
+    item->title = AddAlignedText(scene, item, "A new hive", {36, 20, 600, 80}, 56, kHoneyColor,
+                                 engine::HAlign::Left, true);
+    AddAlignedText(scene, item, "Room for one more hive", {36, 110, 600, 60}, 36, kMuted);
     item->OpenButton =
         AddTextButton(scene, item, "Unlock", {716, 42, 300, 120}, kHoneyColor, kDarkColor, 46.0f);
     item->Keep(item->OpenButton->onClick.Subscribe([item] { item->Unlock(); }));
@@ -661,8 +652,8 @@ HiveSelect* BuildHiveTab(engine::Scene& scene, engine::Widget* parent) {
     tab->SetName("HiveSelect");
     tab->SetParent(parent);
     tab->SetRect(kMenuTabRect);
-    tab->Title = Label(scene, tab, "Hives", {0, 20, 1080, 100}, 64, kHoneyColor,
-                       engine::HAlign::Center, true);
+    tab->Title = AddAlignedText(scene, tab, "Hives", {0, 20, 1080, 100}, 64, kHoneyColor,
+                                engine::HAlign::Center, true);
     tab->HiveList = AddWidget<game::HiveList>(scene, tab, {20, 140, 1040, 1340});
     tab->HiveList->axis = engine::ListLayout::Axis::Vertical;
     tab->HiveList->scrollable = true;

@@ -38,27 +38,6 @@ SaveData* Save() {
     return GameLoader::GameSaveData().get();
 }
 
-engine::Text* AddText(engine::Scene& scene, engine::Widget* parent, std::string text,
-                      engine::Rect rect, float size, engine::Color color,
-                      engine::HAlign align = engine::HAlign::Left, bool bold = false) {
-    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
-    t->halign = align;
-    t->bold = bold;
-    return t;
-}
-
-engine::Slider* AddBar(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
-                       engine::Color fill) {
-    auto* bar = AddWidget<engine::Slider>(scene, parent, rect);
-    bar->interactable = false;
-    bar->raycastTarget = false;
-    bar->disabledColor = engine::Color::White();
-    bar->trackColor = kTrackColor;
-    bar->fillColor = fill;
-    bar->handleColor = engine::Color::White().WithAlpha(0.0f);
-    return bar;
-}
-
 LongHoldButton* AddHold(engine::Scene& scene, engine::Widget* parent, const char* label,
                         engine::Rect rect, engine::Color color, engine::Color ink) {
     auto* b = LongHoldButton::Create(scene, parent, label, rect);
@@ -85,22 +64,23 @@ CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
     row->ItemImage = AddWidget<engine::Image>(scene, card, {20, 20, 160, 160});
     row->ItemImage->raycastTarget = false;
     row->ItemImage->preserveAspect = true;
-    row->Title = AddText(scene, card, "", {kTextLeft, 14, 560, 64}, 46, kWaxColor,
-                         engine::HAlign::Left, true);
-    row->Description = AddText(scene, card, "", {kTextLeft, 78, 560, 110}, 30, kMuted);
+    row->Title = AddAlignedText(scene, card, "", {kTextLeft, 14, 560, 64}, 46, kWaxColor,
+                                engine::HAlign::Left, true);
+    row->Description = AddAlignedText(scene, card, "", {kTextLeft, 78, 560, 110}, 30, kMuted);
     row->Description->wrap = true;
     row->Description->valign = engine::VAlign::Top;
 
     row->TimerObject = AddWidget<engine::Widget>(scene, card, {780, 20, 240, 110});
-    row->TimeLeftText = AddText(scene, row->TimerObject, "", {0, 0, 240, 60}, 44, kHoneyColor,
-                                engine::HAlign::Right, true);
-    row->ProgressSlider = AddBar(scene, row->TimerObject, {0, 70, 240, 30}, kGrowColor);
+    row->TimeLeftText = AddAlignedText(scene, row->TimerObject, "", {0, 0, 240, 60}, 44,
+                                       kHoneyColor, engine::HAlign::Right, true);
+    row->ProgressSlider =
+        AddProgressBar(scene, row->TimerObject, {0, 70, 240, 30}, kTrackColor, kGrowColor);
 
     // The hold's strip: what is held, and its bar running out.
-    row->HoldText =
-        AddText(scene, card, "", {20, 196, 470, 40}, 34, kHoneyColor, engine::HAlign::Left, true);
-    row->HarvestSlider = AddBar(scene, card, {20, 244, 470, 28}, kHoneyColor);
-    row->TrashSlider = AddBar(scene, card, {20, 244, 470, 28}, kDigColor);
+    row->HoldText = AddAlignedText(scene, card, "", {20, 196, 470, 40}, 34, kHoneyColor,
+                                   engine::HAlign::Left, true);
+    row->HarvestSlider = AddProgressBar(scene, card, {20, 244, 470, 28}, kTrackColor, kHoneyColor);
+    row->TrashSlider = AddProgressBar(scene, card, {20, 244, 470, 28}, kTrackColor, kDigColor);
     row->HoldText->SetActive(false);
 
     row->HarvestButton =
@@ -461,19 +441,20 @@ ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
 
     // The seed box: how many seeds, what a discovery costs, and the hold that spends one.
     auto* head = AddPanel(scene, tab, {kLeft, 12, kWidth, 170}, kCardColor, true);
-    AddText(scene, head, "Garden", {30, 10, 500, 70}, 56, kHoneyColor, engine::HAlign::Left, true);
-    tab->SeedCountText = AddText(scene, head, "Seeds: 0", {30, 90, 330, 60}, 42, kWaxColor);
-    AddText(scene, head, "Cost", {370, 96, 110, 50}, 34, kMuted, engine::HAlign::Right);
-    tab->SeedCostText =
-        AddText(scene, head, "1", {490, 90, 80, 60}, 42, kWaxColor, engine::HAlign::Left, true);
+    AddAlignedText(scene, head, "Garden", {30, 10, 500, 70}, 56, kHoneyColor, engine::HAlign::Left,
+                   true);
+    tab->SeedCountText = AddAlignedText(scene, head, "Seeds: 0", {30, 90, 330, 60}, 42, kWaxColor);
+    AddAlignedText(scene, head, "Cost", {370, 96, 110, 50}, 34, kMuted, engine::HAlign::Right);
+    tab->SeedCostText = AddAlignedText(scene, head, "1", {490, 90, 80, 60}, 42, kWaxColor,
+                                       engine::HAlign::Left, true);
     tab->DiscoverButton =
         AddHold(scene, head, "Discover", {640, 25, 380, 120}, kHoneyColor, kDarkColor);
     tab->DiscoverButton->SetTimeMax(kHoldSeconds);
 
     auto* ascend = AddPanel(scene, tab, {kLeft, 190, kWidth, 70}, kCardColor, true);
-    AddText(scene, ascend, "Planting a seed...", {24, 0, 440, 70}, 36, kHoneyColor,
-            engine::HAlign::Left, true);
-    tab->AscendSlider = AddBar(scene, ascend, {470, 20, 546, 30}, kHoneyColor);
+    AddAlignedText(scene, ascend, "Planting a seed...", {24, 0, 440, 70}, 36, kHoneyColor,
+                   engine::HAlign::Left, true);
+    tab->AscendSlider = AddProgressBar(scene, ascend, {470, 20, 546, 30}, kTrackColor, kHoneyColor);
     tab->AscendPanel = ascend;
 
     tab->ItemContainer =

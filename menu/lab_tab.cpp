@@ -55,15 +55,6 @@ Colors GameColors() {
     return Shared() ? Shared()->GameColors : Colors{};
 }
 
-engine::Text* AddText(engine::Scene& scene, engine::Widget* parent, std::string text,
-                      engine::Rect rect, float size, engine::Color color,
-                      engine::HAlign align = engine::HAlign::Left, bool bold = false) {
-    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
-    t->halign = align;
-    t->bold = bold;
-    return t;
-}
-
 // A picture that leaves the pointer to what lies under it.
 engine::Image* AddPicture(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
                           std::string_view path) {
@@ -85,12 +76,12 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
     row->Card = AddPanel(scene, row, {0, 0, kWidth, kCardHeight - kCardGap}, kCardColor, true);
     const float inner = kCardHeight - kCardGap;
     row->UpgradeImage = AddPicture(scene, row->Card, {20, (inner - 160) / 2, 160, 160}, "");
-    row->UpgradeTitleText = AddText(scene, row->Card, "", {kTextLeft, 20, kTextWidth, 96}, 40,
-                                    kWaxColor, engine::HAlign::Left, true);
+    row->UpgradeTitleText = AddAlignedText(scene, row->Card, "", {kTextLeft, 20, kTextWidth, 96},
+                                           40, kWaxColor, engine::HAlign::Left, true);
     row->UpgradeTitleText->wrap = true;
     row->UpgradeTitleText->valign = engine::VAlign::Top;
-    row->UpgradeDescriptionText = AddText(scene, row->Card, "", {kTextLeft, 76, kTextWidth, 100},
-                                          32, kMuted, engine::HAlign::Left);
+    row->UpgradeDescriptionText = AddAlignedText(
+        scene, row->Card, "", {kTextLeft, 76, kTextWidth, 100}, 32, kMuted, engine::HAlign::Left);
     row->UpgradeDescriptionText->wrap = true;
     row->UpgradeDescriptionText->valign = engine::VAlign::Top;
 
@@ -109,7 +100,8 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
 
     // A bought-out upgrade: a green tick over the picture's corner.
     auto* tick = AddPanel(scene, row->Card, {10, 12, 56, 56}, kCompleteColor, false);
-    AddText(scene, tick, "\u2713", {0, 0, 56, 56}, 44, kDarkColor, engine::HAlign::Center, true);
+    AddAlignedText(scene, tick, "\u2713", {0, 0, 56, 56}, 44, kDarkColor, engine::HAlign::Center,
+                   true);
     row->CompleteMark = tick;
     tick->SetActive(false);
 
@@ -437,18 +429,19 @@ HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
     unlock->SetName("UnlockLab");
     auto* card = AddRimmedBox(scene, unlock, {110, 200, 860, 900}, kHoneyColor, kCardColor);
     AddPicture(scene, card, {330, 60, 200, 200}, "UpgradeIcons/Lock");
-    AddText(scene, card, "The Lab", {0, 280, 860, 90}, 72, kHoneyColor, engine::HAlign::Center,
-            true);
-    auto* pitch = AddText(scene, card,
-                          "Research makes every hive better: merge further, store more, start "
-                          "richer and keep more hives. It is paid in honey.",
-                          {70, 390, 720, 200}, 40, kWaxColor, engine::HAlign::Center);
+    AddAlignedText(scene, card, "The Lab", {0, 280, 860, 90}, 72, kHoneyColor,
+                   engine::HAlign::Center, true);
+    auto* pitch =
+        AddAlignedText(scene, card,
+                       "Research makes every hive better: merge further, store more, start "
+                       "richer and keep more hives. It is paid in honey.",
+                       {70, 390, 720, 200}, 40, kWaxColor, engine::HAlign::Center);
     pitch->wrap = true;
     tab->UnlockButton =
         AddTextButton(scene, card, "Unlock Lab", {180, 620, 500, 130}, kHoneyColor, kDarkColor, 52);
     auto* price = AddWidget<engine::Widget>(scene, card, {0, 770, 860, 70});
     AddPicture(scene, price, {340, 5, 60, 60}, "")->picture = hive.HoneyIcon;
-    AddText(scene, price, "1 honey", {410, 0, 300, 70}, 40, kWaxColor);
+    AddAlignedText(scene, price, "1 honey", {410, 0, 300, 70}, 40, kWaxColor);
     tab->UnlockLabObject = unlock;
     tab->Keep(tab->UnlockButton->onClick.Subscribe([tab] { tab->UnlockLab(); }));
 
@@ -482,21 +475,16 @@ HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
     tab->ShownMarker->SetAsFirstSibling();
 
     const float header = 12 + 2 * kCategoryHeight + kCategoryGap + 40;
-    tab->TitleText = AddText(scene, lab, "", {kLeft + 10, header, 1000, 80}, 64, kHoneyColor,
-                             engine::HAlign::Left, true);
+    tab->TitleText = AddAlignedText(scene, lab, "", {kLeft + 10, header, 1000, 80}, 64, kHoneyColor,
+                                    engine::HAlign::Left, true);
     tab->DescriptionText =
-        AddText(scene, lab, "", {kLeft + 10, header + 86, 1000, 100}, 38, kWaxColor);
+        AddAlignedText(scene, lab, "", {kLeft + 10, header + 86, 1000, 100}, 38, kWaxColor);
     tab->DescriptionText->wrap = true;
     tab->DescriptionText->valign = engine::VAlign::Top;
-    tab->ProgressSlider = AddWidget<engine::Slider>(scene, lab, {kLeft, header + 184, 720, 72});
-    tab->ProgressSlider->interactable = false;
-    tab->ProgressSlider->raycastTarget = false;
-    tab->ProgressSlider->disabledColor = engine::Color::White();
-    tab->ProgressSlider->trackColor = kTrackColor;
-    tab->ProgressSlider->fillColor = kHoneyColor;
-    tab->ProgressSlider->handleColor = engine::Color::White().WithAlpha(0.0f);
-    tab->ProgressText = AddText(scene, lab, "", {kLeft + 740, header + 186, 300, 64}, 38, kMuted,
-                                engine::HAlign::Right);
+    tab->ProgressSlider =
+        AddProgressBar(scene, lab, {kLeft, header + 184, 720, 72}, kTrackColor, kHoneyColor);
+    tab->ProgressText = AddAlignedText(scene, lab, "", {kLeft + 740, header + 186, 300, 64}, 38,
+                                       kMuted, engine::HAlign::Right);
 
     const float listTop = header + 270;
     tab->UpgradesList =

@@ -52,6 +52,30 @@ inline engine::Button* AddTextButton(engine::Scene& scene, engine::Widget* paren
     return b;
 }
 
+// A text of `size` in `color`, aligned left unless told otherwise.
+inline engine::Text* AddAlignedText(engine::Scene& scene, engine::Widget* parent, std::string text,
+                                    engine::Rect rect, float size, engine::Color color,
+                                    engine::HAlign align = engine::HAlign::Left,
+                                    bool bold = false) {
+    auto* t = engine::Text::Create(scene, parent, std::move(text), rect, size, color);
+    t->halign = align;
+    t->bold = bold;
+    return t;
+}
+
+// A bar that only shows a share: a slider nobody can drag, without its handle.
+inline engine::Slider* AddProgressBar(engine::Scene& scene, engine::Widget* parent,
+                                      engine::Rect rect, engine::Color track, engine::Color fill) {
+    auto* bar = AddWidget<engine::Slider>(scene, parent, rect);
+    bar->interactable = false;
+    bar->raycastTarget = false;
+    bar->disabledColor = engine::Color::White();
+    bar->trackColor = track;
+    bar->fillColor = fill;
+    bar->handleColor = engine::Color::White().WithAlpha(0.0f);
+    return bar;
+}
+
 // Takes a widget out of play at once: destroyed objects live until the frame ends, and a hidden
 // one no longer takes room in the layout its successors are placed in this frame.
 inline void RemoveWidget(engine::Object& widget) {
