@@ -97,20 +97,6 @@ std::string FlashPicture(engine::Engine& engine, Member HivePictures::*picture) 
     return found ? found->path : std::string();
 }
 
-LongHoldButton* HoldButton(engine::Scene& scene, engine::Widget* parent, const char* label,
-                           engine::Rect rect, engine::Color color, engine::Color ink) {
-    auto* b = LongHoldButton::Create(scene, parent, label, rect);
-    b->color = color;
-    b->SetTimeMax(kHoldSeconds);
-    if (auto* text = b->FindInChildren<engine::Text>()) {
-        text->color = ink;
-        text->bold = true;
-        text->fontSize = 38.0f;
-        text->wrap = true;
-    }
-    return b;
-}
-
 // A hive's entry, top to bottom: name and honey, the harvests left, time away, bees and cells,
 // the strip where a hold shows its label and bar (or why it cannot be held), then the buttons.
 // Each row has its own place, so nothing a hold shows covers the hive's values.
@@ -149,11 +135,12 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     constexpr float y = kButtonRowY, h = kButtonRowHeight;
     item->OpenButton =
         AddTextButton(scene, item, "Open", {24, y, 230, h}, kHoneyColor, kDarkColor, 46.0f);
-    item->HarvestButton =
-        HoldButton(scene, item, "Harvest Honey", {272, y, 250, h}, kHoneyColor, kDarkColor);
-    item->HarvestSwarmButton =
-        HoldButton(scene, item, "Harvest Swarm", {540, y, 250, h}, kWaxColor, kDarkColor);
-    item->TrashButton = HoldButton(scene, item, "Trash", {808, y, 208, h}, kTrash, kWaxColor);
+    item->HarvestButton = AddHoldButton(scene, item, "Harvest Honey", {272, y, 250, h},
+                                        kHoldSeconds, kHoneyColor, kDarkColor, 38.0f, true);
+    item->HarvestSwarmButton = AddHoldButton(scene, item, "Harvest Swarm", {540, y, 250, h},
+                                             kHoldSeconds, kWaxColor, kDarkColor, 38.0f, true);
+    item->TrashButton = AddHoldButton(scene, item, "Trash", {808, y, 208, h}, kHoldSeconds, kTrash,
+                                      kWaxColor, 38.0f, true);
 
     item->Keep(item->OpenButton->onClick.Subscribe([item] { item->HiveClick(); }));
     struct Hold {

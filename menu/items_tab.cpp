@@ -38,19 +38,6 @@ SaveData* Save() {
     return GameLoader::GameSaveData().get();
 }
 
-LongHoldButton* AddHold(engine::Scene& scene, engine::Widget* parent, const char* label,
-                        engine::Rect rect, engine::Color color, engine::Color ink) {
-    auto* b = LongHoldButton::Create(scene, parent, label, rect);
-    b->color = color;
-    b->SetTimeMax(kHoldSeconds);
-    if (auto* text = b->FindInChildren<engine::Text>()) {
-        text->color = ink;
-        text->bold = true;
-        text->fontSize = 40.0f;
-    }
-    return b;
-}
-
 float HoldShare(const LongHoldButton& button) {
     return button.TimeMax() > 0 ? std::clamp(button.TimeLeft / button.TimeMax(), 0.0f, 1.0f) : 0.0f;
 }
@@ -83,9 +70,10 @@ CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
     row->TrashSlider = AddProgressBar(scene, card, {20, 244, 470, 28}, kTrackColor, kDigColor);
     row->HoldText->SetActive(false);
 
-    row->HarvestButton =
-        AddHold(scene, card, "Harvest", {510, 186, 250, 96}, kHoneyColor, kDarkColor);
-    row->Trash = AddHold(scene, card, "Dig Up", {776, 186, 244, 96}, kDigColor, kWaxColor);
+    row->HarvestButton = AddHoldButton(scene, card, "Harvest", {510, 186, 250, 96}, kHoldSeconds,
+                                       kHoneyColor, kDarkColor, 40.0f);
+    row->Trash = AddHoldButton(scene, card, "Dig Up", {776, 186, 244, 96}, kHoldSeconds, kDigColor,
+                               kWaxColor, 40.0f);
 
     CollectibleItem* self = row;
     row->Keep(row->HarvestButton->onDown.Subscribe([self] { self->HarvestStart(); }));
@@ -447,8 +435,8 @@ ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
     AddAlignedText(scene, head, "Cost", {370, 96, 110, 50}, 34, kMuted, engine::HAlign::Right);
     tab->SeedCostText = AddAlignedText(scene, head, "1", {490, 90, 80, 60}, 42, kWaxColor,
                                        engine::HAlign::Left, true);
-    tab->DiscoverButton =
-        AddHold(scene, head, "Discover", {640, 25, 380, 120}, kHoneyColor, kDarkColor);
+    tab->DiscoverButton = AddHoldButton(scene, head, "Discover", {640, 25, 380, 120}, kHoldSeconds,
+                                        kHoneyColor, kDarkColor, 40.0f);
     tab->DiscoverButton->SetTimeMax(kHoldSeconds);
 
     auto* ascend = AddPanel(scene, tab, {kLeft, 190, kWidth, 70}, kCardColor, true);

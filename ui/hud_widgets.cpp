@@ -168,6 +168,21 @@ std::vector<const engine::Text*> AbilityDetailsPanel::Lines() const {
 
 // --- LongHoldButton ---
 
+LongHoldButton* AddHoldButton(engine::Scene& scene, engine::Widget* parent, const char* label,
+                              engine::Rect rect, float seconds, engine::Color color,
+                              engine::Color ink, float fontSize, bool wrap) {
+    auto* b = LongHoldButton::Create(scene, parent, label, rect);
+    b->color = color;
+    b->SetTimeMax(seconds);
+    if (auto* text = b->FindInChildren<engine::Text>()) {
+        text->color = ink;
+        text->bold = true;
+        text->fontSize = fontSize;
+        text->wrap = wrap;
+    }
+    return b;
+}
+
 LongHoldButton* LongHoldButton::Create(engine::Scene& scene, engine::Widget* parent,
                                        std::string label, engine::Rect rect) {
     auto* self = AddWidget<LongHoldButton>(scene, parent, rect);

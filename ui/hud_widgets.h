@@ -107,6 +107,11 @@ private:
     bool cancelledThisPress_ = false;
 };
 
+// A hold button for `seconds` with a bold label of `fontSize` in `ink`, on `color`.
+LongHoldButton* AddHoldButton(engine::Scene& scene, engine::Widget* parent, const char* label,
+                              engine::Rect rect, float seconds, engine::Color color,
+                              engine::Color ink, float fontSize, bool wrap = false);
+
 // The name of a resource and how far it merges, shown while its label is pressed.
 class ResourceDetails : public engine::Widget {
 public:

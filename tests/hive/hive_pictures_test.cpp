@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_checks.h"
+
 using game::HivePictures;
 
 namespace {
@@ -74,21 +76,6 @@ std::vector<engine::PictureId> AllIds(const HivePictures& h) {
     return ids;
 }
 
-float Cross(engine::Vec2 o, engine::Vec2 a, engine::Vec2 b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Turns one way all round (straight runs allowed): the backends fill polygons as fans.
-bool IsConvex(const std::vector<engine::Vec2>& pts) {
-    bool left = false, right = false;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const float c = Cross(pts[i], pts[(i + 1) % pts.size()], pts[(i + 2) % pts.size()]);
-        left = left || c > 0.05f;
-        right = right || c < -0.05f;
-    }
-    return !(left && right);
-}
-
 }  // namespace
 
 TEST(HivePicturesTest, RegistersEveryPictureUnderItsPath) {
@@ -149,35 +136,7 @@ TEST(HivePicturesTest, EveryShapeIsDrawableAndInsideItsPicture) {
         const engine::Picture& p = *library.Get(id);
         SCOPED_TRACE(p.path);
         EXPECT_FALSE(p.shapes.empty());
-        const float w = static_cast<float>(p.width);
-        const float hgt = static_cast<float>(p.height);
-        auto inside = [&](engine::Vec2 v, float margin) {
-            return v.x - margin >= 0.0f && v.y - margin >= 0.0f && v.x + margin <= w &&
-                   v.y + margin <= hgt;
-        };
-        for (size_t i = 0; i < p.shapes.size(); ++i) {
-            const engine::PictureShape& s = p.shapes[i];
-            SCOPED_TRACE(i);
-            switch (s.kind) {
-                case engine::PictureShape::Kind::Polygon:
-                    ASSERT_GE(s.points.size(), 3u);
-                    EXPECT_TRUE(IsConvex(s.points));
-                    for (engine::Vec2 v : s.points)
-                        EXPECT_TRUE(inside(v, 0.0f)) << v.x << ", " << v.y;
-                    break;
-                case engine::PictureShape::Kind::Circle:
-                    EXPECT_GT(s.radius, 0.0f);
-                    EXPECT_TRUE(inside(s.center, s.radius))
-                        << s.center.x << ", " << s.center.y << " r " << s.radius;
-                    break;
-                case engine::PictureShape::Kind::Line:
-                    ASSERT_EQ(s.points.size(), 2u);
-                    EXPECT_GT(s.thickness, 0.0f);
-                    for (engine::Vec2 v : s.points)
-                        EXPECT_TRUE(inside(v, s.thickness * 0.5f)) << v.x << ", " << v.y;
-                    break;
-            }
-        }
+        testing_support::ExpectShapesDrawableInside(p);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "upgrades/upgrade_catalogue.h"
 
+#include "tests/support/picture_checks.h"
+
 namespace {
 
 using engine::PictureShape;
@@ -30,18 +32,6 @@ std::vector<std::string> AllPaths() {
     paths.push_back("UpgradeIcons/Lab");
     paths.push_back("UpgradeIcons/Placeholder");
     return paths;
-}
-
-// Turns one way all round (straight runs allowed): the backends fill polygons as fans.
-bool IsConvex(const std::vector<Vec2>& pts) {
-    bool left = false, right = false;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const Vec2 o = pts[i], a = pts[(i + 1) % pts.size()], b = pts[(i + 2) % pts.size()];
-        const float c = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-        left = left || c > 0.05f;
-        right = right || c < -0.05f;
-    }
-    return !(left && right);
 }
 
 bool SameShapes(const engine::Picture& a, const engine::Picture& b) {
@@ -76,32 +66,7 @@ TEST(UpgradeIconsTest, EveryShapeIsDrawableAndInsideItsTile) {
         SCOPED_TRACE(path);
         EXPECT_EQ(p->width, 160);
         EXPECT_EQ(p->height, 160);
-        auto inside = [&](Vec2 v, float margin) {
-            return v.x - margin >= 0.0f && v.y - margin >= 0.0f &&
-                   v.x + margin <= static_cast<float>(p->width) &&
-                   v.y + margin <= static_cast<float>(p->height);
-        };
-        for (size_t i = 0; i < p->shapes.size(); ++i) {
-            const PictureShape& s = p->shapes[i];
-            SCOPED_TRACE(i);
-            switch (s.kind) {
-                case PictureShape::Kind::Polygon:
-                    ASSERT_GE(s.points.size(), 3u);
-                    EXPECT_TRUE(IsConvex(s.points));
-                    for (Vec2 v : s.points)
-                        EXPECT_TRUE(inside(v, 0.0f)) << v.x << ", " << v.y;
-                    break;
-                case PictureShape::Kind::Circle:
-                    EXPECT_GT(s.radius, 0.0f);
-                    EXPECT_TRUE(inside(s.center, s.radius)) << s.center.x << ", " << s.center.y;
-                    break;
-                case PictureShape::Kind::Line:
-                    ASSERT_EQ(s.points.size(), 2u);
-                    for (Vec2 v : s.points)
-                        EXPECT_TRUE(inside(v, s.thickness * 0.5f)) << v.x << ", " << v.y;
-                    break;
-            }
-        }
+        testing_support::ExpectShapesDrawableInside(*p);
     }
 }
 
