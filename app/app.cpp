@@ -45,7 +45,14 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     j["wallClock"] = engine::FormatIsoDateTime(engine.Wall().UtcNow());
     auto buttons = nlohmann::ordered_json::array();
     auto texts = nlohmann::ordered_json::array();
+    auto sliders = nlohmann::ordered_json::array();
     engine.UI().ForEachVisible([&](engine::Widget& w) {
+        if (auto* s = dynamic_cast<engine::Slider*>(&w)) {
+            sliders.push_back({{"label", s->automationLabel},
+                               {"value", s->value},
+                               {"interactable", s->interactable}});
+            return;
+        }
         if (auto* b = dynamic_cast<engine::Button*>(&w)) {
             // What it shows beside what it is called: a glyph or a count names nothing.
             const auto* shown = b->FindInChildren<engine::Text>();
@@ -56,7 +63,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
             texts.push_back(t->text);
         }
     });
-    j["ui"] = {{"buttons", buttons}, {"texts", texts}};
+    j["ui"] = {{"buttons", buttons}, {"texts", texts}, {"sliders", sliders}};
     if (game::GameLoader::GameSaveData()) {
         j["save"] = nlohmann::ordered_json::parse(game::GameLoader::GetGameDataAsString());
     } else {

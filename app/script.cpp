@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -211,6 +212,50 @@ bool ScriptRunner::Click(const std::string& label, double holdSeconds, std::stri
     return true;
 }
 
+bool ScriptRunner::SetSlider(const std::string& label, double value, std::string& error) {
+    engine::UISystem& ui = engine_.UI();
+    engine::Slider* slider = nullptr;
+    std::string seen;
+    ui.ForEachVisible([&](engine::Widget& w) {
+        if (auto* s = dynamic_cast<engine::Slider*>(&w)) {
+            if (!slider && s->automationLabel == label)
+                slider = s;
+            seen += fmt::format("{}\"{}\"", seen.empty() ? "" : ", ", s->automationLabel);
+        }
+    });
+    if (!slider) {
+        error = fmt::format("no visible slider \"{}\" (visible: {})", label,
+                            seen.empty() ? "none" : seen);
+        return false;
+    }
+    if (!slider->interactable) {
+        error = fmt::format("slider \"{}\" is not interactable", label);
+        return false;
+    }
+    const float lo = std::min(slider->minValue, slider->maxValue);
+    const float hi = std::max(slider->minValue, slider->maxValue);
+    if (value < lo || value > hi) {
+        error = fmt::format("slider \"{}\" runs from {} to {}, not {}", label, lo, hi, value);
+        return false;
+    }
+    const float want = static_cast<float>(value);
+    const engine::Vec2 at{slider->ScreenXOf(want), slider->ScreenRect().Center().y};
+    if (!IsUnder(ui.HitTest(at), slider)) {
+        error = fmt::format("slider \"{}\" is covered by another element", label);
+        return false;
+    }
+    auto& input = engine_.Input();
+    input.MovePointer(at);
+    input.PressPointer(at);
+    Step(1);
+    // The press lands within a rounding error of the value; the script asked for that value.
+    if (slider->interactable)
+        slider->SetValue(want);
+    input.ReleasePointer();
+    Step(1);
+    return true;
+}
+
 bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error) {
     const std::string& cmd = w[0];
     auto& input = engine_.Input();
@@ -316,6 +361,15 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
         if (w.size() == 3 && !ParseOrdinal(w[2], nth, error))
             return false;
         return Click(w[1], 0.0, error, nth);
+    }
+    if (cmd == "slider") {
+        if (!WantArgs(w, 2, 2, "slider LABEL VALUE", error))
+            return false;
+        if (!ParseNumber(w[2], number)) {
+            error = fmt::format("slider takes a number, not '{}'", w[2]);
+            return false;
+        }
+        return SetSlider(w[1], number, error);
     }
     if (cmd == "pressbutton") {
         // Presses and keeps holding, greyed-out buttons too (they show why): "release" lets go.

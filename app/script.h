@@ -41,6 +41,8 @@ private:
     void RunFor(double realSeconds);
     // `nth` picks the nth visible button with the label in drawing order, from 1; 0 the topmost.
     bool Click(const std::string& label, double holdSeconds, std::string& error, int nth = 0);
+    // Presses the visible slider `label` where its handle gives `value`, and lets go.
+    bool SetSlider(const std::string& label, double value, std::string& error);
     // Presses the visible button with that label and keeps it down; null with `error` if none.
     engine::Button* PressButton(const std::string& label, bool mustBeInteractable,
                                 std::string& error, int nth = 0);

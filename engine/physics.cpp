@@ -172,6 +172,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     bool listenerReplaced = false;
     bool delivering = false;
     double accumulator = 0;
+    // Forces for one sub-step only, waiting for the next sub-step.
+    std::vector<std::pair<BodyId, b2Vec2>> kicks;
     float fixedStep = 1.0f / 60.0f;
     size_t bodyCount = 0;
 };
@@ -452,6 +454,11 @@ void PhysicsWorld::ApplyForceAtPoint(BodyId id, Vec2 force, Vec2 worldPoint) {
         b->ApplyForce(ToB2(force), ToB2(worldPoint), true);
 }
 
+void PhysicsWorld::ApplyForceForOneStep(BodyId id, Vec2 force) {
+    if (impl_->Body(id) != nullptr && std::isfinite(force.x) && std::isfinite(force.y))
+        impl_->kicks.emplace_back(id, ToB2(force));
+}
+
 void PhysicsWorld::ApplyImpulse(BodyId id, Vec2 impulse) {
     if (b2Body* b = impl_->Body(id))
         b->ApplyLinearImpulseToCenter(ToB2(impulse), true);
@@ -474,6 +481,16 @@ void PhysicsWorld::SetGravityScale(BodyId id, float scale) {
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     if (b2Body* b = impl_->Body(id))
         b->SetEnabled(enabled);
+}
+
+void PhysicsWorld::SetCollisionFilter(ColliderId id, uint16_t categoryBits, uint16_t maskBits) {
+    b2Fixture* f = impl_->Fixture(id);
+    if (f == nullptr)
+        return;
+    b2Filter filter = f->GetFilterData();
+    filter.categoryBits = categoryBits;
+    filter.maskBits = maskBits;
+    f->SetFilterData(filter);
 }
 
 void PhysicsWorld::SetBodyType(BodyId id, BodyType type) {
@@ -520,6 +537,20 @@ void PhysicsWorld::Step(float dt) {
     const double slack = h * 1e-4;
     int steps = 0;
     while (m.accumulator + slack >= h && steps < kMaxSubSteps) {
+        if (steps == 0 && !m.kicks.empty()) {
+            for (const auto& [id, force] : m.kicks)
+                if (b2Body* b = m.Body(id))
+                    b->ApplyForceToCenter(force, true);
+            m.world.Step(m.fixedStep, kVelocityIterations, kPositionIterations);
+            // Take the kicks back out so that only the frame's ordinary forces act on.
+            for (const auto& [id, force] : m.kicks)
+                if (b2Body* b = m.Body(id))
+                    b->ApplyForceToCenter(-force, true);
+            m.kicks.clear();
+            m.accumulator -= h;
+            ++steps;
+            continue;
+        }
         m.world.Step(m.fixedStep, kVelocityIterations, kPositionIterations);
         m.accumulator -= h;
         ++steps;

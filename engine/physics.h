@@ -118,11 +118,18 @@ public:
     // apply them each frame for as long as they should act.
     void ApplyForce(BodyId id, Vec2 force);
     void ApplyForceAtPoint(BodyId id, Vec2 force, Vec2 worldPoint);
+    // A force that acts through exactly one fixed sub-step, the first one the next Step calls
+    // take (so it is not lost in a frame too short for a sub-step): a launch by a push rather
+    // than by an impulse, whose strength does not depend on the frame rate.
+    void ApplyForceForOneStep(BodyId id, Vec2 force);
     void ApplyImpulse(BodyId id, Vec2 impulse);
     void ApplyTorque(BodyId id, float torque);
     void SetGravityScale(BodyId id, float scale);
     // A disabled body takes no part in simulation, contacts or CollidersAt.
     void SetEnabled(BodyId id, bool enabled);
+    // Which colliders this one meets from the next sub-step on (see ColliderDef); a mask of 0
+    // lets it pass through everything while its body keeps its mass and motion.
+    void SetCollisionFilter(ColliderId id, uint16_t categoryBits, uint16_t maskBits);
     void SetBodyType(BodyId id, BodyType type);
     [[nodiscard]] uint64_t UserData(BodyId id) const;
     [[nodiscard]] uint64_t UserData(ColliderId id) const;

@@ -316,6 +316,14 @@ float Slider::ValueAt(float screenX) const {
     return Constrain(minValue + f * (maxValue - minValue));
 }
 
+float Slider::ScreenXOf(float v) const {
+    const Track t = TrackOf(ScreenRect());
+    const float f = maxValue == minValue
+                        ? 0.0f
+                        : std::clamp((Constrain(v) - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+    return t.x0 + f * (t.x1 - t.x0);
+}
+
 void Slider::OnPointerPress(Vec2 at) {
     SetValue(ValueAt(at.x));
 }

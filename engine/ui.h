@@ -199,12 +199,16 @@ public:
     Color trackColor = Color::Rgb(0x4A4038);
     Color fillColor = Color::Rgb(0xF6C343);
     Color handleColor = Color::White();
+    // What scripts and the state dump call the slider; a slider shows no label of its own.
+    std::string automationLabel;
 
     // Clamps (and rounds for whole numbers); raises onValueChanged if the value changed.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     // The value under a screen x, from the last layout.
     [[nodiscard]] float ValueAt(float screenX) const;
+    // The screen x at which a press gives `v` (clamped to the range), from the last layout.
+    [[nodiscard]] float ScreenXOf(float v) const;
     // 0..1 along the track.
     [[nodiscard]] float NormalizedValue() const;
     void DrawWidget(DrawList& list, float inheritedAlpha) override;

@@ -11,6 +11,7 @@
 
 #include "hive/bee_castes.h"
 #include "hive/kinds.h"
+#include "record/tuning_reader.h"
 #include "ui/shared_services.h"
 
 namespace game {
@@ -27,68 +28,6 @@ std::vector<std::string> KindsOf(std::span<const Row> rows) {
         kinds.emplace_back(row.Kind);
     return kinds;
 }
-
-// Reads the values of one JSON document, reporting each bad one by its dotted path.
-class Reader {
-public:
-    explicit Reader(std::vector<std::string>& problems) : problems_(problems) {}
-
-    // The member `key` of `object` when it is an object; null (with a problem) otherwise.
-    const Json* Section(const Json& object, const std::string& path, const char* key) {
-        const std::string at = Join(path, key);
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            problems_.push_back(at + ": missing");
-            return nullptr;
-        }
-        if (!it->is_object()) {
-            problems_.push_back(at + ": must be an object");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    // Reads a number into `value` unless it is missing or below `min` (or not above it when
-    // `strict`).
-    void Number(const Json& object, const std::string& path, const char* key, float& value,
-                float min = 0.0f, bool strict = false) {
-        const std::string at = Join(path, key);
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            problems_.push_back(at + ": missing");
-            return;
-        }
-        const bool inRange =
-            it->is_number() && (strict ? it->get<double>() > min : it->get<double>() >= min);
-        if (!inRange) {
-            problems_.push_back(
-                fmt::format("{}: must be a number {} {}", at, strict ? "above" : "of", min) +
-                (strict ? "" : " or more"));
-            return;
-        }
-        value = it->get<float>();
-    }
-
-    void Whole(const Json& object, const std::string& path, const char* key, int& value) {
-        const std::string at = Join(path, key);
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            problems_.push_back(at + ": missing");
-            return;
-        }
-        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1000000) {
-            problems_.push_back(at + ": must be a whole number from 0 to 1000000");
-            return;
-        }
-        value = it->get<int>();
-    }
-
-private:
-    static std::string Join(const std::string& path, const char* key) {
-        return path.empty() ? std::string(key) : path + "." + key;
-    }
-    std::vector<std::string>& problems_;
-};
 
 }  // namespace
 
@@ -132,18 +71,10 @@ float HiveTuning::BuildingTime(std::string_view kind) const {
 
 HiveTuning HiveTuning::Parse(std::string_view text, std::vector<std::string>& problems) {
     HiveTuning t = Defaults();
+    TuningReader r(problems);
     Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        problems.push_back(std::string("not readable: ") + e.what());
+    if (!r.Parse(text, doc))
         return t;
-    }
-    if (!doc.is_object()) {
-        problems.push_back("not readable: the file must hold one object");
-        return t;
-    }
-    Reader r(problems);
     if (const Json* bees = r.Section(doc, "", "bees")) {
         for (const std::string& kind : KindsOf(BeeKinds())) {
             const std::string path = "bees." + kind;

@@ -2,7 +2,7 @@
 
 #include "hivescene/game_manager.h"
 #include "menu/main_menu.h"
-#include "mission/pachinko_placeholder.h"
+#include "mission/pachinko_scene.h"
 #include "run/game_run.h"
 #include "run/loading.h"
 #include "ui/tips.h"
@@ -30,7 +30,8 @@ void RegisterScenes(engine::Engine& engine, const StartupOptions& options) {
     engine.RegisterScene(kStartScene, BuildStartScene);
     engine.RegisterScene(MainMenuScript::MainMenuSceneName, BuildMainMenu);
     engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
-    engine.RegisterScene(MainMenuScript::PachinkoSceneName, BuildPachinkoPlaceholder);
+    engine.RegisterScene(MainMenuScript::PachinkoSceneName,
+                         [](engine::Scene& scene) { BuildPachinkoScene(scene); });
     RegisterTipScene(engine);
 }
 

@@ -527,6 +527,52 @@ TEST_F(PhysicsStep, ForcesActThroughEverySubStepOfOneCallThenClear) {
     EXPECT_NEAR(w.Velocity(box).x, 2, 1e-4f);
 }
 
+// A launch push acts through one sub-step whatever the frame: a frame too short for a sub-step
+// keeps it, a long frame spends it in its first sub-step only, and ordinary forces still act.
+TEST_F(PhysicsStep, AOneStepForceActsInExactlyOneSubStep) {
+    w.SetVelocity(box, {});
+    w.ApplyForceForOneStep(box, {60, 0});  // unit mass: 1 unit/s after one sub-step of 1/60 s
+    w.Step(1.0f / 120.0f);
+    EXPECT_FLOAT_EQ(w.Velocity(box).x, 0) << "no sub-step yet, the push waits";
+    w.Step(1.0f / 120.0f);
+    EXPECT_NEAR(w.Velocity(box).x, 1, 1e-4f);
+    w.ApplyForceForOneStep(box, {60, 0});
+    w.ApplyForce(box, {0, 60});
+    w.Step(3.0f / 60.0f);
+    EXPECT_NEAR(w.Velocity(box).x, 2, 1e-4f) << "three sub-steps, pushed in one";
+    EXPECT_NEAR(w.Velocity(box).y, 3, 1e-4f) << "the ordinary force acts in all three";
+    const BodyId gone = box;
+    w.ApplyForceForOneStep(gone, {60, 0});
+    w.DestroyBody(gone);
+    w.Step(kStep);  // a push on a body removed before its sub-step is dropped quietly
+}
+
+// A collider filtered to meet nothing passes through, and meets again once its mask is back.
+TEST(PhysicsFilter, AMaskOfZeroPassesThroughUntilRestored) {
+    PhysicsWorld w;
+    Recorder rec;
+    rec.Attach(w);
+    const BodyId floor = MakeBody(w, BodyType::Static, {0, 0});
+    w.AddCollider(floor, Box({5, 0.5f}));
+    const BodyId ball = MakeBody(w, BodyType::Dynamic, {0, 3});
+    ColliderDef c = Circle(0.25f);
+    c.maskBits = 0;
+    const ColliderId ballCollider = w.AddCollider(ball, c);
+    for (int i = 0; i < 60 && w.Position(ball).y > -0.2f; ++i)
+        w.Step(kStep);
+    EXPECT_LT(w.Position(ball).y, 0) << "fell into the floor untouched";
+    EXPECT_TRUE(rec.events.empty());
+
+    w.SetTransform(ball, {0, 2}, 0);
+    w.SetVelocity(ball, {});
+    w.SetCollisionFilter(ballCollider, 1, 0xFFFF);
+    for (int i = 0; i < 120; ++i)
+        w.Step(kStep);
+    EXPECT_NEAR(w.Position(ball).y, 0.75f, 0.05f) << "rests on the floor";
+    ASSERT_FALSE(rec.events.empty());
+    EXPECT_EQ(rec.events.front().kind, ContactEvent::Kind::Begin);
+}
+
 TEST_F(PhysicsStep, AnglesAndSpinAreInDegrees) {
     w.SetVelocity(box, {});
     w.SetTransform(box, {0, 0}, 90);

@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "menu/main_tab.h"
-#include "mission/pachinko_placeholder.h"
+#include "mission/pachinko_scene.h"
 #include "record/game_loader.h"
 #include "tests/support/fresh_run.h"
 #include "ui/tips.h"
@@ -76,7 +76,7 @@ protected:
         RegisterTipScene(engine);
         engine.RegisterScene("Main",
                              [this](Scene& s) { tab = BuildMainTab(s, s.Create<Canvas>()); });
-        engine.RegisterScene("Pachinko", BuildPachinkoPlaceholder);
+        engine.RegisterScene("Pachinko", [](Scene& s) { BuildPachinkoScene(s); });
         engine.LoadScene("Main");
         engine.Frame();
     }
@@ -187,12 +187,7 @@ TEST_F(MainTabTest, TheMissionButtonLeadsToThePlaceholderAndBackReturnsToTheMenu
     RunSeconds(1.2);
     ASSERT_EQ(engine.ActiveScene()->Name(), "Pachinko");
     RunSeconds(1.0);
-    bool comingSoon = false;
-    engine.UI().ForEachVisible([&](Widget& w) {
-        if (auto* t = dynamic_cast<Text*>(&w))
-            comingSoon = comingSoon || t->text == "The mission game is coming soon";
-    });
-    EXPECT_TRUE(comingSoon);
+    ASSERT_NE(engine.UI().FindVisibleButton("Start"), nullptr) << "the mission's start panel";
     Tap("Back");
     RunSeconds(1.2);
     EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
