@@ -77,7 +77,8 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     } else {
         j["tip"] = nullptr;
     }
-    j["away"] = nullptr;  // an open hive's account of its time away fills it in
+    j["away"] = nullptr;     // an open hive's account of its time away fills it in
+    j["mission"] = nullptr;  // so does the mission scene with its run
     engine.DumpRequested.Invoke(j);
     return j;
 }

@@ -35,8 +35,7 @@ void ReadArea(TuningReader& r, std::vector<std::string>& problems, const Json& o
     area = read;
 }
 
-void ReadHittable(TuningReader& r, const Json& object, const std::string& path,
-                  HittableTuning& h) {
+void ReadHittable(TuningReader& r, const Json& object, const std::string& path, HittableTuning& h) {
     r.Whole(object, path, "HitPointMax", h.HitPointMax);
     r.Whole(object, path, "DiePoints", h.DiePoints);
     r.Number(object, path, "radius", h.radius, 0.05f);

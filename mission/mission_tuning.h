@@ -22,8 +22,8 @@ struct FieldArea {
 struct HittableTuning {
     int HitPointMax = 0;
     int DiePoints = 10;
-    float radius = 0.3f;        // of the collider, world units
-    float restitution = 0.3f;   // added bounce of a bee off it
+    float radius = 0.3f;       // of the collider, world units
+    float restitution = 0.3f;  // added bounce of a bee off it
 };
 
 struct AnimalTuning {

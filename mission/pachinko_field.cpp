@@ -1,8 +1,8 @@
 #include "mission/pachinko_field.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "mission/pachinko_game.h"
 
@@ -74,9 +74,9 @@ void Hittable::OnBeeContact(const PachinkoBee& bee) {
         game->sounds->PlaySound(HitSound);
     if (tintRoutine != 0)
         StopRoutine(tintRoutine);
-    const float t = HitPointMax > 0
-                        ? static_cast<float>(HitPointMax - HitPoints) / static_cast<float>(HitPointMax)
-                        : 1.0f;
+    const float t = HitPointMax > 0 ? static_cast<float>(HitPointMax - HitPoints) /
+                                          static_cast<float>(HitPointMax)
+                                    : 1.0f;
     tintRoutine = StartRoutine(TintRoutine(this, Lerp(HitColorStart, HitColorEnd, t)));
 }
 
@@ -153,7 +153,8 @@ void AnimalEnemyScript::Walk(float dt) {
             engine::Random& random = GetEngine().Rng();
             for (int k = 0; k < n; ++k) {
                 const int j = random.Range(k, n);
-                std::swap(PatrolPoints[static_cast<size_t>(k)], PatrolPoints[static_cast<size_t>(j)]);
+                std::swap(PatrolPoints[static_cast<size_t>(k)],
+                          PatrolPoints[static_cast<size_t>(j)]);
             }
         }
         NextPoint = PatrolPoints[static_cast<size_t>(i)];
@@ -367,7 +368,8 @@ void PachinkoPinchZoom::Update() {
     } else if (input.PointerUp()) {
         dragging = false;
     } else if (input.PointerHeld() && dragging) {
-        HiveCamera->position = HiveCamera->position + (touchStart - HiveCamera->ScreenToWorld(pointer));
+        HiveCamera->position =
+            HiveCamera->position + (touchStart - HiveCamera->ScreenToWorld(pointer));
     }
     KeepInBounds();
 }
@@ -375,10 +377,12 @@ void PachinkoPinchZoom::Update() {
 void PachinkoPinchZoom::KeepInBounds() {
     const engine::Rect view = HiveCamera->WorldView();
     const float w = view.w, h = view.h;
-    HiveCamera->position.x = std::clamp(HiveCamera->position.x, CameraBounds.minX - w / 2,
-                                        std::max(CameraBounds.minX - w / 2, CameraBounds.maxX + w / 2));
-    HiveCamera->position.y = std::clamp(HiveCamera->position.y, CameraBounds.minY - h / 4,
-                                        std::max(CameraBounds.minY - h / 4, CameraBounds.maxY + h / 4));
+    HiveCamera->position.x =
+        std::clamp(HiveCamera->position.x, CameraBounds.minX - w / 2,
+                   std::max(CameraBounds.minX - w / 2, CameraBounds.maxX + w / 2));
+    HiveCamera->position.y =
+        std::clamp(HiveCamera->position.y, CameraBounds.minY - h / 4,
+                   std::max(CameraBounds.minY - h / 4, CameraBounds.maxY + h / 4));
 }
 
 void PachinkoPinchZoom::ResetCamPos() {

@@ -43,19 +43,19 @@ void PachinkoSoundsManager::Awake() {
     AudioSource::Awake();
     using engine::AudioClip;
     using engine::Waveform;
-    BeeLaunch = AudioClip::Sweep("BeeLaunch", 520, 880, 0.08f, Waveform::Triangle, 0.003f, 0.03f,
-                                 0.18f);
+    BeeLaunch =
+        AudioClip::Sweep("BeeLaunch", 520, 880, 0.08f, Waveform::Triangle, 0.003f, 0.03f, 0.18f);
     BeeHit = AudioClip::Tone("BeeHit", 1320, 0.04f, Waveform::Sine, 0.002f, 0.03f, 0.2f);
-    FlowerDie = AudioClip::Sweep("FlowerDie", 700, 1500, 0.12f, Waveform::Sine, 0.002f, 0.06f,
-                                 0.3f);
+    FlowerDie =
+        AudioClip::Sweep("FlowerDie", 700, 1500, 0.12f, Waveform::Sine, 0.002f, 0.06f, 0.3f);
     BearDie = AudioClip::Sequence("BearDie", {{196, 0.12f}, {147, 0.22f}}, Waveform::Square, 0.2f);
-    GameStart = AudioClip::Sequence("GameStart", {{523, 0.09f}, {659, 0.09f}, {784, 0.09f},
-                                                  {1047, 0.2f}});
-    OutOfTime = AudioClip::Sequence("OutOfTime", {{784, 0.12f}, {659, 0.12f}, {523, 0.12f},
-                                                  {392, 0.3f}});
+    GameStart =
+        AudioClip::Sequence("GameStart", {{523, 0.09f}, {659, 0.09f}, {784, 0.09f}, {1047, 0.2f}});
+    OutOfTime =
+        AudioClip::Sequence("OutOfTime", {{784, 0.12f}, {659, 0.12f}, {523, 0.12f}, {392, 0.3f}});
     Continue = AudioClip::Sweep("Continue", 392, 784, 0.25f, Waveform::Triangle);
-    Results = AudioClip::Sequence("Results", {{523, 0.1f}, {659, 0.1f}, {784, 0.1f}, {659, 0.1f},
-                                              {1047, 0.3f}});
+    Results = AudioClip::Sequence(
+        "Results", {{523, 0.1f}, {659, 0.1f}, {784, 0.1f}, {659, 0.1f}, {1047, 0.3f}});
     ScoreBlip = AudioClip::Tone("ScoreBlip", 1500, 0.02f, Waveform::Square, 0.001f, 0.01f, 0.08f);
     ScoreHoney =
         AudioClip::Sequence("ScoreHoney", {{1047, 0.05f}, {1568, 0.12f}}, Waveform::Sine, 0.3f);
@@ -170,16 +170,16 @@ void CheckoutScreen::CheckoutOK(std::function<void()> promptToStart, PachinkoSta
     ResultsOKButton->interactable = false;
     const int crystals = stats->Crystals;
     engine::Widget* panel = Panel;
-    FlashReward(GetEngine(), fmt::format("+ {0} Crystals", crystals),
-                [panel, crystals, promptToStart] {
-                    Show(panel, false);
-                    if (auto& save = GameLoader::GameSaveData())
-                        save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, crystals);
-                    InvokeDataChanged();
-                    GameLoader::Save();
-                    if (promptToStart)
-                        promptToStart();
-                });
+    FlashReward(
+        GetEngine(), fmt::format("+ {0} Crystals", crystals), [panel, crystals, promptToStart] {
+            Show(panel, false);
+            if (auto& save = GameLoader::GameSaveData())
+                save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, crystals);
+            InvokeDataChanged();
+            GameLoader::Save();
+            if (promptToStart)
+                promptToStart();
+        });
 }
 
 // --- score display ---

@@ -31,8 +31,8 @@ struct PachinkoStats {
 // The scene's sounds, synthesized when it is built and played over one another.
 class PachinkoSoundsManager : public engine::AudioSource {
 public:
-    engine::ClipPtr BeeLaunch, BeeHit, FlowerDie, BearDie, GameStart, OutOfTime, Continue,
-        Results, ScoreBlip, ScoreHoney;
+    engine::ClipPtr BeeLaunch, BeeHit, FlowerDie, BearDie, GameStart, OutOfTime, Continue, Results,
+        ScoreBlip, ScoreHoney;
 
     void Awake() override;
     void PlaySound(const engine::ClipPtr& sound) {

@@ -135,9 +135,8 @@ PachinkoGame* BuildPachinkoScene(engine::Scene& scene) {
 
     auto* topBar = AddPanel(scene, canvas, {0, 0, 1080, 190}, kBar, true);
     AddAlignedText(scene, topBar, "Time", {50, 14, 400, 50}, 36, kWaxColor);
-    game->TimeLeftText =
-        AddAlignedText(scene, topBar, "00:00", {50, 56, 420, 120}, 100, kWaxColor,
-                       engine::HAlign::Left, true);
+    game->TimeLeftText = AddAlignedText(scene, topBar, "00:00", {50, 56, 420, 120}, 100, kWaxColor,
+                                        engine::HAlign::Left, true);
     AddAlignedText(scene, topBar, "Score", {630, 14, 400, 50}, 36, kHoneyColor,
                    engine::HAlign::Right);
 
@@ -159,14 +158,13 @@ PachinkoGame* BuildPachinkoScene(engine::Scene& scene) {
     aim->value = 0.5f;
     game->AimSlider = aim;
 
-    auto* boost = AddTextButton(scene, bottomBar, "Boost", {750, 26, 290, 210}, kHoneyColor, kInk,
-                                58);
+    auto* boost =
+        AddTextButton(scene, bottomBar, "Boost", {750, 26, 290, 210}, kHoneyColor, kInk, 58);
     if (auto* label = boost->FindInChildren<engine::Text>())
         label->SetRect(0, 14, 290, 100);
-    game->BoostCountDownText =
-        AddCentred(scene, boost, "Ready", {0, 108, 290, 60}, 40, kInk, true);
+    game->BoostCountDownText = AddCentred(scene, boost, "Ready", {0, 108, 290, 60}, 40, kInk, true);
     game->BoostCooldownFill =
-        AddProgressBar(scene, boost, {30, 168, 230, 26}, kGrey, engine::Color::Rgb(0x8E5B1A));
+        AddProgressBar(scene, boost, {30, 160, 230, 34}, kPanelFace, engine::Color::Rgb(0x8E5B1A));
     game->BoostingButton = boost;
     game->Keep(boost->onClick.Subscribe([game] { game->BoostClick(); }));
 
@@ -202,10 +200,10 @@ PachinkoGame* BuildPachinkoScene(engine::Scene& scene) {
     AddCentred(scene, continueBox, "Time is up!", {0, 50, 800, 110}, 76, kInk, true);
     game->ContinueScoreText =
         AddCentred(scene, continueBox, "Score: 0", {0, 170, 800, 80}, 56, kInk);
-    AddCentred(scene, continueBox, "Keep the bees flying for another swarm?", {0, 260, 800, 60},
-               36, kInk);
-    auto* cont = AddTextButton(scene, continueBox, "1 Swarm", {110, 350, 580, 140}, kGreen, kInk,
-                               56);
+    AddCentred(scene, continueBox, "Keep the bees flying for another swarm?", {0, 260, 800, 60}, 36,
+               kInk);
+    auto* cont =
+        AddTextButton(scene, continueBox, "1 Swarm", {110, 350, 580, 140}, kGreen, kInk, 56);
     cont->automationLabel = "Continue";
     AddCentred(scene, cont, "Continue", {0, 92, 580, 40}, 30, kInk);
     if (auto* label = cont->FindInChildren<engine::Text>())
@@ -213,8 +211,8 @@ PachinkoGame* BuildPachinkoScene(engine::Scene& scene) {
     game->ContinueButton = cont;
     game->ContinueButtonText = cont->FindInChildren<engine::Text>();
     game->Keep(cont->onClick.Subscribe([game] { game->ContinueClick(); }));
-    auto* quit = AddTextButton(scene, continueBox, "Quit", {220, 530, 360, 120}, kHoneyColor,
-                               kInk, 52);
+    auto* quit =
+        AddTextButton(scene, continueBox, "Quit", {220, 530, 360, 120}, kHoneyColor, kInk, 52);
     game->Keep(quit->onClick.Subscribe([game] { game->QuitClick(); }));
     continueBox->SetActive(false);
 

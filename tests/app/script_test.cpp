@@ -25,6 +25,16 @@ protected:
             auto* cover = scene.Create<engine::Panel>();
             cover->SetParent(canvas);
             cover->SetRect(0, 450, 1080, 200);
+            volume = scene.Create<engine::Slider>();
+            volume->SetParent(canvas);
+            volume->SetRect(100, 800, 600, 80);
+            volume->automationLabel = "Volume";
+            volume->Keep(volume->onValueChanged.Subscribe([this](float) { ++changes; }));
+            auto* frozen = scene.Create<engine::Slider>();
+            frozen->SetParent(canvas);
+            frozen->SetRect(100, 1000, 600, 80);
+            frozen->automationLabel = "Frozen";
+            frozen->interactable = false;
         });
         engine.RegisterScene("Other", [](engine::Scene&) {});
         engine.LoadScene("Menu");
@@ -39,6 +49,8 @@ protected:
     std::ostringstream out, err;
     app::ScriptRunner runner{engine, out, [this] { return app::DumpState(engine); }};
     int clicks = 0;
+    engine::Slider* volume = nullptr;
+    int changes = 0;
 };
 
 TEST_F(ScriptTest, ClicksButtonsByLabelAndChecksTheDump) {
@@ -74,11 +86,30 @@ TEST_F(ScriptTest, FailuresNameTheLineAndTheReason) {
         {"expect /nothing 1\n", "test:1: the dump has nothing at /nothing"},
         {"screenshot /tmp/x.png\n", "test:1: screenshot /tmp/x.png failed"},
         {"button \"open\n", "test:1: unterminated quote"},
+        {"step\nslider Loud 0.5\n",
+         "test:2: no visible slider \"Loud\" (visible: \"Volume\", \"Frozen\")"},
+        {"step\nslider Frozen 0.5\n", "test:2: slider \"Frozen\" is not interactable"},
+        {"step\nslider Volume 1.5\n", "test:2: slider \"Volume\" runs from 0 to 1, not 1.5"},
+        {"step\nslider Volume half\n", "test:2: slider takes a number, not 'half'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.script), 1) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+// A slider is set where a press puts it, through the pointer, and the dump shows it.
+TEST_F(ScriptTest, SetsALabelledSliderByPressingIt) {
+    EXPECT_EQ(Run("step\n"
+                  "slider Volume 0.25\n"
+                  "expect /ui/sliders/0/label Volume\n"
+                  "expect /ui/sliders/0/value 0.25\n"
+                  "expect /ui/sliders/1/interactable false\n"),
+              0)
+        << err.str();
+    EXPECT_FLOAT_EQ(volume->value, 0.25f);
+    EXPECT_EQ(changes, 1) << "the press lands on the value asked for";
+    EXPECT_FALSE(engine.Input().PointerHeld());
 }
 
 TEST_F(ScriptTest, TimeAndLifecycleCommands) {
