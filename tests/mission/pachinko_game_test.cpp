@@ -211,11 +211,11 @@ TEST_F(MissionTest, BeesHitOnlyBelowTheirCollisionHeightAndAPinWithoutHitPointsD
     game->spawner->MinH = game->spawner->MaxH = 0;  // straight down
     HittableTuning tough{5, 1, 0.3f, 0.3f}, frail{0, 1, 0.3f, 0.3f};
     FlowerPin* above = PlacePin({0, launchY - 1.5f}, tough);
-    FlowerPin* below = PlacePin({0, launchY - 5.0f}, frail);
+    const engine::Handle<FlowerPin> below = PlacePin({0, launchY - 5.0f}, frail);
     game->spawner->Shoot();
     RunSeconds(3);
     EXPECT_EQ(above->HitPoints, 5) << "passed through while above the collision height";
-    EXPECT_TRUE(below->IsDestroyed() || !engine::Handle<FlowerPin>(below).Get());
+    EXPECT_FALSE(below.Get()) << "died at the first touch and left play";
     EXPECT_EQ(game->stats->Flowers, 1);
 }
 
