@@ -96,7 +96,28 @@ void Hittable::Die() {
             game->ui->TextFloat(fmt::format("+{0}", DiePoints), WorldPosition());
         game->InvokePachinkoUnitDied(*this);
     }
+    if (MainSprite != engine::kNoPicture) {
+        auto* pop = GetScene().Create<PopEffect>();
+        pop->picture = MainSprite;
+        pop->diameter = drawDiameter;
+        pop->SetPosition(Position());
+        pop->sortingOrder = sortingOrder;
+        pop->EnableWorldDrawing();
+    }
     Destroy();
+}
+
+void PopEffect::Update() {
+    age += GetEngine().Time().DeltaTime();
+    if (age >= kSeconds)
+        Destroy();
+}
+
+void PopEffect::Draw(engine::DrawList& list, const engine::Camera& camera) {
+    const float t = std::clamp(age / kSeconds, 0.0f, 1.0f);
+    const engine::Rect box = BoxOn(camera, Position().XY(), diameter * (1.0f + 0.7f * t));
+    if (OnScreen(camera, box))
+        list.Picture(picture, box, engine::Color::White().WithAlpha(1.0f - t));
 }
 
 void Hittable::RemoveBody() {

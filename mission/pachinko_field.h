@@ -75,6 +75,18 @@ private:
     engine::BodyId body_;
 };
 
+// What is left of a killed thing for a moment: its picture swells and fades.
+class PopEffect : public engine::Object {
+public:
+    static constexpr float kSeconds = 0.3f;
+    engine::PictureId picture = engine::kNoPicture;
+    float diameter = 0.6f;
+    float age = 0;
+
+    void Update() override;
+    void Draw(engine::DrawList& list, const engine::Camera& camera) override;
+};
+
 // The three pin kinds differ only by their template values and pictures.
 enum class PinKind { Normal, Blue, Red };
 
