@@ -466,4 +466,11 @@ std::vector<std::string> PreferenceStore::KeptAside(std::string_view key) const 
     return paths;
 }
 
+bool CreateDirectories(const std::string& directory, std::string* reason) {
+    const int err = MakeDirectories(directory);
+    if (err != 0 && reason)
+        *reason = std::strerror(err);
+    return err == 0;
+}
+
 }  // namespace engine

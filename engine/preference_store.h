@@ -65,4 +65,7 @@ private:
     std::string directory_;
 };
 
+// Creates `directory` and its parents (0700). False, with the system's reason, when it cannot.
+bool CreateDirectories(const std::string& directory, std::string* reason = nullptr);
+
 }  // namespace engine
