@@ -20,6 +20,7 @@
 #include "platform/backend.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
+#include "record/online_services.h"
 #include "run/common.h"
 #include "run/game_run.h"
 #include "run/startup_scenes.h"
@@ -354,6 +355,7 @@ int Run(const Options& options) {
 
     engine::PreferenceStore store(options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
     game::GameLoader::SetStore(&store);
+    game::Online().CloudDir = options.cloudDir;
     game::SetWallClock(&engine.Wall());
     game::TipHelper::DEBUG_SHOWTIPS() = !options.noTips;
     game::DebugTools::Enabled() = options.debug;
@@ -375,6 +377,10 @@ int Run(const Options& options) {
             while (!engine.QuitRequested())
                 engine.Frame();
         }
+        // No frame comes after this one: what waits for the online service (the local copy of
+        // the last store) is done now.
+        if (game::OnlineGamesService* games = game::Online().Games)
+            games->FinishPending();
     } catch (const std::exception& e) {
         std::cerr << "combwright: the game failed: " << e.what() << "\n";
         return 1;

@@ -17,6 +17,9 @@ std::string Usage() {
            "  --data-dir DIR      where the save game and settings live\n"
            "                      (default: $XDG_DATA_HOME/combwright or "
            "~/.local/share/combwright)\n"
+           "  --cloud-dir DIR     the folder of the local online games service (cloud saves,\n"
+           "                      the leaderboard); data folders sharing it are one player's\n"
+           "                      devices (default: the data folder's cloud)\n"
            "  --seed N            seed of the random generator (default: a fresh one each run)\n"
            "  --clock TIME        start the wall clock at TIME (ISO 8601, e.g. "
            "2026-12-22T10:00:00Z);\n"
@@ -33,6 +36,7 @@ std::string Usage() {
            "  step [N]  wait SECONDS  waitscene NAME [SECONDS]\n"
            "  tap X Y  press X Y  move X Y  release  key NAME  scroll V\n"
            "  button LABEL  hold LABEL SECONDS  pressbutton LABEL (then release)\n"
+           "  slider LABEL VALUE\n"
            "  advance DURATION (90s, 2h30m, 7d)  pause  resume  quit\n"
            "  screenshot FILE  dump [FILE]  echo TEXT\n"
            "  expect POINTER VALUE (a JSON pointer into the dump)  expectcount POINTER N\n"
@@ -89,6 +93,13 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
             // An empty folder would quietly mean the player's own data folder.
             if (options.dataDir.empty()) {
                 error = "--data-dir needs a folder, not an empty text";
+                return ParseOutcome::Error;
+            }
+        } else if (a == "--cloud-dir") {
+            if (!needValue(i, a, options.cloudDir))
+                return ParseOutcome::Error;
+            if (options.cloudDir.empty()) {
+                error = "--cloud-dir needs a folder, not an empty text";
                 return ParseOutcome::Error;
             }
         } else if (a == "--scene") {

@@ -12,8 +12,9 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string script;   // "-" for standard input; empty: play interactively
-    std::string dataDir;  // empty: the XDG data directory's combwright folder
+    std::string script;    // "-" for standard input; empty: play interactively
+    std::string dataDir;   // empty: the XDG data directory's combwright folder
+    std::string cloudDir;  // the local online games service's folder; empty: DATA/cloud
     std::optional<uint64_t> seed;
     std::optional<engine::WallTime> clock;
     std::string scene;    // open this scene after start-up instead of the main menu

@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/ui.h"
 #include "menu/main_menu.h"
+#include "record/online_services.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class LongHoldButton;
 struct HiveData;
 
 // The leaderboard of honey harvested over all time.
-inline constexpr const char* kHoneyLeaderboard = "leaderboard_honey_harvested";
+inline constexpr const char* kHoneyLeaderboard = GPGSIds::leaderboard_honey_harvested;
 
 // The most hives a player may hold at once: 1 + the ConcurrentHives research.
 [[nodiscard]] int MaxHives();

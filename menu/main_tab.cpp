@@ -10,7 +10,9 @@
 #include "hivescene/debug_panels.h"
 #include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
+#include "menu/settings_panel.h"
 #include "record/game_loader.h"
+#include "record/online_services.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
@@ -31,9 +33,10 @@ engine::Button* MenuButton(engine::Scene& scene, engine::Widget* parent, const c
     return AddTextButton(scene, parent, label, {0, 0, kButtonWidth, kButtonHeight}, color, ink, 52);
 }
 
-// A panel over the tab with a title, a few lines and "Close"; hidden.
+// A panel over the tab with a title, a few lines and "Close"; hidden. `box` (if given) is the
+// framed box, for more controls.
 engine::Widget* InfoPanel(engine::Scene& scene, engine::Widget* parent, const char* name,
-                          const char* title, std::string body) {
+                          const char* title, std::string body, engine::Widget** box = nullptr) {
     auto* root = AddPanel(scene, parent, {}, kDarkColor.WithAlpha(0.7f), true);
     root->Stretch();
     root->SetName(name);
@@ -54,6 +57,8 @@ engine::Widget* InfoPanel(engine::Scene& scene, engine::Widget* parent, const ch
     }
     close->Keep(close->onClick.Subscribe([root] { root->SetActive(false); }));
     root->SetActive(false);
+    if (box)
+        *box = rim;
     return root;
 }
 
@@ -164,6 +169,8 @@ void MainTab::MailBoxClicked() {
 
 void MainTab::BulletinClicked() {
     PlayMenuSound("TabClick");
+    if (const SaveData* save = GameLoader::GameSaveData().get())
+        ReportScore(GPGSIds::leaderboard_honey_harvested, save->PlayerData.TotalHoneyHarvested);
     if (Bulletin)
         Bulletin->SetActive(true);
 }
@@ -219,12 +226,23 @@ MainTab* BuildMainTab(engine::Scene& scene, engine::Widget* parent) {
     tab->Keep(tab->SettingsButton->onClick.Subscribe([tab] { tab->SettingsClicked(); }));
     tab->Keep(tab->CreditsButton->onClick.Subscribe([tab] { tab->CreditsClicked(); }));
 
+    engine::Widget* box = nullptr;
     tab->Bulletin = InfoPanel(scene, tab, "Bulletin", "Bulletin",
-                              "News from the apiary will be pinned here. There is none yet: "
-                              "your bees are waiting for you in the hives.");
+                              "News from the apiary will be pinned here. See how your honey "
+                              "harvests rank on the leaderboard.",
+                              &box);
+    auto* leaderboard =
+        AddTextButton(scene, box, "Leaderboard", {250, 530, 400, 120}, kHoneyColor, kDarkColor, 48);
+    tab->Keep(leaderboard->onClick.Subscribe([] {
+        PlayMenuSound("TabClick");
+        if (OnlineGamesService* games = Online().Games)
+            games->ShowLeaderboard(GPGSIds::leaderboard_honey_harvested);
+    }));
     tab->Settings = InfoPanel(scene, tab, "Settings", "Settings",
-                              "Sound volumes, signing in and starting over will be set here. "
-                              "They are still being built.");
+                              "Log in to keep your save game in the cloud, where your other "
+                              "devices find it, and to post your honey to the leaderboard.",
+                              &box);
+    AddSignInToggle(scene, box, {250, 500, 400, 130});
     tab->Credits =
         InfoPanel(scene, tab, "Credits", "Credits",
                   fmt::format("Combwright v{}\n\nMade by the Combwright team.\n\nThank you for "

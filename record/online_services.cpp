@@ -20,7 +20,7 @@ void ReportScore(std::string_view leaderboard, int64_t score) {
     OnlineServices& online = Online();
     online.LastReportedScore = score;
     if (online.Games)
-        online.Games->AddScoreToLeaderboard(leaderboard, score);
+        online.Games->ReportLeaderboardScore(leaderboard, score);
 }
 
 }  // namespace game

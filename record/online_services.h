@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -19,6 +20,11 @@ public:
     virtual void ShowRewardedVideo(std::function<void()> postAdAction) = 0;
 };
 
+// The identifiers of the online games service's leaderboards.
+struct GPGSIds {
+    static constexpr const char* leaderboard_honey_harvested = "leaderboard_honey_harvested";
+};
+
 class OnlineGamesService {
 public:
     virtual ~OnlineGamesService() = default;
@@ -27,7 +33,18 @@ public:
     // Stores the save game.
     virtual void SaveData() = 0;
     // Posts `score` to `leaderboard`.
-    virtual void AddScoreToLeaderboard(std::string_view leaderboard, int64_t score) = 0;
+    virtual void ReportLeaderboardScore(std::string_view leaderboard, int64_t score) = 0;
+    // Signs in; `action` (may be empty) runs once the answer came.
+    virtual void StartSignIn(std::function<void()> action) = 0;
+    virtual void SignOutPlayer() = 0;
+    [[nodiscard]] virtual bool IsSignedIn() const = 0;
+    // Opens the service's screen of a leaderboard.
+    virtual void ShowLeaderboard(std::string_view leaderboard) = 0;
+    // Deletes the save game everywhere and quits; nothing is deleted when the cloud copy cannot
+    // be reached.
+    virtual void DeleteSaveEverywhere() = 0;
+    // Finishes what waits for the service (the local copy of a store), now: the program ends.
+    virtual void FinishPending() = 0;
 };
 
 struct OnlineServices {
@@ -39,6 +56,8 @@ struct OnlineServices {
     // Set when a load of the save game has completed.
     bool Initialized = false;
     bool SignedIn = false;
+    // The cloud folder of the local online games service: "" for the data directory's "cloud".
+    std::string CloudDir;
     // The last score report that was attempted, for the debug panels and tests.
     int64_t LastReportedScore = -1;
 };

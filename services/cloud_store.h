@@ -35,8 +35,8 @@ public:
     // A commit that was read at an older version than the one stored when it arrived.
     struct Conflict {
         int64_t id = 0;
-        Version original;       // the stored (current) version
-        std::string unmerged;   // the late commit's data
+        Version original;      // the stored (current) version
+        std::string unmerged;  // the late commit's data
         std::string unmergedDevice;
         int64_t unmergedBase = 0;  // the version it was read at
     };

@@ -1,15 +1,51 @@
 #include "services/play_games_manager.h"
 
+#include <fmt/format.h>
+
+#include "engine/preference_store.h"
 #include "record/game_loader.h"
+#include "record/json_io.h"
+#include "record/text_formats.h"
+#include "services/local_games_service.h"
+#include "ui/dialogs.h"
 #include "ui/shared_services.h"
 
 namespace game {
 
 namespace {
-void Log(const char* line) {
+
+void Log(std::string_view line) {
     if (SharedServices* shared = Shared())
         shared->AppendLog(line);
 }
+
+void Tell(const std::string& message) {
+    SharedServices* shared = Shared();
+    UIMessageScript* messages = shared ? shared->MessageCanvas : nullptr;
+    if (messages && messages->MessageCanvas && messages->messageText)
+        messages->ShowHint(message);
+}
+
+// Keeps an unreadable cloud text beside the save game; the kept file's name, or "".
+std::string KeepAside(const std::string& text) {
+    engine::PreferenceStore* store = GameLoader::Store();
+    if (!store)
+        return "";
+    const std::string path = store->KeepAside(PlayGamesManager::CloudCopyKey, text);
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The honey harvested of a cloud text, or nothing when it is not a save game.
+std::optional<int> HoneyHarvested(const std::string& text) {
+    try {
+        const std::optional<SaveData> save = FromJsonText<SaveData>(text);
+        return save ? save->PlayerData.TotalHoneyHarvested : 0;
+    } catch (const SaveDataError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 PlayGamesManager* PlayGamesManager::Instance() {
@@ -19,6 +55,28 @@ PlayGamesManager* PlayGamesManager::Instance() {
 
 void PlayGamesManager::Awake() {
     Online().Games = this;
+    local_ = GetScene().Create<LocalGamesService>();
+    local_->SetName("LocalGamesService");
+    local_->SetParent(this);
+    platform_ = local_;
+    Keep(GetEngine().DumpRequested.Subscribe(
+        [this](nlohmann::ordered_json& j) { j["services"] = Describe(); }));
+}
+
+nlohmann::ordered_json PlayGamesManager::Describe() const {
+    nlohmann::ordered_json j;
+    j["signedIn"] = SignedIn();
+    j["loginAttempted"] = Online().LoginAttempted;
+    j["lastStatus"] = local_ && platform_ == local_ ? local_->LastStatus() : std::string();
+    const AdvertService* ads = Online().Adverts;
+    j["AdReady"] = ads && ads->AdReady();
+    auto top = nlohmann::ordered_json::array();
+    if (local_ && platform_ == local_)
+        for (const CloudStore::ScoreEntry& e :
+             local_->TopScores(GPGSIds::leaderboard_honey_harvested, 5))
+            top.push_back({{"player", e.player}, {"score", e.score}});
+    j["leaderboard"] = top;
+    return j;
 }
 
 void PlayGamesManager::OnDestroy() {
@@ -26,37 +84,56 @@ void PlayGamesManager::OnDestroy() {
         Online().Games = nullptr;
 }
 
+void PlayGamesManager::UsePlatform(GamesPlatform* platform) {
+    platform_ = platform;
+}
+
+std::string PlayGamesManager::DeviceName() {
+    engine::PreferenceStore* store = GameLoader::Store();
+    if (!store)
+        return "device";
+    if (std::optional<std::string> name = store->GetString(DeviceKey); name && !name->empty())
+        return *name;
+    const std::string made = NewIdentityText();
+    (void)store->SetString(DeviceKey, made);
+    return made;
+}
+
 void PlayGamesManager::Start() {
+    // The service: saved games on, as the platform's social provider (here: the local one in
+    // the cloud folder, by default beside the save game).
+    if (local_ && platform_ == local_) {
+        std::string folder = Online().CloudDir;
+        if (folder.empty() && GameLoader::Store())
+            folder = GameLoader::Store()->Directory() + "/cloud";
+        local_->Configure(folder, DeviceName());
+    }
     SignIn(nullptr);
 }
 
 void PlayGamesManager::SignIn(std::function<void()> action) {
     Log("Sign In");
     PlayGamesManager* self = Instance();
-    if (!self)
+    if (!self || !self->platform_)
         return;
-    self->signInAction_ = std::move(action);
-    self->StartRoutine(AnswerSignIn(self));
-}
-
-engine::Routine PlayGamesManager::AnswerSignIn(PlayGamesManager* self) {
-    // No online games service on this platform: the answer is "not signed in".
-    co_await engine::NextFrame{};
-    Online().SignedIn = false;
-    Log(Online().SignedIn ? "Load Cloud Data" : "Sign in failed");
-    LoginAttempted() = true;
-    std::function<void()> action = std::move(self->signInAction_);
-    self->signInAction_ = nullptr;
-    if (action)
-        action();
+    self->platform_->Authenticate([action = std::move(action)](bool success) {
+        Online().SignedIn = success;
+        Log(success ? "Load Cloud Data" : "Sign in failed");
+        LoginAttempted() = true;
+        if (action)
+            action();
+    });
 }
 
 void PlayGamesManager::Signout() {
+    if (PlayGamesManager* self = Instance(); self && self->platform_)
+        self->platform_->SignOut();
     Online().SignedIn = false;
 }
 
 bool PlayGamesManager::SignedIn() {
-    return Online().SignedIn;
+    const PlayGamesManager* self = Instance();
+    return self && self->platform_ && self->platform_->IsAuthenticated();
 }
 
 void PlayGamesManager::LoadCloudData() {
@@ -65,8 +142,47 @@ void PlayGamesManager::LoadCloudData() {
         FallBackToLocal();
         return;
     }
-    // Signed in: the cloud copy would be opened here; with no service, use the local store.
-    FallBackToLocal();
+    platform_->OpenWithManualConflictResolution(
+        CloudSaveName, ResolveConflict,
+        [this](SavedGameRequestStatus status, const SavedGameMetadata& game) {
+            if (status != SavedGameRequestStatus::Success) {
+                Log(fmt::format("CloudDataFetched Fail with {}", StatusName(status)));
+                FallBackToLocal();
+                return;
+            }
+            Log("CloudDataFetched Success");
+            platform_->ReadBinaryData(
+                game, [this](SavedGameRequestStatus read, const std::string& data) {
+                    if (read != SavedGameRequestStatus::Success || data.empty()) {
+                        FallBackToLocal();
+                        return;
+                    }
+                    Log("Load Cloud Data Success");
+                    if (!TakeCloudText(data))
+                        return;
+                    Initialized() = true;
+                });
+        });
+}
+
+bool PlayGamesManager::TakeCloudText(const std::string& text) {
+    try {
+        GameLoader::GameSaveData() =
+            std::make_unique<game::SaveData>(GameLoader::SaveDataFromString(text));
+        return true;
+    } catch (const SaveDataError&) {
+        // Not a save game: kept aside like an unreadable local one, and this device's copy used.
+        const std::string kept = KeepAside(text);
+        FallBackToLocal();
+        std::string& problem = GameLoader::LoadProblem();
+        problem += (problem.empty() ? "" : "\n") +
+                   std::string(
+                       "The cloud copy of your save game could not be read; the copy on "
+                       "this device was loaded.") +
+                   (kept.empty() ? std::string(" The unreadable copy could not be kept.")
+                                 : fmt::format(" The unreadable copy was kept as {}.", kept));
+        return false;
+    }
 }
 
 void PlayGamesManager::FallBackToLocal() {
@@ -77,13 +193,103 @@ void PlayGamesManager::FallBackToLocal() {
 
 void PlayGamesManager::SaveData() {
     Log("SaveData");
-    GameLoader::SaveLocal();
+    if (!SignedIn()) {
+        GameLoader::SaveLocal();
+        return;
+    }
+    platform_->OpenWithManualConflictResolution(
+        CloudSaveName, ResolveConflict,
+        [this](SavedGameRequestStatus status, const SavedGameMetadata& game) {
+            if (status != SavedGameRequestStatus::Success || !SignedIn()) {
+                GameLoader::SaveLocal();
+                return;
+            }
+            platform_->CommitUpdate(game, {}, GameLoader::GetGameDataAsString(),
+                                    [](SavedGameRequestStatus, const SavedGameMetadata&) {
+                                        Log("Saved Data to cloud");
+                                        GameLoader::SaveLocal();
+                                    });
+        });
 }
 
-void PlayGamesManager::AddScoreToLeaderboard(std::string_view leaderboard, int64_t score) {
-    (void)leaderboard;
-    (void)score;
-    // The online service is not wired in: nobody is signed in, so nothing is posted.
+void PlayGamesManager::ResolveConflict(ConflictResolver& resolver,
+                                       const SavedGameMetadata& original,
+                                       const std::string* originalData,
+                                       const SavedGameMetadata& unmerged,
+                                       const std::string* unmergedData) {
+    if (!originalData) {
+        resolver.ChooseMetadata(unmerged);
+        return;
+    }
+    if (!unmergedData) {
+        resolver.ChooseMetadata(original);
+        return;
+    }
+    const std::optional<int> a = HoneyHarvested(*originalData);
+    const std::optional<int> b = HoneyHarvested(*unmergedData);
+    // A version that is not a save game loses to one that is, and is kept aside.
+    if (!a && b) {
+        KeepAside(*originalData);
+        resolver.ChooseMetadata(unmerged);
+        return;
+    }
+    if (a && !b) {
+        KeepAside(*unmergedData);
+        resolver.ChooseMetadata(original);
+        return;
+    }
+    resolver.ChooseMetadata(a && b && *a > *b ? original : unmerged);
+}
+
+void PlayGamesManager::DeleteCloudSavedGame() {
+    engine::Engine* engine = &GetEngine();
+    if (!SignedIn()) {
+        GameLoader::DeleteSaveFile();
+        engine->Notify(engine::AppEvent::Quit);
+        return;
+    }
+    platform_->OpenWithAutomaticConflictResolution(
+        CloudSaveName, ConflictResolutionStrategy::UseLongestPlaytime,
+        [this, engine](SavedGameRequestStatus status, const SavedGameMetadata& game) {
+            if (status != SavedGameRequestStatus::Success) {
+                // Nothing is deleted: the player keeps playing with everything intact.
+                Tell("The cloud save cannot be reached, so nothing was deleted.");
+                return;
+            }
+            platform_->Delete(game, [engine](SavedGameRequestStatus deleted) {
+                if (deleted != SavedGameRequestStatus::Success) {
+                    Tell("The cloud save could not be deleted, so nothing was deleted.");
+                    return;
+                }
+                GameLoader::DeleteSaveFile();
+                engine->Notify(engine::AppEvent::Quit);
+            });
+        });
+}
+
+void PlayGamesManager::AddScoreToLeaderboard(std::string leaderboardId, int64_t score) {
+    PlayGamesManager* self = Instance();
+    if (!SignedIn() || !self)
+        return;
+    self->platform_->ReportScore(score, std::move(leaderboardId), [score](bool success) {
+        // A failed report changes nothing; the next harvest reports the new total.
+        if (!success)
+            return;
+        if (auto& save = GameLoader::GameSaveData()) {
+            save->PlayerData.TotalHoneyHarvestedReported = static_cast<int>(score);
+            GameLoader::Save();
+        }
+    });
+}
+
+void PlayGamesManager::ShowLeaderboardsUI() {
+    if (PlayGamesManager* self = Instance(); self && self->platform_)
+        self->platform_->ShowLeaderboardUI(GPGSIds::leaderboard_honey_harvested);
+}
+
+void PlayGamesManager::FinishPending() {
+    if (platform_)
+        platform_->FinishPending();
 }
 
 }  // namespace game

@@ -1,19 +1,30 @@
-// The online games component of Common: sign-in, loading the save game at start-up (cloud first,
-// the local store as fallback) and storing it. Until the online service is wired in, the sign-in
-// answers "not signed in" one frame after it was asked, so the game works from the local store.
+// The cloud-save component of Common: signs in to the online games service at its first frame,
+// loads the save game at start-up (the cloud copy first, the local store as fallback), stores it
+// (to the cloud, then locally once the commit has answered), settles conflicts between two
+// devices' copies by the honey harvested, deletes everything on request and posts scores.
+// Without a signed-in player the game works from the local store alone.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/engine.h"
 #include "record/online_services.h"
+#include "services/games_platform.h"
 
 namespace game {
+
+class LocalGamesService;
 
 class PlayGamesManager : public engine::Object, public OnlineGamesService {
 public:
     static constexpr const char* CloudSaveName = "com.bramblewick.combwright.CloudSave";
+    // The store key under which a cloud copy that could not be read is kept aside.
+    static constexpr const char* CloudCopyKey = "CombwrightCloudSave";
+    // The store key of this device's name, made once.
+    static constexpr const char* DeviceKey = "CombwrightDevice";
+
     // The run's sign-in flags (Online()).
     // Set when the first sign-in attempt has answered, successfully or not.
     [[nodiscard]] static bool& LoginAttempted() { return Online().LoginAttempted; }
@@ -24,27 +35,56 @@ public:
     // The live instance, or nullptr when none exists.
     static PlayGamesManager* Instance();
 
+    // Makes the local service (in the run's cloud folder) unless UsePlatform gave another.
     void Awake() override;
     void OnDestroy() override;
+    // Signs in.
     void Start() override;
 
-    // Signs in; `action` runs once the answer came.
+    // Tests hand in a service before the first frame.
+    void UsePlatform(GamesPlatform* platform);
+    [[nodiscard]] GamesPlatform* Platform() const { return platform_; }
+    // The service this component made itself, or null.
+    [[nodiscard]] LocalGamesService* Local() const { return local_; }
+
     static void SignIn(std::function<void()> action);
     static void Signout();
     [[nodiscard]] static bool SignedIn();
-    // Without a signed-in player the report is dropped, which the game accepts as it accepts
-    // any failed report (ReportScore records the attempt).
-    void AddScoreToLeaderboard(std::string_view leaderboard, int64_t score) override;
-    // Loads the save game into GameLoader::GameSaveData() and sets Initialized.
+    // Posts `score` when signed in; a report that worked is remembered in the save game.
+    static void AddScoreToLeaderboard(std::string leaderboardId, int64_t score);
+    static void ShowLeaderboardsUI();
+
     void LoadCloudData() override;
-    // Stores the save game: to the cloud and then locally when signed in, else locally.
     void SaveData() override;
+    void DeleteCloudSavedGame();
+    // The conflict rule: the version with more honey harvested, a tie to `unmerged`.
+    static void ResolveConflict(ConflictResolver& resolver, const SavedGameMetadata& original,
+                                const std::string* originalData, const SavedGameMetadata& unmerged,
+                                const std::string* unmergedData);
+
+    // OnlineGamesService
+    void ReportLeaderboardScore(std::string_view leaderboard, int64_t score) override {
+        AddScoreToLeaderboard(std::string(leaderboard), score);
+    }
+    void StartSignIn(std::function<void()> action) override { SignIn(std::move(action)); }
+    void SignOutPlayer() override { Signout(); }
+    [[nodiscard]] bool IsSignedIn() const override { return SignedIn(); }
+    void ShowLeaderboard(std::string_view) override { ShowLeaderboardsUI(); }
+    void DeleteSaveEverywhere() override { DeleteCloudSavedGame(); }
+    void FinishPending() override;
+
+    // The automation's view: signed in or not, the service's last answer, whether a rewarded
+    // advert is ready, and the leaderboard's best entries.
+    [[nodiscard]] nlohmann::ordered_json Describe() const;
 
 private:
-    static engine::Routine AnswerSignIn(PlayGamesManager* self);
     void FallBackToLocal();
+    // Takes a cloud text as the save game; false when it is not one (then kept aside).
+    bool TakeCloudText(const std::string& text);
+    std::string DeviceName();
 
-    std::function<void()> signInAction_;
+    GamesPlatform* platform_ = nullptr;
+    LocalGamesService* local_ = nullptr;
 };
 
 }  // namespace game

@@ -177,7 +177,7 @@ TEST_F(StartupTest, AFailedSaveShowsANoticeOverEverySceneUntilASaveWorks) {
     store_->failWrites = true;
     game::GameLoader::GameSaveData()->PremiumCurrency = 64;
     game::GameLoader::Save();
-    engine.Frame();
+    engine.RunFrames(3);  // signed in: the local write follows the cloud's answer
     const std::string notice = std::string(
                                    "Your progress could not be saved: could not write "
                                    "CombwrightSaveData.tmp: ") +
@@ -202,7 +202,7 @@ TEST_F(StartupTest, AFailedSaveShowsANoticeOverEverySceneUntilASaveWorks) {
     // The next save works: the notice goes.
     store_->failWrites = false;
     game::GameLoader::Save();
-    engine.Frame();
+    engine.RunFrames(3);
     dump = app::DumpState(engine);
     EXPECT_EQ(dump["saveProblem"], "");
     EXPECT_FALSE(Shows(dump, notice));

@@ -1,0 +1,359 @@
+// The cloud save at start-up and at every store, against the local online games service told to
+// fail in each way a real one does: the log lines of each path, which copy is used, the conflict
+// rule, the reset, the leaderboard, and the settings' sign-in button.
+#include "services/play_games_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/preference_store.h"
+#include "menu/settings_panel.h"
+#include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/json_io.h"
+#include "run/common.h"
+#include "run/startup_scenes.h"
+#include "services/cloud_store.h"
+#include "services/leaderboard_panel.h"
+#include "services/local_games_service.h"
+#include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
+#include "ui/tips.h"
+
+namespace game {
+namespace {
+
+SaveData WithHoney(int harvested, int honey = 0) {
+    SaveData save = SaveData::Default();
+    save.PlayerData.TotalHoneyHarvested = harvested;
+    save.CurrentRunData.CurrentHoney = honey;
+    return save;
+}
+
+class CloudSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::ResetRun();
+        dir_ = testing_support::FreshTestDir("cloudsave");
+        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
+        engine.SetWallClock(std::make_unique<engine::ManualWallClock>(
+            *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), true));
+        store_ = std::make_unique<engine::PreferenceStore>((dir_ / "data").string());
+        GameLoader::SetStore(store_.get());
+        Online().CloudDir = (dir_ / "cloud").string();
+        SetWallClock(&engine.Wall());
+        TipHelper::DEBUG_SHOWTIPS() = false;
+        RegisterScenes(engine, {});
+    }
+    void TearDown() override {
+        testing_support::ResetRun();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Starts the game; `failures` are what the service gets wrong from its first answer on.
+    void Boot(LocalGamesService::Failures failures = {}) {
+        engine.LoadScene(kStartScene);
+        engine.Frame();
+        ASSERT_NE(Local(), nullptr);
+        Local()->failures = failures;
+        for (int i = 0; i < 120 && !PlayGamesManager::Initialized(); ++i)
+            engine.Frame();
+        ASSERT_TRUE(PlayGamesManager::Initialized());
+        engine.RunFrames(3);
+    }
+    LocalGamesService* Local() {
+        PlayGamesManager* m = PlayGamesManager::Instance();
+        return m ? m->Local() : nullptr;
+    }
+    std::string Log() { return Common::Instance() ? Common::Instance()->LogText() : ""; }
+    // The log from `from` on, as one text.
+    std::string LogSince(size_t from) { return Log().substr(from); }
+    // Another device's connection to the same cloud folder.
+    CloudStore& Cloud() {
+        if (!cloud_) {
+            std::filesystem::create_directories(dir_ / "cloud");
+            std::string error;
+            cloud_ = CloudStore::Open((dir_ / "cloud" / CloudStore::kFileName).string(), error);
+            EXPECT_TRUE(cloud_) << error;
+        }
+        return *cloud_;
+    }
+    CloudStore::Version CloudGame() {
+        CloudStore::Version v;
+        std::optional<CloudStore::Conflict> conflict;
+        std::string error;
+        EXPECT_TRUE(Cloud().Read(PlayGamesManager::CloudSaveName, v, conflict, error)) << error;
+        return v;
+    }
+    void PutInCloud(const std::string& text) {
+        CloudStore::CommitOutcome outcome{};
+        std::string error;
+        ASSERT_TRUE(Cloud().Commit(PlayGamesManager::CloudSaveName, text, "", "other",
+                                   CloudGame().version, outcome, error))
+            << error;
+    }
+    void PutLocal(const SaveData& save) {
+        ASSERT_TRUE(store_->SetString(GameLoader::SaveFileKey, ToJsonText(save)));
+    }
+    std::string LocalText() { return store_->GetString(GameLoader::SaveFileKey).value_or(""); }
+    int Harvested() { return GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested; }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::PreferenceStore> store_;
+    std::unique_ptr<CloudStore> cloud_;
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+};
+
+// Every way the load can go, with the lines it leaves in the start-up log and the copy it uses.
+TEST_F(CloudSaveTest, TheLoadTakesTheCloudCopyOrFallsBackToTheLocalOne) {
+    struct Case {
+        const char* name;
+        const char* cloud;  // the cloud's text before the start; null: never written
+        LocalGamesService::Failures failures;
+        const char* log;
+        int harvested;  // of the game that was loaded
+    };
+    const std::string cloudGame = ToJsonText(WithHoney(900));
+    const Case cases[] = {
+        {"signed in, empty cloud game",
+         nullptr,
+         {},
+         "AutoLogin\nWaiting for login attempt\nSign In\nLoad Cloud Data\nWaiting for "
+         "Initialize\nCloudDataFetched Success\nFallback to local\nAfterLoad\n",
+         5000},
+        {"signed in, a cloud game beats more local progress",
+         cloudGame.c_str(),
+         {},
+         "Load Cloud Data\nWaiting for Initialize\nCloudDataFetched Success\nLoad Cloud Data "
+         "Success\nAfterLoad\n",
+         900},
+        {"unreachable",
+         cloudGame.c_str(),
+         {.unreachable = true},
+         "Sign In\nSign in failed\nLoadCloudData user unauth\nFallback to local\nWaiting for "
+         "Initialize\nAfterLoad\n",
+         5000},
+        {"read failure",
+         cloudGame.c_str(),
+         {.readFailure = true},
+         "CloudDataFetched Success\nFallback to local\nAfterLoad\n",
+         5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PutLocal(WithHoney(5000));
+        if (c.cloud)
+            PutInCloud(c.cloud);
+        Boot(c.failures);
+        EXPECT_NE(Log().find(c.log), std::string::npos) << Log();
+        EXPECT_EQ(Harvested(), c.harvested);
+        cloud_.reset();
+    }
+}
+
+TEST_F(CloudSaveTest, ACloudTextThatIsNotASaveGameIsKeptAsideAndTheLocalCopyUsed) {
+    PutLocal(WithHoney(70));
+    PutInCloud("{\"PlayerData\": [not json");
+    Boot();
+    EXPECT_EQ(Harvested(), 70);
+    EXPECT_NE(GameLoader::LoadProblem().find("The cloud copy of your save game could not be read"),
+              std::string::npos);
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+        kept = kept || entry.path().filename().string().rfind("CombwrightCloudSave.", 0) == 0;
+    EXPECT_TRUE(kept) << "the unreadable cloud text is kept beside the save game";
+}
+
+TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAnswered) {
+    PutLocal(WithHoney(5));
+    Boot();
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 6;
+    const std::string before = LocalText();
+    const size_t from = Log().size();
+    GameLoader::Save();
+    EXPECT_EQ(LocalText(), before) << "nothing local before the cloud has answered";
+    engine.Frame();  // the open answers
+    EXPECT_EQ(LocalText(), before);
+    engine.Frame();  // the commit answers
+    EXPECT_EQ(LogSince(from), "SaveData\nSaved Data to cloud\n");
+    EXPECT_NE(LocalText(), before);
+    EXPECT_EQ(CloudGame().data, GameLoader::GetGameDataAsString());
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+
+    // A commit that fails still answers, and the local copy is written.
+    Local()->failures.commitFailure = true;
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 7;
+    GameLoader::Save();
+    engine.RunFrames(3);
+    EXPECT_NE(CloudGame().data, GameLoader::GetGameDataAsString());
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+    EXPECT_EQ(Local()->LastStatus(), "InternalError");
+
+    // The cloud out of reach: the open fails and the local copy is written at once.
+    Local()->failures = {.unreachable = true};
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 8;
+    const size_t at = Log().size();
+    GameLoader::Save();
+    engine.RunFrames(2);
+    EXPECT_EQ(LogSince(at), "SaveData\n");
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+}
+
+TEST_F(CloudSaveTest, NotSignedInAStoreIsLocalAndNoScoreIsReported) {
+    PutLocal(WithHoney(5));
+    Boot({.unreachable = true});
+    Local()->failures = {};  // reachable again, but nobody signed in
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 40;
+    GameLoader::Save();
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString()) << "at once";
+    PlayGamesManager::AddScoreToLeaderboard(GPGSIds::leaderboard_honey_harvested, 40);
+    engine.RunFrames(3);
+    EXPECT_EQ(CloudGame().version, 0);
+    std::vector<CloudStore::ScoreEntry> top;
+    std::string error;
+    ASSERT_TRUE(Cloud().TopScores(GPGSIds::leaderboard_honey_harvested, 10, top, error));
+    EXPECT_TRUE(top.empty());
+    EXPECT_EQ(GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvestedReported, 0);
+}
+
+TEST(ConflictRuleTest, MoreHoneyHarvestedWinsAndATieGoesToTheLateCopy) {
+    struct Recorder final : ConflictResolver {
+        void ChooseMetadata(const SavedGameMetadata& m) override { tookUnmerged = m.Unmerged; }
+        bool tookUnmerged = false;
+    };
+    const std::string h500 = ToJsonText(WithHoney(500)), h501 = ToJsonText(WithHoney(501));
+    const std::string broken = "{ nope";
+    struct Case {
+        const std::string* original;
+        const std::string* unmerged;
+        bool unmergedWins;
+    };
+    const Case cases[] = {
+        {&h500, &h500, true},    {&h501, &h500, false},   {&h500, &h501, true},
+        {nullptr, &h500, true},  {&h500, nullptr, false}, {&broken, &h500, true},
+        {&h500, &broken, false},
+    };
+    SavedGameMetadata original, unmerged;
+    unmerged.Unmerged = true;
+    for (const Case& c : cases) {
+        Recorder r;
+        PlayGamesManager::ResolveConflict(r, original, c.original, unmerged, c.unmerged);
+        EXPECT_EQ(r.tookUnmerged, c.unmergedWins)
+            << (c.original ? *c.original : "none") << " / " << (c.unmerged ? *c.unmerged : "none");
+    }
+}
+
+// Another device commits between this one's open and commit: its commit comes in late, and the
+// next open settles the conflict by the rule.
+TEST_F(CloudSaveTest, ACommitThatRacedAnotherDeviceIsSettledByTheRuleAtTheNextOpen) {
+    PutInCloud(ToJsonText(WithHoney(100)));
+    Boot();
+    ASSERT_EQ(Harvested(), 100);
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 300;
+    GameLoader::Save();
+    engine.Frame();                          // this device's open answered at version 1
+    PutInCloud(ToJsonText(WithHoney(200)));  // the other device's commit: version 2
+    engine.RunFrames(2);
+    EXPECT_EQ(CloudGame().version, 2) << "the late commit waits as a conflict";
+    EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 200);
+
+    GameLoader::Save();  // the next open: 300 against 200
+    engine.RunFrames(3);
+    EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 300);
+    CloudStore::Version v;
+    std::optional<CloudStore::Conflict> conflict;
+    std::string error;
+    ASSERT_TRUE(Cloud().Read(PlayGamesManager::CloudSaveName, v, conflict, error));
+    EXPECT_FALSE(conflict);
+}
+
+TEST_F(CloudSaveTest, AResetDeletesCloudAndLocalThenQuitsButNothingWhileTheCloudIsAway) {
+    PutLocal(WithHoney(5));
+    Boot();
+    GameLoader::Save();
+    engine.RunFrames(3);
+    ASSERT_GT(CloudGame().version, 0);
+
+    Local()->failures = {.unreachable = true};
+    PlayGamesManager::Instance()->DeleteCloudSavedGame();
+    engine.RunFrames(3);
+    EXPECT_FALSE(engine.QuitRequested()) << "the game keeps running";
+    EXPECT_GT(CloudGame().version, 0);
+    EXPECT_FALSE(LocalText().empty());
+    EXPECT_EQ(Harvested(), 5);
+
+    Local()->failures = {};
+    PlayGamesManager::Instance()->DeleteCloudSavedGame();
+    engine.RunFrames(3);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(CloudGame().version, 0);
+    EXPECT_EQ(Harvested(), 0) << "a new game";
+}
+
+TEST_F(CloudSaveTest, AScoreReportIsRememberedAndAFailedOneChangesNothing) {
+    Boot();
+    Local()->failures.leaderboardFailure = true;
+    PlayGamesManager::AddScoreToLeaderboard(GPGSIds::leaderboard_honey_harvested, 40);
+    engine.RunFrames(5);
+    EXPECT_EQ(GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvestedReported, 0);
+    EXPECT_EQ(Local()->PendingCount(), 0u) << "not retried";
+
+    Local()->failures = {};
+    PlayGamesManager::AddScoreToLeaderboard(GPGSIds::leaderboard_honey_harvested, 60);
+    engine.RunFrames(5);
+    EXPECT_EQ(GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvestedReported, 60);
+    const auto top = Local()->TopScores(GPGSIds::leaderboard_honey_harvested, 5);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].score, 60);
+
+    // The service's screen marks this player among the others.
+    std::string error;
+    ASSERT_TRUE(Cloud().ReportScore(GPGSIds::leaderboard_honey_harvested, "Ada", 90,
+                                    "2026-12-22T09:00:00Z", error));
+    PlayGamesManager::ShowLeaderboardsUI();
+    const LeaderboardPanel* panel = LeaderboardPanel::Current(engine);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->rows.size(), 2u);
+    EXPECT_EQ(panel->rows[0].player, "Ada");
+    EXPECT_FALSE(panel->rows[0].mine);
+    EXPECT_TRUE(panel->rows[1].mine);
+}
+
+// The button reads the service when the panel first shows and after a press, not in between.
+TEST_F(CloudSaveTest, TheSignInButtonIsRefreshedOnlyAtItsStartAndAfterAPress) {
+    Boot({.unreachable = true});
+    auto* canvas = engine.ActiveScene()->Create<engine::Canvas>();
+    SettingsScript* settings = AddSignInToggle(*engine.ActiveScene(), canvas, {0, 0, 400, 130});
+    engine.Frame();
+    EXPECT_EQ(settings->AutoLoginButtonText->text, "Log In");
+    Local()->failures = {};
+    settings->AutoLoginToggleClick();
+    EXPECT_EQ(settings->AutoLoginButtonText->text, "Log In") << "the sign-in answers later";
+    EXPECT_TRUE(GameLoader::AppSettings()->AutoLogin);
+    engine.RunFrames(3);
+    EXPECT_TRUE(PlayGamesManager::SignedIn());
+    EXPECT_EQ(settings->AutoLoginButtonText->text, "Log In") << "not refreshed in between";
+    settings->AutoLoginToggleClick();
+    EXPECT_FALSE(PlayGamesManager::SignedIn());
+    EXPECT_FALSE(GameLoader::AppSettings()->AutoLogin);
+    EXPECT_EQ(settings->AutoLoginButtonText->text, "Log In");
+    settings->AutoLoginToggleClick();
+    engine.RunFrames(3);
+    ASSERT_TRUE(PlayGamesManager::SignedIn());
+    SettingsScript* reopened = AddSignInToggle(*engine.ActiveScene(), canvas, {0, 200, 400, 130});
+    engine.Frame();
+    EXPECT_EQ(reopened->AutoLoginButtonText->text, "Log Out") << "read when it first shows";
+    reopened->AutoLoginToggleClick();
+    EXPECT_EQ(reopened->AutoLoginButtonText->text, "Log In");
+}
+
+}  // namespace
+}  // namespace game
