@@ -155,6 +155,7 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
     CloudStore& store = *store_;
     std::string error;
     // One conflict at a time, until the version that stands has none waiting.
+    int64_t failedConflict = 0;
     for (int guard = 0; guard < 1000; ++guard) {
         CloudStore::Version current;
         std::optional<CloudStore::Conflict> conflict;
@@ -188,11 +189,17 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
             return;
         }
         if (!store.Resolve(name, conflict->id, choice.takeUnmerged, current, error)) {
-            std::cerr << "combwright: cloud conflict of " << name << " not settled: " << error
-                      << "\n";
-            finish(SavedGameRequestStatus::InternalError, Describe(name, {}, false));
-            return;
+            // Another device may have settled it first: then the next read shows what stands.
+            if (conflict->id == failedConflict) {
+                std::cerr << "combwright: cloud conflict of " << name << " not settled: " << error
+                          << "\n";
+                finish(SavedGameRequestStatus::InternalError, Describe(name, {}, false));
+                return;
+            }
+            failedConflict = conflict->id;
+            continue;
         }
+        ++conflictsSettled_;
     }
     finish(SavedGameRequestStatus::InternalError, Describe(name, {}, false));
 }

@@ -70,6 +70,8 @@ public:
     CloudStore* Store();
     [[nodiscard]] const std::string& StoreProblem() const { return storeProblem_; }
     [[nodiscard]] size_t PendingCount() const { return pending_.size(); }
+    // Conflicts between two devices' commits settled at opens, in this run.
+    [[nodiscard]] int ConflictsSettled() const { return conflictsSettled_; }
 
 private:
     struct Pending {
@@ -91,6 +93,7 @@ private:
     bool signedIn_ = false;
     bool quitting_ = false;
     bool finishing_ = false;
+    int conflictsSettled_ = 0;
     std::string lastStatus_;
     std::vector<Pending> pending_;
     std::vector<Pending> running_;

@@ -67,7 +67,9 @@ nlohmann::ordered_json PlayGamesManager::Describe() const {
     nlohmann::ordered_json j;
     j["signedIn"] = SignedIn();
     j["loginAttempted"] = Online().LoginAttempted;
-    j["lastStatus"] = local_ && platform_ == local_ ? local_->LastStatus() : std::string();
+    const bool local = local_ && platform_ == local_;
+    j["lastStatus"] = local ? local_->LastStatus() : std::string();
+    j["conflictsSettled"] = local ? local_->ConflictsSettled() : 0;
     const AdvertService* ads = Online().Adverts;
     j["AdReady"] = ads && ads->AdReady();
     auto top = nlohmann::ordered_json::array();

@@ -275,6 +275,43 @@ TEST_F(CloudSaveTest, ACommitThatRacedAnotherDeviceIsSettledByTheRuleAtTheNextOp
     EXPECT_FALSE(conflict);
 }
 
+// Two devices may meet the same late commit; the one that settles it second finds it gone and
+// opens what stands.
+TEST_F(CloudSaveTest, AConflictAnotherDeviceSettledMeanwhileIsNotAnError) {
+    Boot();
+    PutInCloud(ToJsonText(WithHoney(1)));
+    CloudStore::CommitOutcome outcome{};
+    std::string error;
+    ASSERT_TRUE(Cloud().Commit(PlayGamesManager::CloudSaveName, ToJsonText(WithHoney(2)), "",
+                               "late", 0, outcome, error));
+    ASSERT_EQ(outcome, CloudStore::CommitOutcome::KeptAsConflict);
+    int asked = 0;
+    SavedGameRequestStatus status = SavedGameRequestStatus::InternalError;
+    SavedGameMetadata opened;
+    Local()->OpenWithManualConflictResolution(
+        PlayGamesManager::CloudSaveName,
+        [&](ConflictResolver& resolver, const SavedGameMetadata& original, const std::string*,
+            const SavedGameMetadata&, const std::string*) {
+            ++asked;
+            CloudStore::Version current;
+            std::optional<CloudStore::Conflict> conflict;
+            std::string e;
+            ASSERT_TRUE(Cloud().Read(PlayGamesManager::CloudSaveName, current, conflict, e));
+            ASSERT_TRUE(conflict);
+            ASSERT_TRUE(
+                Cloud().Resolve(PlayGamesManager::CloudSaveName, conflict->id, true, current, e));
+            resolver.ChooseMetadata(original);
+        },
+        [&](SavedGameRequestStatus s, const SavedGameMetadata& m) {
+            status = s;
+            opened = m;
+        });
+    engine.RunFrames(2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(status, SavedGameRequestStatus::Success);
+    EXPECT_EQ(opened.Version, CloudGame().version) << "the version the other device left";
+}
+
 TEST_F(CloudSaveTest, AResetDeletesCloudAndLocalThenQuitsButNothingWhileTheCloudIsAway) {
     PutLocal(WithHoney(5));
     Boot();
