@@ -1,5 +1,6 @@
 // The hive's commands on a live hive: collecting items and crystals (and refusing into a full
-// stock), the two fast-forwards and their limit of three timers, and the stand-in advert service.
+// stock), the two fast-forwards and their limit of three timers, and the advert fast-forward's
+// reward.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 #include "services/ad_manager.h"
+#include "services/local_advert_service.h"
 #include "tests/support/stand_in_hive.h"
 #include "ui/dialogs.h"
 
@@ -139,7 +141,7 @@ TEST_F(HiveCommandsTest, FastForwardCostsACrystalAndStopsAtThreeTimers) {
     EXPECT_EQ(Timers(), 3);
 }
 
-TEST_F(HiveCommandsTest, WithoutAnAdvertTheAdvertFastForwardIsOffAndGivesNothing) {
+TEST_F(HiveCommandsTest, TheAdvertFastForwardWaitsForTheAdvertAndGivesOneTimerAfterIt) {
     auto* ads = Scene().Create<AdManager>();
     FastForwardAdAction advert;
     EXPECT_EQ(advert.Prompt(), "Fast Forward with Rewarded Ad?");
@@ -149,14 +151,35 @@ TEST_F(HiveCommandsTest, WithoutAnAdvertTheAdvertFastForwardIsOffAndGivesNothing
     EXPECT_EQ(requirements[1].Message, "Rewarded Ads Ready");
     EXPECT_FALSE(requirements[1].Fulfilled);
     EXPECT_FALSE(advert.CanUse());
+    RunSeconds(LocalAdvertService::kReadySeconds + 0.1);
+    EXPECT_TRUE(advert.Requirements()[1].Fulfilled);
+    ASSERT_TRUE(advert.CanUse());
 
-    bool flashed = false;
-    advert.SetPostAction([&flashed] { flashed = true; });
-    EXPECT_TRUE(advert.DoAction());
-    engine.RunFrames(3);
-    EXPECT_EQ(ads->UnavailableReports(), 1);
-    EXPECT_FALSE(flashed);
-    EXPECT_EQ(Timers(), 0);
+    LocalAdvertService& local = *ads->Local();
+    // The second advert runs while the first reward speeds the game up: adverts keep real time.
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "watched");
+        const int before = Timers();
+        int flashes = 0;
+        advert.SetPostAction([&flashes] { ++flashes; });
+        ASSERT_TRUE(advert.DoAction());
+        ASSERT_TRUE(local.Showing());
+        if (skip) {
+            RunSeconds(LocalAdvertService::kSkipAfterSeconds + 0.1);
+            local.Skip();
+        }
+        for (int i = 0; i < 60 * 60 && local.Showing(); ++i)
+            engine.Frame();
+        ASSERT_FALSE(local.Showing());
+        EXPECT_EQ(Timers(), before);
+        EXPECT_EQ(flashes, 0);
+        engine.Frame();
+        EXPECT_EQ(Timers(), before + 1);
+        EXPECT_EQ(flashes, 1);
+        engine.RunFrames(3);
+        EXPECT_EQ(Timers(), before + 1);
+        EXPECT_EQ(flashes, 1);
+    }
 }
 
 }  // namespace
