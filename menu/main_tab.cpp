@@ -10,6 +10,7 @@
 #include "hivescene/debug_panels.h"
 #include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
+#include "menu/info_panels.h"
 #include "menu/settings_panel.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"
@@ -138,7 +139,7 @@ void MainTab::Start() {
 }
 
 void MainTab::ActivateTab() {
-    for (engine::Widget* panel : {Bulletin, Settings, Credits, CheatFunctions})
+    for (engine::Widget* panel : {Bulletin, Settings, Credits, Statistics, CheatFunctions})
         if (panel)
             panel->SetActive(false);
     UpdateButtons();
@@ -147,7 +148,8 @@ void MainTab::ActivateTab() {
 void MainTab::UpdateButtons() {
     const SaveData* save = GameLoader::GameSaveData().get();
     const bool harvested = save && save->TutorialProgress.FirstHoneyHarvest;
-    for (engine::Button* button : {BulletinButton, MailBoxButton, PachinkoButton, CreditsButton})
+    for (engine::Button* button :
+         {BulletinButton, StatisticsButton, MailBoxButton, PachinkoButton, CreditsButton})
         if (button)
             button->SetActive(harvested);
     if (SettingsButton)
@@ -167,10 +169,16 @@ void MainTab::MailBoxClicked() {
                         nullptr);
 }
 
+void MainTab::StatisticsClicked() {
+    PlayMenuSound("TabClick");
+    if (Statistics)
+        Statistics->SetActive(true);
+    if (StatisticsScript)
+        StatisticsScript->Setup();
+}
+
 void MainTab::BulletinClicked() {
     PlayMenuSound("TabClick");
-    if (const SaveData* save = GameLoader::GameSaveData().get())
-        ReportScore(GPGSIds::leaderboard_honey_harvested, save->PlayerData.TotalHoneyHarvested);
     if (Bulletin)
         Bulletin->SetActive(true);
 }
@@ -218,36 +226,23 @@ MainTab* BuildMainTab(engine::Scene& scene, engine::Widget* parent) {
     tab->PachinkoButton = MenuButton(scene, column, "Swarm Mission", kHoneyColor);
     tab->MailBoxButton = MenuButton(scene, column, "Mail Box", kPale);
     tab->BulletinButton = MenuButton(scene, column, "Bulletin", kPale);
+    tab->StatisticsButton = MenuButton(scene, column, "Statistics", kPale);
     tab->SettingsButton = MenuButton(scene, column, "Settings", kPale);
     tab->CreditsButton = MenuButton(scene, column, "Credits", kPale);
     tab->Keep(tab->PachinkoButton->onClick.Subscribe([tab] { tab->PachinkoClick(); }));
     tab->Keep(tab->MailBoxButton->onClick.Subscribe([tab] { tab->MailBoxClicked(); }));
     tab->Keep(tab->BulletinButton->onClick.Subscribe([tab] { tab->BulletinClicked(); }));
+    tab->Keep(tab->StatisticsButton->onClick.Subscribe([tab] { tab->StatisticsClicked(); }));
     tab->Keep(tab->SettingsButton->onClick.Subscribe([tab] { tab->SettingsClicked(); }));
     tab->Keep(tab->CreditsButton->onClick.Subscribe([tab] { tab->CreditsClicked(); }));
 
-    engine::Widget* box = nullptr;
     tab->Bulletin = InfoPanel(scene, tab, "Bulletin", "Bulletin",
-                              "News from the apiary will be pinned here. See how your honey "
-                              "harvests rank on the leaderboard.",
-                              &box);
-    auto* leaderboard =
-        AddTextButton(scene, box, "Leaderboard", {250, 530, 400, 120}, kHoneyColor, kDarkColor, 48);
-    tab->Keep(leaderboard->onClick.Subscribe([] {
-        PlayMenuSound("TabClick");
-        if (OnlineGamesService* games = Online().Games)
-            games->ShowLeaderboard(GPGSIds::leaderboard_honey_harvested);
-    }));
-    tab->Settings = InfoPanel(scene, tab, "Settings", "Settings",
-                              "Log in to keep your save game in the cloud, where your other "
-                              "devices find it, and to post your honey to the leaderboard.",
-                              &box);
-    AddSignInToggle(scene, box, {250, 500, 400, 130});
-    tab->Credits =
-        InfoPanel(scene, tab, "Credits", "Credits",
-                  fmt::format("Combwright v{}\n\nMade by the Combwright team.\n\nThank you for "
-                              "keeping bees with us!",
-                              COMBWRIGHT_VERSION));
+                              "News from the apiary is pinned here. Today: the swarm mission is "
+                              "open, and a new flower grows in the lab's garden. Happy keeping!");
+    tab->StatisticsScript = BuildStatisticsPanel(scene, tab);
+    tab->Statistics = tab->StatisticsScript->Panel;
+    tab->Settings = BuildSettingsPanel(scene, tab);
+    tab->Credits = BuildCreditsPanel(scene, tab)->Panel;
 
     if (DebugTools::Enabled()) {
         tab->CheatButton = MenuButton(scene, column, "Cheats", kDanger, kWaxColor);

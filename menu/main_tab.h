@@ -12,6 +12,8 @@
 
 namespace game {
 
+class BulletinScript;
+
 class MainTab : public engine::Widget, public IMainMenuTab {
 public:
     // The longest text one tip bubble shows comfortably.
@@ -24,6 +26,8 @@ public:
     engine::Widget* Bulletin = nullptr;
     engine::Widget* Settings = nullptr;
     engine::Widget* Credits = nullptr;
+    engine::Widget* Statistics = nullptr;
+    BulletinScript* StatisticsScript = nullptr;
     // Only with the debug tools.
     engine::Widget* CheatFunctions = nullptr;
     engine::Button* BulletinButton = nullptr;
@@ -31,19 +35,22 @@ public:
     engine::Button* PachinkoButton = nullptr;
     engine::Button* SettingsButton = nullptr;
     engine::Button* CreditsButton = nullptr;
+    engine::Button* StatisticsButton = nullptr;
     engine::Button* CheatButton = nullptr;
 
     void Start() override;
     void ActivateTab() override;
     void CloseTab() override {}
 
-    // The bulletin, mail box, mission and credits wait for the first honey harvest.
+    // The bulletin, statistics, mail box, mission and credits wait for the first honey harvest.
     void UpdateButtons();
     // A random bee fact, as a tip that is shown on every click.
     void MailBoxClicked();
     void BulletinClicked();
     void SettingsClicked();
     void CreditsClicked();
+    // The statistics, posted to the leaderboard as they show.
+    void StatisticsClicked();
     void PachinkoClick();
     void CheatHiveClick();
 

@@ -6,6 +6,7 @@
 
 #include "collectibles/selectable_skin.h"
 #include "menu/main_menu.h"
+#include "menu/settings_panel.h"
 #include "menu/smoke_prompt.h"
 #include "record/game_loader.h"
 #include "run/game_run.h"
@@ -22,12 +23,6 @@
 namespace game {
 
 namespace {
-// Linear volume factor to mixer decibels; silence is -80 dB (log10 of 0 has no value).
-float VolumeToDecibels(float volume) {
-    if (!(volume > 0.0001f))
-        return -80.0f;
-    return 20.0f * std::log10(volume);
-}
 }  // namespace
 
 Common* Common::Instance() {
