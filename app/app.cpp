@@ -80,6 +80,15 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     }
     j["away"] = nullptr;     // an open hive's account of its time away fills it in
     j["mission"] = nullptr;  // so does the mission scene with its run
+    {
+        const auto& save = game::GameLoader::GameSaveData();
+        const auto& settings = game::GameLoader::AppSettings();
+        const game::OnlineGamesService* games = game::Online().Games;
+        j["settings"] = {{"music", save ? nlohmann::ordered_json(save->MusicVolume) : nullptr},
+                         {"effects", save ? nlohmann::ordered_json(save->SFXVolume) : nullptr},
+                         {"signedIn", games && games->IsSignedIn()},
+                         {"autoLogin", settings ? settings->AutoLogin : true}};
+    }
     engine.DumpRequested.Invoke(j);
     return j;
 }

@@ -21,7 +21,8 @@ const std::vector<CreditLine>& Credits() {
         {"nlohmann/json", "the save game", "MIT licence", "https://github.com/nlohmann/json"},
         {"{fmt}", "texts", "MIT licence", "https://fmt.dev/"},
         {"SQLite", "cloud saves", "public domain", "https://www.sqlite.org/"},
-        {"DejaVu fonts", "lettering", "free licence (Bitstream Vera)", "https://dejavu-fonts.github.io/"},
+        {"DejaVu fonts", "lettering", "free licence (Bitstream Vera)",
+         "https://dejavu-fonts.github.io/"},
     };
     return lines;
 }
@@ -74,7 +75,8 @@ void CreditsScript::BackClicked() {
 
 BulletinScript* BuildStatisticsPanel(engine::Scene& scene, engine::Widget* parent) {
     engine::Widget* box = nullptr;
-    engine::Widget* root = Frame(scene, parent, "Statistics", "Statistics", {90, 300, 900, 940}, &box);
+    engine::Widget* root =
+        Frame(scene, parent, "Statistics", "Statistics", {90, 300, 900, 940}, &box);
     auto* stats = scene.Create<BulletinScript>();
     stats->SetParent(root);
     stats->Panel = root;
@@ -89,8 +91,8 @@ BulletinScript* BuildStatisticsPanel(engine::Scene& scene, engine::Widget* paren
                                 "look here and after every honey harvest.",
                                 {70, 420, 760, 150}, 38, kDarkColor, engine::HAlign::Center);
     note->wrap = true;
-    auto* scores = AddTextButton(scene, box, "Leaderboard", {250, 600, 400, 120}, kHoneyColor,
-                                 kDarkColor, 48);
+    auto* scores =
+        AddTextButton(scene, box, "Leaderboard", {250, 600, 400, 120}, kHoneyColor, kDarkColor, 48);
     stats->Keep(scores->onClick.Subscribe([stats] { stats->ShowScoresClicked(); }));
     auto* close =
         AddTextButton(scene, box, "Close", {250, 760, 400, 120}, kHoneyColor, kDarkColor, 48);
@@ -100,18 +102,19 @@ BulletinScript* BuildStatisticsPanel(engine::Scene& scene, engine::Widget* paren
 
 CreditsScript* BuildCreditsPanel(engine::Scene& scene, engine::Widget* parent) {
     engine::Widget* box = nullptr;
-    engine::Widget* root = Frame(scene, parent, "Credits", "Credits", {60, 120, 960, 1520}, &box);
+    engine::Widget* root = Frame(scene, parent, "Credits", "Credits", {60, 20, 960, 1460}, &box);
     auto* credits = scene.Create<CreditsScript>();
     credits->SetParent(root);
     credits->Panel = root;
-    AddAlignedText(scene, box, fmt::format("Combwright v{}, by the Combwright team", COMBWRIGHT_VERSION),
+    AddAlignedText(scene, box,
+                   fmt::format("Combwright v{}, by the Combwright team", COMBWRIGHT_VERSION),
                    {0, 140, 960, 60}, 38, kDarkColor, engine::HAlign::Center);
     AddAlignedText(scene, box, "Built on (tap a name for its page):", {60, 210, 840, 60}, 36,
                    kDarkColor);
     float y = 280;
     for (const CreditLine& line : Credits()) {
-        auto* name = AddTextButton(scene, box, line.name, {60, y, 330, 96}, engine::Color::Rgb(0xF2E2BA),
-                                   kDarkColor, 36);
+        auto* name = AddTextButton(scene, box, line.name, {60, y, 330, 96},
+                                   engine::Color::Rgb(0xF2E2BA), kDarkColor, 36);
         BindUrl(name, line.url);
         AddAlignedText(scene, box, line.use, {410, y + 4, 500, 46}, 32, kDarkColor);
         AddAlignedText(scene, box, line.licence, {410, y + 48, 500, 44}, 30,
@@ -119,7 +122,7 @@ CreditsScript* BuildCreditsPanel(engine::Scene& scene, engine::Widget* parent) {
         y += 112;
     }
     auto* close =
-        AddTextButton(scene, box, "Close", {280, 1360, 400, 120}, kHoneyColor, kDarkColor, 48);
+        AddTextButton(scene, box, "Close", {280, 1300, 400, 120}, kHoneyColor, kDarkColor, 48);
     credits->Keep(close->onClick.Subscribe([credits] { credits->BackClicked(); }));
     return credits;
 }

@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "hivescene/debug_panels.h"
+#include "menu/info_panels.h"
 #include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
-#include "menu/info_panels.h"
 #include "menu/settings_panel.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"

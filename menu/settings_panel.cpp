@@ -44,14 +44,14 @@ void SettingsScript::Update() {
 
 void SettingsScript::BGMVolumeChanged(float value) {
     GetEngine().Audio().Mixer("BGM").SetFloat(engine::AudioMixer::kVolumeParameter,
-                                             VolumeToDecibels(value));
+                                              VolumeToDecibels(value));
     if (SaveData* save = GameLoader::GameSaveData().get())
         save->MusicVolume = value;
 }
 
 void SettingsScript::SFXVolumeChanged(float value) {
     GetEngine().Audio().Mixer("SFX").SetFloat(engine::AudioMixer::kVolumeParameter,
-                                             VolumeToDecibels(value));
+                                              VolumeToDecibels(value));
     if (SaveData* save = GameLoader::GameSaveData().get())
         save->SFXVolume = value;
 }
@@ -145,18 +145,16 @@ engine::Widget* BuildSettingsPanel(engine::Scene& scene, engine::Widget* parent)
     auto* account = AddAlignedText(scene, box,
                                    "Log in to keep your save game in the cloud, where your other "
                                    "devices find it, and to post your honey to the leaderboard.",
-                                   {60, 430, 780, 190}, 40, kDarkColor, engine::HAlign::Center);
+                                   {60, 410, 780, 190}, 38, kDarkColor, engine::HAlign::Center);
     account->wrap = true;
-    SettingsScript* settings = AddSignInToggle(scene, box, {250, 630, 400, 130});
+    SettingsScript* settings = AddSignInToggle(scene, box, {250, 640, 400, 130});
     settings->MusicSlider = music;
     settings->SFXSlider = effects;
     settings->Panel = root;
-    settings->Keep(music->onValueChanged.Subscribe([settings](float v) {
-        settings->BGMVolumeChanged(v);
-    }));
-    settings->Keep(effects->onValueChanged.Subscribe([settings](float v) {
-        settings->SFXVolumeChanged(v);
-    }));
+    settings->Keep(
+        music->onValueChanged.Subscribe([settings](float v) { settings->BGMVolumeChanged(v); }));
+    settings->Keep(
+        effects->onValueChanged.Subscribe([settings](float v) { settings->SFXVolumeChanged(v); }));
 
     auto* reset = AddTextButton(scene, box, "Delete Save Data", {200, 820, 500, 120},
                                 engine::Color::Rgb(0xB8432F), kWaxColor, 46);

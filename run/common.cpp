@@ -22,8 +22,7 @@
 
 namespace game {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 Common* Common::Instance() {
     GameRun* run = GameRun::Current();
