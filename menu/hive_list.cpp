@@ -19,6 +19,7 @@
 #include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
 #include "ui/shared_services.h"
+#include "ui/sound.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
@@ -445,6 +446,8 @@ void HivePickerItem::HarvestClick() {
                                   return b.buildingType == HoneyJar::kKind;
                               });
                 hive->HiveProgress.HoneyCount = 0;
+                if (SharedServices* common = Shared(); common && common->GameAudioManager)
+                    common->GameAudioManager->Play("ItemCollectHoney");
                 save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
                 save->CurrentRunData.UseSmoke(1);
                 save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());

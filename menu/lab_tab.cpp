@@ -363,6 +363,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
             if (save && kind.CanPurchase() && save->CurrentRunData.CurrentHoney >= cost) {
                 save->CurrentRunData.CurrentHoney -= cost;
                 kind.OnClick();
+                PlayMenuSound("UpgradeCompleted");
                 GameLoader::Save();
                 InvokeDataChanged();
             }
