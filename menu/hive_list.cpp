@@ -19,7 +19,6 @@
 #include "ui/dialogs.h"
 #include "ui/hud_widgets.h"
 #include "ui/shared_services.h"
-#include "ui/sound.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
@@ -446,8 +445,7 @@ void HivePickerItem::HarvestClick() {
                                   return b.buildingType == HoneyJar::kKind;
                               });
                 hive->HiveProgress.HoneyCount = 0;
-                if (SharedServices* common = Shared(); common && common->GameAudioManager)
-                    common->GameAudioManager->Play("ItemCollectHoney");
+                PlayStockSound("ItemCollectHoney");
                 save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
                 save->CurrentRunData.UseSmoke(1);
                 save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());

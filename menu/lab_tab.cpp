@@ -325,6 +325,7 @@ void HoneyTabFunctions::UnlockLab() {
             if (unlock) {
                 save->CurrentRunData.UpgradeData.LabStarted = true;
                 save->CurrentRunData.CurrentHoney -= 1;
+                PlayStockSound("ItemSpendHoney");
                 InvokeDataChanged();
                 GameLoader::Save();
             }
