@@ -137,7 +137,7 @@ std::string_view MergeSoundName(int level) {
 void PlayMergeSound(int level) {
     const std::string_view name = MergeSoundName(level);
     if (!name.empty())
-        PlayHiveSound(std::string(name).c_str());
+        PlayHiveSound(name);
 }
 
 HexTile* FreeCellNear(HexTile& from) {

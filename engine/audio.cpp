@@ -130,6 +130,26 @@ std::shared_ptr<const AudioClip> AudioClip::Sequence(std::string name,
     return std::make_shared<const AudioClip>(std::move(name), std::move(s));
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Mix(std::string name, const std::vector<Layer>& layers,
+                                                float seconds) {
+    size_t total = FramesFor(seconds);
+    if (total == 0) {
+        for (const Layer& l : layers)
+            if (l.clip)
+                total = std::max(total, FramesFor(std::max(l.at, 0.0f)) + l.clip->Frames());
+    }
+    std::vector<float> s(total, 0.0f);
+    for (const Layer& l : layers) {
+        if (!l.clip || !std::isfinite(l.gain))
+            continue;
+        const size_t from = FramesFor(std::max(l.at, 0.0f));
+        const std::vector<float>& src = l.clip->Samples();
+        for (size_t i = 0; i < src.size() && from + i < total; ++i)
+            s[from + i] += l.gain * src[i];
+    }
+    return std::make_shared<const AudioClip>(std::move(name), std::move(s));
+}
+
 // --- mixer ---
 
 AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {

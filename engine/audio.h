@@ -62,6 +62,17 @@ public:
                                                      Waveform wave = Waveform::Triangle,
                                                      float gain = 0.4f);
 
+    // One clip of a mix: starts `at` seconds in, scaled by `gain`.
+    struct Layer {
+        std::shared_ptr<const AudioClip> clip;
+        float at = 0.0f;
+        float gain = 1.0f;
+    };
+    // The layers summed into one clip, as long as the last layer to end, or exactly `seconds`
+    // when that is positive (what runs past it is cut, which keeps a loop's length exact).
+    static std::shared_ptr<const AudioClip> Mix(std::string name, const std::vector<Layer>& layers,
+                                                float seconds = 0.0f);
+
 private:
     std::string name_;
     std::vector<float> samples_;

@@ -50,12 +50,15 @@ void ResourceManager::Spend(const ResourceCost& cost) {
     switch (cost.CostType) {
         case CostType::Wax:
             RawResources.BeesWax = SaturatingSub(RawResources.BeesWax, cost.Amount);
+            PlayHiveSound("ItemSpendWax");
             break;
         case CostType::Bread:
             RawResources.BeeBread = SaturatingSub(RawResources.BeeBread, cost.Amount);
+            PlayHiveSound("ItemSpendBread");
             break;
         case CostType::Nectar:
             RawResources.Nectar = SaturatingSub(RawResources.Nectar, cost.Amount);
+            PlayHiveSound("ItemSpendNectar");
             break;
         case CostType::Premium:
             if (game::SaveData* save = CurrentSave())

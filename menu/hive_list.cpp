@@ -445,6 +445,7 @@ void HivePickerItem::HarvestClick() {
                                   return b.buildingType == HoneyJar::kKind;
                               });
                 hive->HiveProgress.HoneyCount = 0;
+                PlayStockSound("ItemCollectHoney");
                 save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
                 save->CurrentRunData.UseSmoke(1);
                 save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());

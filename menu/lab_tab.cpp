@@ -325,6 +325,7 @@ void HoneyTabFunctions::UnlockLab() {
             if (unlock) {
                 save->CurrentRunData.UpgradeData.LabStarted = true;
                 save->CurrentRunData.CurrentHoney -= 1;
+                PlayStockSound("ItemSpendHoney");
                 InvokeDataChanged();
                 GameLoader::Save();
             }
@@ -363,6 +364,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
             if (save && kind.CanPurchase() && save->CurrentRunData.CurrentHoney >= cost) {
                 save->CurrentRunData.CurrentHoney -= cost;
                 kind.OnClick();
+                PlayMenuSound("UpgradeCompleted");
                 GameLoader::Save();
                 InvokeDataChanged();
             }

@@ -4,12 +4,18 @@
 
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
+#include "ui/sound.h"
 
 namespace game {
 
 void PlayMenuSound(const char* name) {
     if (SharedServices* common = Shared())
         common->PlaySound(name);
+}
+
+void PlayStockSound(const char* name) {
+    if (SharedServices* common = Shared(); common && common->GameAudioManager)
+        common->GameAudioManager->Play(name);
 }
 
 void InvokeDataChanged() {

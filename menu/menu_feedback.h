@@ -12,6 +12,8 @@ namespace game {
 
 // A sound of the main-menu bank; silent without the shared services.
 void PlayMenuSound(const char* name);
+// A sound of the hive's bank, for the honey the menu takes in or pays out.
+void PlayStockSound(const char* name);
 // Tells the open screens that run-level data changed.
 void InvokeDataChanged();
 // The shared reward flash with `text` (else one of the scene's), then `then` when it ends;

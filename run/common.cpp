@@ -83,6 +83,7 @@ void Common::Awake() {
     GameAudioManager = scene.Create<SoundBank>();
     GameAudioManager->SetParent(this);
     GameAudioManager->mixer = SFXMixer;
+    SoundBank::FillHiveBank(*GameAudioManager);
     MusicManager = scene.Create<game::MusicManager>();
     MusicManager->SetParent(this);
     MusicManager->mixer = BGMMixer;

@@ -1,6 +1,8 @@
 // The sound banks of the game: named effects synthesized at start, and the background music.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,21 +14,51 @@ namespace game {
 // Named one-shot effects played through one source on the effects mixer.
 class SoundBank : public engine::AudioSource {
 public:
-    void Add(std::string name, engine::ClipPtr clip) { clips_[std::move(name)] = std::move(clip); }
+    void Add(std::string name, engine::ClipPtr clip);
     // Plays the effect `name`; unknown names are ignored.
     void Play(std::string_view name);
-    // The main menu's effects: TipStart, TipNext, TipEnd, TabClick, OpenHive, DeleteHive,
-    // Harvest, StartNew.
+    // The merge chime for a result of `level`: Merge1 to Merge4, round again from level 5.
+    void MergeSound(int level);
+
+    [[nodiscard]] engine::ClipPtr Find(std::string_view name) const;
+    // The name of the effect played last ("" before the first), for whoever checks the feedback.
+    [[nodiscard]] std::string_view LastPlayed() const {
+        return last_ ? *last_ : std::string_view{};
+    }
+    [[nodiscard]] size_t Size() const { return clips_.size(); }
+
+    // The hive's effects: clicks, merges, collecting and spending, brood, building, the queen.
+    static void FillHiveBank(SoundBank& bank);
+    // The main menu's effects: tabs, tips, the dressing room, the shop, the lab and the hive list.
     static void FillMainMenuBank(SoundBank& bank);
 
 private:
-    std::unordered_map<std::string, engine::ClipPtr> clips_;
+    // Looked up by string_view without building a string: effects play from per-frame code.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, engine::ClipPtr, NameHash, std::equal_to<>> clips_;
+    const std::string* last_ = nullptr;
 };
 
 // Background music on the music mixer.
 class MusicManager : public engine::AudioSource {
 public:
+    // Song1 looping from its start.
     void StartSong();
+
+    // Synthesized on first use and kept.
+    [[nodiscard]] const engine::ClipPtr& Song1();
+    [[nodiscard]] const engine::ClipPtr& Song2();
+
+    // The tunes themselves, for whoever wants them without a source.
+    [[nodiscard]] static engine::ClipPtr MakeSong1();
+    [[nodiscard]] static engine::ClipPtr MakeSong2();
+
+private:
+    engine::ClipPtr song1_;
+    engine::ClipPtr song2_;
 };
 
 }  // namespace game

@@ -270,6 +270,28 @@ TEST(AudioClipTest, SynthesizedClipsHaveTheirLengthAndStayInRange) {
         ASSERT_EQ(melody[i], 0.0f);
 }
 
+TEST(AudioClipTest, MixSumsLayersAtTheirOffsets) {
+    const float frame = 1.0f / AudioClip::kSampleRate;
+    // 0.5 from 0 to 10 frames, 0.25 × 2 from 5 to 15: overlap sums, the tail is the second layer.
+    const ClipPtr a = Constant(0.5f, 10 * frame);
+    const ClipPtr b = Constant(0.25f, 10 * frame);
+    const ClipPtr mix = AudioClip::Mix("m", {{a, 0.0f, 1.0f}, {b, 5 * frame, 2.0f}, {nullptr}});
+    ASSERT_EQ(mix->Frames(), 15u);
+    const auto& s = mix->Samples();
+    EXPECT_FLOAT_EQ(s[0], 0.5f);
+    EXPECT_FLOAT_EQ(s[4], 0.5f);
+    EXPECT_FLOAT_EQ(s[5], 1.0f);
+    EXPECT_FLOAT_EQ(s[9], 1.0f);
+    EXPECT_FLOAT_EQ(s[10], 0.5f);
+    EXPECT_FLOAT_EQ(s[14], 0.5f);
+    // A fixed length cuts what runs past it and pads what ends early.
+    EXPECT_EQ(AudioClip::Mix("cut", {{a, 0.0f, 1.0f}, {b, 5 * frame, 2.0f}}, 8 * frame)->Frames(),
+              8u);
+    const ClipPtr padded = AudioClip::Mix("pad", {{a, 0.0f, 1.0f}}, 20 * frame);
+    ASSERT_EQ(padded->Frames(), 20u);
+    EXPECT_FLOAT_EQ(padded->Samples()[19], 0.0f);
+}
+
 // --- animation ---
 
 struct FakeWidget : Object, AnimationTarget {
