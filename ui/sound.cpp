@@ -1,5 +1,7 @@
 #include "ui/sound.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -426,7 +428,7 @@ engine::ClipPtr MusicManager::MakeSong2() {
 
 const engine::ClipPtr& MusicManager::Song1() {
     if (!song1_)
-        song1_ = MakeSong1();
+        song1_ = making_.valid() ? making_.get() : MakeSong1();
     return song1_;
 }
 
@@ -437,7 +439,26 @@ const engine::ClipPtr& MusicManager::Song2() {
 }
 
 void MusicManager::StartSong() {
-    clip = Song1();
+    if (song1_ || making_.valid()) {
+        if (song1_)
+            PlaySong1();
+        return;
+    }
+    startPending_ = true;
+    making_ = std::async(std::launch::async, &MusicManager::MakeSong1);
+}
+
+void MusicManager::Update() {
+    if (making_.valid() && making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        song1_ = making_.get();
+    if (startPending_ && song1_) {
+        startPending_ = false;
+        PlaySong1();
+    }
+}
+
+void MusicManager::PlaySong1() {
+    clip = song1_;
     loop = true;
     Play();
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +46,13 @@ private:
 // Background music on the music mixer.
 class MusicManager : public engine::AudioSource {
 public:
-    // Song1 looping from its start.
+    // Song1 looping from its start. A tune not yet made is made on a worker thread (it takes
+    // tens of milliseconds, which start-up should not wait for) and starts once it is ready.
     void StartSong();
+    // Starts the tune when its making has finished.
+    void Update() override;
+    // A tune still being made.
+    [[nodiscard]] bool Preparing() const { return making_.valid(); }
 
     // Synthesized on first use and kept.
     [[nodiscard]] const engine::ClipPtr& Song1();
@@ -57,8 +63,11 @@ public:
     [[nodiscard]] static engine::ClipPtr MakeSong2();
 
 private:
+    void PlaySong1();
     engine::ClipPtr song1_;
     engine::ClipPtr song2_;
+    std::future<engine::ClipPtr> making_;
+    bool startPending_ = false;
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -170,6 +172,26 @@ TEST_F(SoundTest, SongsAreLongGentleAndLoopWithoutAClick) {
     EXPECT_EQ(music->clip, music->Song1());
     EXPECT_TRUE(music->loop);
     EXPECT_TRUE(music->IsPlaying());
+}
+
+// Start-up does not wait for the tune: it is made on a worker thread and starts when ready.
+TEST(MusicTest, TheFirstStartMakesTheTuneAsideAndPlaysItWhenReady) {
+    engine::NullPlatform platform;
+    engine::Engine engine(platform);
+    engine.RegisterScene("S", [](engine::Scene&) {});
+    engine.LoadScene("S");
+    engine.Frame();
+    auto* music = engine.ActiveScene()->Create<MusicManager>();
+    music->StartSong();
+    EXPECT_TRUE(music->Preparing());
+    EXPECT_FALSE(music->IsPlaying());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!music->IsPlaying() && std::chrono::steady_clock::now() < until)
+        engine.Frame();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FALSE(music->Preparing());
+    EXPECT_TRUE(music->loop);
+    EXPECT_GE(music->clip->Seconds(), 30.0f);
 }
 
 // The start scene's services as far as the hive's sounds need them.
