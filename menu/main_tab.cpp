@@ -56,7 +56,10 @@ engine::Widget* InfoPanel(engine::Scene& scene, engine::Widget* parent, const ch
         label->bold = true;
         label->color = kDarkColor;
     }
-    close->Keep(close->onClick.Subscribe([root] { root->SetActive(false); }));
+    close->Keep(close->onClick.Subscribe([root] {
+        PlayMenuSound("BackClick");
+        root->SetActive(false);
+    }));
     root->SetActive(false);
     if (box)
         *box = rim;
