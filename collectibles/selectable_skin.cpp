@@ -1,6 +1,20 @@
 #include "collectibles/selectable_skin.h"
 
+#include "collectibles/skin_catalogue.h"
+
 namespace game {
+
+void SelectableSkin::Setup(const SelectableSkin& reference) {
+    DisplayName = reference.DisplayName;
+    Id = reference.Id;
+    SkinImage = reference.SkinImage;
+    SkinEggImage = reference.SkinEggImage;
+    PremiumCost = reference.PremiumCost;
+}
+
+engine::PictureId SelectableSkin::GetSprite() const {
+    return GetEngine().Pictures().Find(SkinImage);
+}
 
 SelectableSkin* SelectableSkin::FindById(engine::Object* container, int id) {
     if (!container)
@@ -14,12 +28,16 @@ SelectableSkin* SelectableSkin::FindById(engine::Object* container, int id) {
 }
 
 void SelectableSkin::CreateDefaultSkins(engine::Scene& scene, engine::Object* container) {
-    auto* plain = scene.Create<SelectableSkin>();
-    plain->SetParent(container);
-    plain->Id = 0;
-    plain->DisplayName = "Classic";
-    plain->SkinImage = "Skins/Classic";
-    plain->SkinEggImage = "Hive/Egg";
+    for (const SkinRow& row : SkinCatalogue()) {
+        auto* skin = scene.Create<SelectableSkin>();
+        skin->SetParent(container);
+        skin->SetName(row.Name);
+        skin->Id = row.Id;
+        skin->DisplayName = row.Name;
+        skin->SkinImage = SkinImagePath(row);
+        skin->SkinEggImage = SkinEggImagePath(row);
+        skin->PremiumCost = row.PremiumCost;
+    }
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "menu/main_resource_overlay.h"
 #include "menu/main_tab.h"
 #include "menu/menu_dump.h"
+#include "menu/shop_tab.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"
 #include "ui/shared_services.h"
@@ -34,7 +35,10 @@ constexpr MainMenuTab kTabRows[] = {
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildLabTab(scene, parent);
      }},
-    {"Shop", &GameFeatureProgress::ShowShop, true, BuildComingSoonTab},
+    {"Shop", &GameFeatureProgress::ShowShop, true,
+     [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
+         return BuildShopTab(scene, parent);
+     }},
     {"Items", &GameFeatureProgress::ShowItem, false,
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildItemsTab(scene, parent);

@@ -14,6 +14,7 @@
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
 #include "ui/dialogs.h"
+#include "ui/skin_pictures.h"
 #include "ui/sound.h"
 #include "ui/tips.h"
 #include "upgrades/common_upgrades.h"
@@ -88,7 +89,8 @@ void Common::Awake() {
     MusicManager->SetParent(this);
     MusicManager->mixer = BGMMixer;
 
-    // The skins container.
+    // The skins container, and the outfits' pictures the hives and the dressing room show.
+    RegisterSkinPictures(GetEngine().Pictures());
     AvailibleSkins = scene.Create<engine::Object>();
     AvailibleSkins->SetName("AvailibleSkins");
     AvailibleSkins->SetParent(this);

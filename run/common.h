@@ -33,7 +33,6 @@ public:
     game::MusicManager* MusicManager = nullptr;
     engine::AudioMixer* BGMMixer = nullptr;
     engine::AudioMixer* SFXMixer = nullptr;
-    engine::Object* AvailibleSkins = nullptr;
     engine::Canvas* ErrorCanvasObject = nullptr;
     engine::Text* ErrorText = nullptr;
     // The notice that saving fails, over every scene until a save works again.
@@ -52,7 +51,7 @@ public:
     [[nodiscard]] const std::string& LogText() const;
     // Sets CurrentLoadedSkin to the skin whose Id is the save game's CurrentSkinID.
     static void LoadCurrentSkin();
-    void SetGlobalSkin(int id);
+    void SetGlobalSkin(int id) override;
     // Starts the music and sets both mixers from the save game's volumes.
     void RestoreAudio();
     // After the save game has been loaded: the lab's prices, skins, audio, upgrades, then the

@@ -1,6 +1,7 @@
 #include "run/startup_scenes.h"
 
 #include "hivescene/game_manager.h"
+#include "menu/dressing_room.h"
 #include "menu/main_menu.h"
 #include "mission/pachinko_scene.h"
 #include "run/game_run.h"
@@ -32,6 +33,7 @@ void RegisterScenes(engine::Engine& engine, const StartupOptions& options) {
     engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
     engine.RegisterScene(MainMenuScript::PachinkoSceneName,
                          [](engine::Scene& scene) { BuildPachinkoScene(scene); });
+    engine.RegisterScene(SkinPickerHelper::DressingRoomSceneName, BuildDressingRoom);
     RegisterTipScene(engine);
 }
 

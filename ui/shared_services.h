@@ -35,6 +35,8 @@ public:
     SoundBank* MainAudioManager = nullptr;
     SoundBank* GameAudioManager = nullptr;
     SelectableSkin* CurrentLoadedSkin = nullptr;
+    // The skins of the catalogue, SelectableSkin children in the dressing room's order.
+    engine::Object* AvailibleSkins = nullptr;
     game::RewardCanvas* RewardCanvas = nullptr;
     game::YesNoConfirmCanvas* YesNoConfirmCanvas = nullptr;
     UIMessageScript* MessageCanvas = nullptr;
@@ -46,6 +48,8 @@ public:
     Colors GameColors;
 
     virtual void InvokeDataChanged() = 0;
+    // Puts the skin of `id` on for the run (CurrentLoadedSkin) and raises DataChanged.
+    virtual void SetGlobalSkin(int id) = 0;
     // The start-up log: appends `text` as it is and shows the panel.
     virtual void ShowError(std::string_view text) = 0;
     // Appends `line` and a line break to the log without showing the panel.
