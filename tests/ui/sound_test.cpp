@@ -199,6 +199,7 @@ struct HeardServices : SharedServices {
     void InvokeDataChanged() override {}
     void ShowError(std::string_view) override {}
     void AppendLog(std::string_view) override {}
+    void SetGlobalSkin(int) override {}
     void PlaySound(std::string_view name) override {
         if (MainAudioManager)
             MainAudioManager->Play(name);
