@@ -259,6 +259,14 @@ nlohmann::ordered_json DescribeSelection() {
     return s;
 }
 
+namespace {
+// The resource path of a drawn picture ("Skins/Royal"), or "" for none.
+std::string PicturePath(const engine::Object& in, engine::PictureId id) {
+    const engine::Picture* p = in.GetEngine().Pictures().Get(id);
+    return p ? p->path : std::string();
+}
+}  // namespace
+
 nlohmann::ordered_json DescribeHive() {
     GameManager* m = Game::Manager;
     HexMapScript* map = OpenMap();
@@ -325,6 +333,7 @@ nlohmann::ordered_json DescribeHive() {
             {"state", bee->BeeState == BeeState::Ready ? "Ready" : "Occupied"},
             {"sleep", bee->BeeSleepState == SleepSate::Awake ? "Awake" : "Sleeping"},
             {"supply", bee->GetSupplyCost()},
+            {"picture", PicturePath(*m, bee->BeeImage)},
             {"x", at.x},
             {"y", at.y},
             {"building", nullptr}};
