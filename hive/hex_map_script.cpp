@@ -285,9 +285,13 @@ std::vector<HexTile*> HexMapScript::BreadthFirstSearchAllMain(HexTest p, int sea
 std::optional<std::vector<AStarLocation>> HexMapScript::AStarPath(HexTile& livingHex1,
                                                                   HexTile& livingHex2,
                                                                   HexTest walkable) {
-    // The route search arrives with path finding; until then no route is found.
-    (void)livingHex1, (void)livingHex2, (void)walkable;
-    return std::nullopt;
+    return AStarSearch::Search(
+        &livingHex1, &livingHex2,
+        [](const HexTile* h) {
+            return std::pair{h->CoordI, h->CoordJ};
+        },
+        [](const HexTile* h) { return h->GetNeighbors(); },
+        [&walkable](const HexTile& h) { return walkable(h); });
 }
 
 }  // namespace game
