@@ -84,6 +84,21 @@ ActionRequirement FastForwardRoomRequirement() {
     return {timers < kMaxFastForwardTimers, "Less than 3 Active"};
 }
 
+namespace {
+engine::PictureId ThronePicture() {
+    HiveContext* hive = OpenHive();
+    return hive ? hive->HiveScene().GetEngine().Pictures().Find("Hive/Throne") : engine::kNoPicture;
+}
+}  // namespace
+
+engine::PictureId FastForwardAction::ActionSprite() const {
+    return ThronePicture();
+}
+
+engine::PictureId FastForwardAdAction::ActionSprite() const {
+    return ThronePicture();
+}
+
 bool FastForwardAction::DoAction() {
     return StartFastForward();
 }

@@ -49,7 +49,8 @@ public:
     [[nodiscard]] std::vector<ActionRequirement> Requirements() override;
     [[nodiscard]] bool Busy() const override { return busy_; }
     void SetBusy(bool busy) override { busy_ = busy; }
-    [[nodiscard]] engine::PictureId ActionSprite() const override { return engine::kNoPicture; }
+    // The throne, which keeps the hive's time.
+    [[nodiscard]] engine::PictureId ActionSprite() const override;
     [[nodiscard]] std::string ActionText() const override { return "Fast Time"; }
 
 private:
@@ -67,7 +68,8 @@ public:
     [[nodiscard]] std::string Prompt() const override { return "Fast Forward with Rewarded Ad?"; }
     [[nodiscard]] bool Busy() const override { return busy_; }
     void SetBusy(bool busy) override { busy_ = busy; }
-    [[nodiscard]] engine::PictureId ActionSprite() const override { return engine::kNoPicture; }
+    // The throne, which keeps the hive's time.
+    [[nodiscard]] engine::PictureId ActionSprite() const override;
     [[nodiscard]] std::string ActionText() const override { return "Fast Time"; }
     [[nodiscard]] const std::function<void()>& PostAction() const override { return postAction_; }
     void SetPostAction(std::function<void()> action) override { postAction_ = std::move(action); }

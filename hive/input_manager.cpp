@@ -1,5 +1,7 @@
 #include "hive/input_manager.h"
 
+#include "record/online_services.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -151,6 +153,9 @@ void InputManager::Update() {
     engine::Engine& eng = GetEngine();
     const engine::InputState& input = eng.Input();
 
+    // An advert over the hive takes every key and press until it closes.
+    if (const AdvertService* ads = Online().Adverts; ads && ads->Showing())
+        return;
     // Leaving works under any time scale, but not while Bea is talking: Escape is hers then.
     if (input.KeyDown(engine::Key::Escape)) {
         HiveContext* hive = OpenHive();

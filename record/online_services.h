@@ -18,6 +18,8 @@ public:
     [[nodiscard]] virtual bool AdReady() const = 0;
     // Shows a rewarded advert and runs `postAdAction` once it has been watched.
     virtual void ShowRewardedVideo(std::function<void()> postAdAction) = 0;
+    // An advert covers the screen: the game under it takes no input.
+    [[nodiscard]] virtual bool Showing() const { return false; }
 };
 
 // The identifiers of the online games service's leaderboards.

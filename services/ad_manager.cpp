@@ -106,4 +106,9 @@ engine::Routine AdManager::RunPostAdAction(AdManager* self) {
         action();
 }
 
+bool AdManager::Showing() const {
+    const LocalAdvertService* local = Local();
+    return local && local->Showing();
+}
+
 }  // namespace game

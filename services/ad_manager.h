@@ -52,6 +52,8 @@ public:
     // The plain placement has reported ready at least once (never cleared).
     [[nodiscard]] bool AdBreakReady() const { return adBreakReady_; }
     void ShowRewardedVideo(std::function<void()> postAdAction) override;
+    // The local service's card is on the screen.
+    [[nodiscard]] bool Showing() const override;
     // A plain advert with no reward, a moment (kAdBreakDelaySeconds, real time) from now.
     void ShowAdBreak();
 
