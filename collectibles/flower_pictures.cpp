@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "collectibles/picture_shapes.h"
+
 namespace game {
 
 namespace {
@@ -15,12 +17,14 @@ namespace {
 using engine::Color;
 using engine::Picture;
 using engine::Vec2;
-using Poly = std::vector<Vec2>;
+using shapes::C;
+using shapes::Grow;
+using shapes::kInk;
+using shapes::Polar;
+using Poly = shapes::Poly;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSize = 160;
-// The same dark brown the hive's pictures are outlined in.
-constexpr uint32_t kInk = 0x2A1708;
 constexpr float kInkWidth = 3.0f;
 
 constexpr uint32_t kStem = 0x4E9A3A;
@@ -30,29 +34,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0xFFD21F;
 constexpr uint32_t kShine = 0xFFFFFF;
 
-Color C(uint32_t rgb, float alpha = 1.0f) {
-    return Color::Rgb(rgb, alpha);
-}
-
-Vec2 Polar(Vec2 c, float r, float degrees) {
-    const float a = degrees * kPi / 180.0f;
-    return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-}
-
-// An ellipse turned clockwise on screen by `turn` degrees.
+// The flowers' ovals are a little coarser than the hive's: they are drawn smaller.
 Poly Ellipse(Vec2 c, float rx, float ry, float turn = 0.0f, int segments = 28) {
-    const float a = turn * kPi / 180.0f;
-    const float ca = std::cos(a);
-    const float sa = std::sin(a);
-    Poly pts;
-    pts.reserve(static_cast<size_t>(segments));
-    for (int i = 0; i < segments; ++i) {
-        const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        const float x = rx * std::cos(t);
-        const float y = ry * std::sin(t);
-        pts.push_back({c.x + x * ca - y * sa, c.y + x * sa + y * ca});
-    }
-    return pts;
+    return shapes::Ellipse(c, rx, ry, turn, segments);
 }
 
 // A petal growing from `base` towards `degrees`: `len` long, `width` across at its widest.
@@ -75,49 +59,6 @@ Poly Petal(Vec2 base, float len, float width, float degrees, float round = 0.6f,
     for (auto it = right.rbegin(); it != right.rend(); ++it)
         pts.push_back(*it);
     return pts;
-}
-
-float SignedArea(const Poly& p) {
-    float a = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vec2 u = p[i];
-        const Vec2 v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return 0.5f * a;
-}
-
-// The convex polygon grown outward by `d`, sharp tips bevelled rather than spiked.
-Poly Grow(const Poly& in, float d) {
-    Poly p;
-    for (const Vec2& v : in)
-        if (p.empty() || Vec2::Distance(p.back(), v) > 0.01f)
-            p.push_back(v);
-    while (p.size() > 1 && Vec2::Distance(p.front(), p.back()) <= 0.01f)
-        p.pop_back();
-    const size_t n = p.size();
-    if (n < 3)
-        return p;
-    const float side = SignedArea(p) > 0.0f ? 1.0f : -1.0f;
-    auto normal = [side](Vec2 a, Vec2 b) {
-        const Vec2 e = (b - a).Normalized();
-        return Vec2{e.y, -e.x} * side;
-    };
-    Poly out;
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 cur = p[i];
-        const Vec2 n1 = normal(p[(i + n - 1) % n], cur);
-        const Vec2 n2 = normal(cur, p[(i + 1) % n]);
-        const float k = 1.0f + Vec2::Dot(n1, n2);
-        if (k < 0.6f) {
-            out.push_back(cur + n1 * d);
-            out.push_back(cur + (n1 + n2).Normalized() * d);
-            out.push_back(cur + n2 * d);
-        } else {
-            out.push_back(cur + (n1 + n2) * (d / k));
-        }
-    }
-    return out;
 }
 
 // Cartoon ink: the pieces of one layer share one dark outline, drawn first as a grown silhouette

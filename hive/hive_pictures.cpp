@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "hive/picture_shapes.h"
+#include "collectibles/picture_shapes.h"
 
 namespace game {
 
@@ -52,10 +52,6 @@ constexpr uint32_t kCrystalDeep = 0x16789E;
 // One colour per level, for the gems under a levelled thing and its glow.
 constexpr std::array<uint32_t, kHivePictureLevels> kLevelColours = {
     0xF4F0E6, 0x7BC96F, 0x4FA3E0, 0xA77BE0, 0xE5534B, 0xFFB627, 0x3FE0D0, 0xFF6FB5};
-
-Color C(uint32_t rgb, float alpha = 1.0f) {
-    return Color::Rgb(rgb, alpha);
-}
 
 // Maps a kind's design space into a picture: design point `from` lands on `to`, scaled by `s`.
 struct Frame {

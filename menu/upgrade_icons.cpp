@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "collectibles/picture_shapes.h"
 #include "hive/hive_pictures.h"
-#include "hive/picture_shapes.h"
 
 namespace game {
 
@@ -51,10 +51,6 @@ struct TileLook {
 constexpr TileLook kWarmTile{0x4E3822, 0x6E5134};
 // Grey for what is not there yet: a closed lab, a kind without its own icon.
 constexpr TileLook kGreyTile{0x45403B, 0x615A53};
-
-Color C(uint32_t rgb, float alpha = 1.0f) {
-    return Color::Rgb(rgb, alpha);
-}
 
 // --- the hive's pictures, reused ---
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hive/picture_shapes.h"
+#include "collectibles/picture_shapes.h"
 
 namespace game {
 
@@ -54,10 +54,6 @@ constexpr uint32_t kStrawDark = 0xB87A26;
 constexpr uint32_t kWood = 0x8A5128;
 constexpr uint32_t kMouth = 0x2A1708;
 constexpr uint32_t kBlush = 0xFF7A7A;
-
-Color C(uint32_t rgb, float alpha = 1.0f) {
-    return Color::Rgb(rgb, alpha);
-}
 
 Picture Blank(const char* name, int w, int h) {
     Picture p;

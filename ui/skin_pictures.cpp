@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "collectibles/picture_shapes.h"
 #include "collectibles/skin_catalogue.h"
 #include "hive/hive_pictures.h"
-#include "hive/picture_shapes.h"
 
 namespace game {
 
@@ -17,10 +17,6 @@ using engine::Color;
 using engine::Picture;
 using engine::Vec2;
 using namespace shapes;
-
-Color C(uint32_t rgb, float alpha = 1.0f) {
-    return Color::Rgb(rgb, alpha);
-}
 
 constexpr float kInkWidth = 5.0f;
 constexpr uint32_t kWhite = 0xFFFFFF;

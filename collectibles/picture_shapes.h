@@ -1,6 +1,7 @@
 // The vector geometry and the cartoon ink that the game's drawn pictures are built from: the
-// hive's pictures and the lab's icons draw with the same hand. Picture space is y down, so an
-// angle in degrees turns clockwise on screen.
+// hive's pictures, the flowers, the lab's icons, the skins and the mission draw with the same
+// hand. It lives in the lowest layer that draws pictures, so that every one above can use it.
+// Picture space is y down, so an angle in degrees turns clockwise on screen.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,11 @@ using Poly = std::vector<engine::Vec2>;
 
 // The dark brown every silhouette is outlined in.
 inline constexpr uint32_t kInk = 0x2A1708;
+
+// A palette entry (0xRRGGBB) as a colour.
+[[nodiscard]] inline engine::Color C(uint32_t rgb, float alpha = 1.0f) {
+    return engine::Color::Rgb(rgb, alpha);
+}
 
 engine::Vec2 Polar(engine::Vec2 c, float r, float degrees);
 // `p` turned about `pivot`, clockwise on screen.

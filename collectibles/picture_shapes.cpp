@@ -1,4 +1,4 @@
-#include "hive/picture_shapes.h"
+#include "collectibles/picture_shapes.h"
 
 #include <cmath>
 #include <numbers>
