@@ -27,6 +27,18 @@ engine::Color Lerp(engine::Color a, engine::Color b, float t) {
 
 }  // namespace
 
+int CountLive(const engine::Object* container) {
+    int n = 0;
+    ForEachLive(container, [&n](engine::Object&) { ++n; });
+    return n;
+}
+
+void DestroyChildren(engine::Object* container) {
+    for (const auto& child : container->Children())
+        if (engine::Object* o = child.Get())
+            o->Destroy();
+}
+
 engine::Vec2 RandomPointIn(engine::Random& random, const FieldArea& area) {
     const float x = random.Range(area.minX, area.maxX);
     const float y = random.Range(area.minY, area.maxY);
@@ -282,17 +294,11 @@ PachinkoBee* PachinkoSpawner::Shoot() {
 }
 
 void PachinkoSpawner::ClearBees() {
-    for (const auto& child : Container->Children())
-        if (engine::Object* o = child.Get())
-            o->Destroy();
+    DestroyChildren(Container);
 }
 
 int PachinkoSpawner::BeesInFlight() const {
-    int n = 0;
-    for (const auto& child : Container->Children())
-        if (engine::Object* o = child.Get(); o && !o->IsDestroyed())
-            ++n;
-    return n;
+    return CountLive(Container);
 }
 
 void PachinkoSpawner::Draw(engine::DrawList& list, const engine::Camera& camera) {

@@ -208,6 +208,18 @@ public:
     void KeepInBounds();
 };
 
+// The children of a container that have not been destroyed (a destroyed one stays a child until
+// the frame ends), in order.
+template <class F>
+void ForEachLive(const engine::Object* container, F&& f) {
+    for (const auto& child : container->Children())
+        if (engine::Object* o = child.Get(); o && !o->IsDestroyed())
+            f(*o);
+}
+[[nodiscard]] int CountLive(const engine::Object* container);
+// Destroys every child of a container; they leave play at the end of the frame.
+void DestroyChildren(engine::Object* container);
+
 // A random point in an area: x and y each uniform within it.
 engine::Vec2 RandomPointIn(engine::Random& random, const FieldArea& area);
 

@@ -243,13 +243,6 @@ const char* StateName(PachinkoGameState state) {
     return "";
 }
 
-template <class F>
-void ForEachLive(const engine::Object* container, F&& f) {
-    for (const auto& child : container->Children())
-        if (engine::Object* o = child.Get(); o && !o->IsDestroyed())
-            f(*o);
-}
-
 }  // namespace
 
 uint64_t PachinkoGame::BodyDigest() const {
@@ -289,9 +282,7 @@ nlohmann::ordered_json PachinkoGame::Describe() const {
         j["stats"] = nullptr;
     }
     j["bees"] = spawner->BeesInFlight();
-    int pins = 0;
-    ForEachLive(pinSpanwer->Container, [&pins](engine::Object&) { ++pins; });
-    j["pins"] = pins;
+    j["pins"] = CountLive(pinSpanwer->Container);
     j["animals"] = AnimalCount();
     j["boosting"] = boosting;
     j["boostCooldown"] = BoostCooldownTime;
@@ -512,17 +503,11 @@ void PachinkoGame::InitializeAnimal(AnimalEnemyScript& animal, const AnimalTunin
 }
 
 void PachinkoGame::ClearBear() {
-    for (const auto& child : BearContainer->Children())
-        if (engine::Object* o = child.Get())
-            o->Destroy();
+    DestroyChildren(BearContainer);
 }
 
 int PachinkoGame::AnimalCount() const {
-    int n = 0;
-    for (const auto& child : BearContainer->Children())
-        if (engine::Object* o = child.Get(); o && !o->IsDestroyed())
-            ++n;
-    return n;
+    return CountLive(BearContainer);
 }
 
 void PachinkoGame::InvokePachinkoUnitDied(Hittable& hittable) {
