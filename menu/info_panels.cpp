@@ -32,14 +32,10 @@ namespace {
 // A dimmed screen with a framed box and its title; hidden.
 engine::Widget* Frame(engine::Scene& scene, engine::Widget* parent, const char* name,
                       const char* title, engine::Rect box, engine::Widget** inner) {
-    auto* root = AddPanel(scene, parent, {}, kDarkColor.WithAlpha(0.7f), true);
-    root->Stretch();
-    root->SetName(name);
-    *inner = AddRimmedBox(scene, root, box, kHoneyColor, kWaxColor);
-    AddAlignedText(scene, *inner, title, {0, 40, box.w, 100}, 64, kDarkColor,
-                   engine::HAlign::Center, true);
-    root->SetActive(false);
-    return root;
+    const DialogFrame frame = AddDialogFrame(scene, parent, name, title, box);
+    *inner = frame.box;
+    frame.root->SetActive(false);
+    return frame.root;
 }
 
 }  // namespace

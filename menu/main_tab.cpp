@@ -34,17 +34,12 @@ engine::Button* MenuButton(engine::Scene& scene, engine::Widget* parent, const c
     return AddTextButton(scene, parent, label, {0, 0, kButtonWidth, kButtonHeight}, color, ink, 52);
 }
 
-// A panel over the tab with a title, a few lines and "Close"; hidden. `box` (if given) is the
-// framed box, for more controls.
+// A panel over the tab with a title, a few lines and "Close"; hidden.
 engine::Widget* InfoPanel(engine::Scene& scene, engine::Widget* parent, const char* name,
-                          const char* title, std::string body, engine::Widget** box = nullptr) {
-    auto* root = AddPanel(scene, parent, {}, kDarkColor.WithAlpha(0.7f), true);
-    root->Stretch();
-    root->SetName(name);
-    auto* rim = AddPanel(scene, root, {90, 260, 900, 860}, kHoneyColor, true);
-    AddPanel(scene, rim, {0, 0, 0, 0}, kWaxColor, false)->Stretch(10, 10, 10, 10);
-    auto* heading = engine::Text::Create(scene, rim, title, {50, 40, 800, 100}, 64, kDarkColor);
-    heading->bold = true;
+                          const char* title, std::string body) {
+    const DialogFrame frame = AddDialogFrame(scene, parent, name, title, {90, 260, 900, 860});
+    engine::Panel* root = frame.root;
+    engine::Panel* rim = frame.box;
     auto* text =
         engine::Text::Create(scene, rim, std::move(body), {60, 170, 780, 460}, 46, kDarkColor);
     text->wrap = true;
@@ -61,8 +56,6 @@ engine::Widget* InfoPanel(engine::Scene& scene, engine::Widget* parent, const ch
         root->SetActive(false);
     }));
     root->SetActive(false);
-    if (box)
-        *box = rim;
     return root;
 }
 

@@ -132,12 +132,10 @@ engine::Slider* AddVolume(engine::Scene& scene, engine::Widget* box, const char*
 }  // namespace
 
 engine::Widget* BuildSettingsPanel(engine::Scene& scene, engine::Widget* parent) {
-    auto* root = AddPanel(scene, parent, {}, kDarkColor.WithAlpha(0.7f), true);
-    root->Stretch();
-    root->SetName("Settings");
-    auto* box = AddRimmedBox(scene, root, {90, 220, 900, 1180}, kHoneyColor, kWaxColor);
-    AddAlignedText(scene, box, "Settings", {0, 40, 900, 100}, 64, kDarkColor,
-                   engine::HAlign::Center, true);
+    const DialogFrame frame =
+        AddDialogFrame(scene, parent, "Settings", "Settings", {90, 220, 900, 1180});
+    engine::Panel* root = frame.root;
+    engine::Panel* box = frame.box;
 
     engine::Slider* music = AddVolume(scene, box, "Music", 190);
     engine::Slider* effects = AddVolume(scene, box, "Effects", 310);

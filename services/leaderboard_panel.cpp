@@ -28,10 +28,9 @@ LeaderboardPanel* LeaderboardPanel::Show(engine::Scene& scene,
         panel->rows.push_back({static_cast<int>(k) + 1, entries[k].player, entries[k].score,
                                entries[k].player == player});
 
-    AddPanel(scene, panel, {}, kDarkColor.WithAlpha(0.75f), true)->Stretch();
-    auto* box = AddRimmedBox(scene, panel, {70, 240, 940, 1400}, kHoneyColor, kWaxColor);
-    AddAlignedText(scene, box, "Leaderboard", {0, 40, 940, 100}, 72, kDarkColor,
-                   engine::HAlign::Center, true);
+    engine::Panel* box = AddDialogFrame(scene, panel, "LeaderboardFrame", "Leaderboard",
+                                        {70, 240, 940, 1400}, 0.75f, 72.0f)
+                             .box;
     AddAlignedText(scene, box, "Honey Harvested", {0, 140, 940, 60}, 40, kDarkColor,
                    engine::HAlign::Center);
     float y = 230;

@@ -229,6 +229,20 @@ UIMessageScript* CreateMessageCanvas(engine::Scene& scene) {
     return script;
 }
 
+// --- the menu panels' frame ---
+
+DialogFrame AddDialogFrame(engine::Scene& scene, engine::Widget* parent, const char* name,
+                           const char* title, engine::Rect box, float dim, float titleSize) {
+    DialogFrame frame;
+    frame.root = AddPanel(scene, parent, {}, kDarkColor.WithAlpha(dim), true);
+    frame.root->Stretch();
+    frame.root->SetName(name);
+    frame.box = AddRimmedBox(scene, frame.root, box, kHoneyColor, kWaxColor);
+    AddAlignedText(scene, frame.box, title, {0, 40, box.w, 100}, titleSize, kDarkColor,
+                   engine::HAlign::Center, true);
+    return frame;
+}
+
 // --- TextFloat ---
 
 void TextFloat::Start() {

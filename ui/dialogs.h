@@ -105,6 +105,16 @@ private:
 YesNoConfirmCanvas* CreateYesNoConfirmCanvas(engine::Scene& scene);
 RewardCanvas* CreateRewardCanvas(engine::Scene& scene);
 UIMessageScript* CreateMessageCanvas(engine::Scene& scene);
+
+// The look of the menu's panels: the screen dimmed, a honey-rimmed wax box at `box` and its
+// title at the top. `root` (named `name`) is what shows and hides the panel.
+struct DialogFrame {
+    engine::Panel* root = nullptr;
+    engine::Panel* box = nullptr;
+};
+DialogFrame AddDialogFrame(engine::Scene& scene, engine::Widget* parent, const char* name,
+                           const char* title, engine::Rect box, float dim = 0.7f,
+                           float titleSize = 64.0f);
 // A floating text centred on `screenPoint` of `canvas` (which must cover the screen).
 // The hive's floating texts, drawn as TextFloat.
 class FloatingTextFeedback final : public HiveFeedback {
