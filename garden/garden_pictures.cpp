@@ -135,16 +135,17 @@ Picture BeeKeeperPicture() {
     p.Polygon(RoundBox(68.0f, 66.0f, 80.0f, 76.0f, 2.0f), C(kSuitShade));
     p.Line({44.0f, 88.0f}, {84.0f, 88.0f}, 3.0f, C(kSuitShade));
 
-    // The smoker: a bellows against a tin can with a spout.
-    s.Fill({{85.0f, 90.0f}, {97.0f, 82.0f}, {97.0f, 100.0f}, {88.0f, 98.0f}}, C(kLeather));
-    s.Fill(RoundBox(97.0f, 76.0f, 111.0f, 100.0f, 3.0f), C(kSteel));
-    s.Fill({{97.0f, 76.0f}, {100.0f, 70.0f}, {108.0f, 70.0f}, {111.0f, 76.0f}}, C(kSteel));
+    // The smoker: a tin can with a spout, and the bellows beside it that the glove squeezes.
+    s.Fill({{82.0f, 98.0f}, {96.0f, 86.0f}, {97.0f, 104.0f}, {86.0f, 106.0f}}, C(kLeather));
+    s.Fill(RoundBox(97.0f, 76.0f, 112.0f, 104.0f, 3.0f), C(kSteel));
+    s.Fill({{97.0f, 76.0f}, {100.0f, 70.0f}, {109.0f, 70.0f}, {112.0f, 76.0f}}, C(kSteelDark));
     s.Fill({{101.0f, 70.0f}, {103.0f, 63.0f}, {107.0f, 63.0f}, {109.0f, 70.0f}}, C(kSteelDark));
     s.Disc({36.0f, 86.0f}, 6.5f, C(kGlove));
     s.Disc({91.0f, 88.0f}, 6.5f, C(kGlove));
     s.Ink();
-    p.Polygon(Box(97.5f, 84.0f, 110.5f, 88.0f), C(kSteelDark));
-    p.Line({101.0f, 79.0f}, {101.0f, 97.0f}, 2.0f, C(kWhite, 0.6f));
+    p.Line({86.0f, 101.0f}, {96.0f, 94.0f}, 1.5f, C(kInk, 0.6f));
+    p.Polygon(Box(97.5f, 86.0f, 111.5f, 90.0f), C(kSteelDark));
+    p.Line({101.0f, 79.0f}, {101.0f, 100.0f}, 2.0f, C(kWhite, 0.6f));
     p.Circle({34.0f, 84.0f}, 2.0f, C(kGloveDark));
     p.Circle({89.0f, 86.0f}, 2.0f, C(kGloveDark));
 
