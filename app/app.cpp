@@ -72,6 +72,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     }
     j["saveProblem"] = game::GameLoader::SaveProblem();
     j["hive"] = game::DescribeHive();
+    j["garden"] = game::DescribeGarden();
     j["log"] = game::Common::Instance() ? game::Common::Instance()->LogText() : "";
     if (auto line = game::TipHelper::ShownLine()) {
         j["tip"] = *line;
@@ -106,8 +107,19 @@ bool ParseInt(const std::string& text, int& out) {
 }
 
 // Taps on the hive's cells: "tapcell I J", "presscell I J", "movecell I J" become the pointer
-// commands at the cell's centre on the screen.
+// commands at the cell's centre on the screen; "tapgarden I J" taps a garden cell.
 void AddHiveCommands(ScriptRunner& runner) {
+    runner.AddCommand(
+        "tapgarden", [&runner](const std::vector<std::string>& w, std::string& error) {
+            int i = 0, j = 0;
+            if (w.size() != 3 || !ParseInt(w[1], i) || !ParseInt(w[2], j)) {
+                error = "usage: tapgarden I J (whole numbers)";
+                return false;
+            }
+            const auto at = game::GardenCellScreenPoint(i, j, error);
+            return at && runner.Execute({"tap", fmt::format("{}", at->x), fmt::format("{}", at->y)},
+                                        error);
+        });
     for (const char* name : {"tapcell", "presscell", "movecell"}) {
         const std::string pointer = std::string(name).substr(0, std::string(name).size() - 4);
         runner.AddCommand(

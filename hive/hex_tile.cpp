@@ -28,8 +28,9 @@ void HexTile::SetToShowing() {
     CurrentState = HexState::Idle;
     CurrentZonedState = ZonedState::UnZoned;
     SetShown(true);
-    // On a comb the hive keeps the same list; the garden has no hive.
-    if (HiveScript* hive = GetScene().FindFirst<HiveScript>())
+    // The hive keeps its comb's list; a cell of another map (the garden) is none of its business.
+    if (HiveScript* hive = GetScene().FindFirst<HiveScript>();
+        hive && hive->HiveHexMap.Get() == ParentMap.Get())
         hive->HexRevealed(*this);
     if (game::Scaffold* s = Scaffold())
         s->Destroy();

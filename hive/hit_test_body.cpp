@@ -49,6 +49,10 @@ void HitTestBody::Disable(engine::Object& owner) {
     owner.GetEngine().Physics().SetEnabled(body_, false);
 }
 
+void HitTestBody::Enable(engine::Object& owner) {
+    owner.GetEngine().Physics().SetEnabled(body_, true);
+}
+
 void HitTestBody::Destroy(engine::Object& owner) {
     owner.GetEngine().Physics().DestroyBody(body_);
     body_ = {};

@@ -18,8 +18,9 @@ public:
     void Create(engine::Object& owner, std::span<const engine::Vec2> outline, const char* tag);
     // Moves the circle to where its owner is now, when it has moved.
     void Follow(engine::Object& owner);
-    // The hit test no longer finds the owner.
+    // The hit test no longer finds the owner, until Enable.
     void Disable(engine::Object& owner);
+    void Enable(engine::Object& owner);
     void Destroy(engine::Object& owner);
     [[nodiscard]] engine::ColliderId Collider() const { return collider_; }
 

@@ -189,8 +189,10 @@ void InputManager::Update() {
         if (hits_.empty()) {
             if (PinchZoom && !buttonFocus && !overUi)
                 PinchZoom->UpdateMouse();
+            TrackEmptyTap(buttonFocus || overUi);
             return;
         }
+        emptyPress_ = false;
         if (buttonFocus || overUi)
             return;
         if (std::none_of(hits_.begin(), hits_.end(), [](const Hit& h) { return IsGrabTag(h.tag); }))
@@ -226,6 +228,22 @@ void InputManager::Update() {
             LastClickTime = now;
         }
     }
+}
+
+void InputManager::TrackEmptyTap(bool blocked) {
+    const engine::InputState& input = GetEngine().Input();
+    const engine::Vec2 at = input.PointerPosition();
+    if (input.PointerDown()) {
+        emptyPress_ = !blocked;
+        emptyPressTime_ = UnscaledNow();
+        emptyPressAt_ = at;
+    }
+    if (!input.PointerUp() || !emptyPress_)
+        return;
+    emptyPress_ = false;
+    const bool quick = UnscaledNow() - emptyPressTime_ <= ClickTimeMax;
+    if (quick && (at - emptyPressAt_).Length() <= kTapSlop && OnEmptyTap.HasSubscribers())
+        OnEmptyTap.Invoke(PointerWorld());
 }
 
 void InputManager::Drag(IGrabbable& item, engine::Vec2 world) {

@@ -65,6 +65,11 @@ public:
     engine::Event<IGrabbable*> OnItemUnSelected;
     // The back key asked to leave the hive; raised just before the HUD is told.
     engine::Event<> OnBackKey;
+    // A click on empty space (nothing to grab under the pointer, no interface), at this world
+    // point: the garden sends its walkers with it.
+    engine::Event<engine::Vec2> OnEmptyTap;
+    // How far, in reference pixels, a click may move between press and release.
+    static constexpr float kTapSlop = 24.0f;
 
     void InvokeSelect(IGrabbable* item);
     void InvokeDeselect();
@@ -91,6 +96,8 @@ private:
     void Drag(IGrabbable& item, engine::Vec2 world);
     // The comb's map, for the cells under a dragged bee.
     [[nodiscard]] HexMapScript* HiveMap() const;
+    // Follows a press on empty space to its release; a quick one that stayed put is a tap.
+    void TrackEmptyTap(bool blocked);
 
     struct Hit {
         engine::Object* object;
@@ -98,6 +105,9 @@ private:
     };
     std::vector<engine::ColliderHit> colliders_;
     std::vector<Hit> hits_;
+    bool emptyPress_ = false;
+    float emptyPressTime_ = 0.0f;
+    engine::Vec2 emptyPressAt_;
 };
 
 // The cell whose hexagon holds the world point, or null when the point is off the field.

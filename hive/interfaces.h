@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/action_framework.h"
+#include "engine/draw.h"
 
 namespace engine {
 class Object;
@@ -107,6 +108,14 @@ public:
     virtual ~IProgressable() = default;
     [[nodiscard]] virtual int GetMax() = 0;
     [[nodiscard]] virtual int GetProgress() = 0;
+};
+
+// A selectable thing that is neither placed nor a bee (a garden flower) and gives the HUD its
+// picture and tint itself.
+class IPictured {
+public:
+    virtual ~IPictured() = default;
+    [[nodiscard]] virtual engine::PictureId SelectedPicture(engine::Color& tint) const = 0;
 };
 
 // A placed thing that reacts when a bee is dropped on its cell. No kind implements it yet, so a

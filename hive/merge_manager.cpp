@@ -15,8 +15,8 @@
 #include "hive/hive_item.h"
 #include "hive/inside_bee.h"
 #include "hive/kinds.h"
-#include "hive/pinch_zoom.h"
 #include "hive/level_manager.h"
+#include "hive/pinch_zoom.h"
 #include "hive/resource_manager.h"
 
 namespace game {

@@ -58,7 +58,7 @@ void Permanent::Update() {
         const engine::Vec3 from = Position();
         const engine::Vec3 target = *PushingTowardPosition;
         const float d = (target - from).Length();
-        SetPosition(StepToward(from, target, kPushSpeed * dt, d));
+        SetPosition(StepToward(from, target, GlideSpeed() * dt, d));
         if (d < threshold)
             PushingTowardPosition.reset();
     }
@@ -99,6 +99,16 @@ void Permanent::Draw(engine::DrawList& list, const engine::Camera& camera) {
 
 void Permanent::DisableCollider() {
     hitTest_.Disable(*this);
+}
+
+void Permanent::SetSizeInPlace(float scale) {
+    localScale = {scale, scale};
+    hitTest_.Destroy(*this);
+    hitTest_.Create(*this, kColliderRadius * scale, kColliderTag);
+}
+
+bool Permanent::InGarden() const {
+    return dynamic_cast<const OutsideHex*>(LivingHex.Get()) != nullptr;
 }
 
 // --- shared operations ---

@@ -95,6 +95,8 @@ public:
     // The drop: snap back, move, push the occupant to a free cell or swap with it.
     void UnGrabbed() override;
     [[nodiscard]] virtual bool BlocksFlight() { return true; }
+    // World units per second of the glide onto a new cell; a walker goes at its own pace.
+    [[nodiscard]] virtual float GlideSpeed() const { return kPushSpeed; }
     // The glide and the merge flight; kinds that grow run this first.
     void Update() override;
     void CancelConstruction() override { BuildingBee = nullptr; }
@@ -141,6 +143,11 @@ public:
 
     // Taken by a merge: the hit test no longer finds it.
     void DisableCollider();
+    // Draws it `scale` times its size with a hit circle to match (the garden's things stand on
+    // larger cells than the comb's).
+    void SetSizeInPlace(float scale);
+    // It stands in the garden round the hive: nothing of it counts for the hive.
+    [[nodiscard]] bool InGarden() const;
     // The hit test's collider; valid while the thing is in play.
     [[nodiscard]] engine::ColliderId Collider() const { return hitTest_.Collider(); }
 

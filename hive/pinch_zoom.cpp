@@ -136,9 +136,18 @@ void PinchZoom::KeepCamInBound() {
     // band; the bounds must reach the camera that shows the outermost rows in its middle.
     const float toBand = FreeBand.MiddleBelowCentre(camera);
     const Extent& e = extent_;
-    camera.position.x = ClampTo(camera.position.x, e.minIX - w / 2, e.maxIX + w / 2);
-    camera.position.y = ClampTo(camera.position.y, std::min(e.minJY - h / 4, e.minJY + toBand),
-                                std::max(e.maxJY + h / 4, e.maxJY + toBand));
+    float left = e.minIX - w / 2, right = e.maxIX + w / 2;
+    float bottom = std::min(e.minJY - h / 4, e.minJY + toBand);
+    float top = std::max(e.maxJY + h / 4, e.maxJY + toBand);
+    if (Surroundings) {
+        const engine::Rect& s = *Surroundings;
+        left = std::min(left, s.x + w / 2);
+        right = std::max(right, s.x + s.w - w / 2);
+        bottom = std::min(bottom, s.y + h / 2);
+        top = std::max(top, s.y + s.h - h / 2);
+    }
+    camera.position.x = ClampTo(camera.position.x, left, right);
+    camera.position.y = ClampTo(camera.position.y, bottom, top);
 }
 
 void PinchZoom::ShowStartView() {

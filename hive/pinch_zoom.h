@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -38,6 +39,9 @@ public:
     // The part of the screen the comb is seen through; the scene sets it to what its HUD leaves
     // free.
     ScreenBand FreeBand;
+    // A world area round the comb that may be looked at too (the garden): the camera may go as
+    // far as brings its edges to the screen's.
+    std::optional<engine::Rect> Surroundings;
 
     // Positive zooms in (wheel forward, fingers apart); clamped to [zoomOutMin, zoomOutMx].
     void Zoom(float increment);
@@ -45,8 +49,8 @@ public:
     void UpdateMouse();
     // The camera centre may go half a screen past the outermost columns and a quarter screen
     // past the outermost rows of revealed cells, and always far enough to bring the outermost
-    // rows to the middle of FreeBand. Cells revealed since the last call widen the bounds; only
-    // they are looked at.
+    // rows to the middle of FreeBand; with Surroundings, also as far as shows their edges. Cells
+    // revealed since the last call widen the bounds; only they are looked at.
     void KeepCamInBound();
     void MoveUp();
     void MoveDown();

@@ -164,6 +164,10 @@ void ResourceManager::UpdateBuildingEffect() {
     RoyalJellyMax = 10;
     WaxMax = SaturatingAdd(20, SaturatingMul(20, hive.StartingResourcesWax.Level));
     for (const IPoweredBuilding* building : scene.All<IPoweredBuilding>()) {
+        // A building of the garden is the garden's.
+        if (const auto* placed = dynamic_cast<const Permanent*>(building);
+            placed && placed->InGarden())
+            continue;
         switch (building->PowerGoesTo()) {
             case BuildingPower::Population:
                 PopulationMax = SaturatingAdd(PopulationMax, building->Power());
@@ -189,7 +193,8 @@ int32_t ResourceManager::HoneyCount() const {
     // honey rather than every powered building.
     int32_t honey = 0;
     for (const HoneyJar* jar : GetScene().All<HoneyJar>())
-        honey = engine::SaturatingAdd(honey, jar->Power());
+        if (!jar->InGarden())
+            honey = engine::SaturatingAdd(honey, jar->Power());
     return honey;
 }
 

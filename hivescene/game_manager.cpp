@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "collectibles/selectable_skin.h"
+#include "garden/garden_layout.h"
 #include "hive/bee_castes.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
@@ -135,6 +136,20 @@ InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager) {
     input->PinchZoom = pinch;
     manager.Input = input;
     return input;
+}
+
+void AddGarden(engine::Scene& scene, GameManager& manager) {
+    HexMapScript* comb = manager.LevelManager ? manager.LevelManager->InsideHexMap : nullptr;
+    if (manager.Garden || !comb)
+        return;
+    const engine::Vec2 centre =
+        comb->Position().XY() + comb->LocalCentre(comb->Cols / 2, comb->Rows / 2);
+    const game::Garden garden = BuildGarden(scene, centre);
+    manager.Garden = garden.Script;
+    if (PinchZoom* camera = manager.Input ? manager.Input->PinchZoom : nullptr) {
+        camera->Surroundings = garden.Bounds;
+        camera->zoomOutMx = kGardenZoomOut;
+    }
 }
 
 void GameManager::Awake() {
@@ -325,6 +340,7 @@ void BuildGameScene(engine::Scene& scene) {
     SetUpHiveFactory(scene, *manager);
     scene.GetEngine().clearColor = engine::Color::Rgb(0x3A2C1E);
     AddHiveInput(scene, *manager);
+    AddGarden(scene, *manager);
     manager->SharedUI = CreateSharedUI(scene, *manager);
     if (DebugTools::Enabled())
         AddDebugHivePanel(scene, *manager);

@@ -29,6 +29,7 @@ class HexMapScript;
 class HiveScript;
 class MergeManager;
 class InputManager;
+class OutsideMapScript;
 class SharedUI;
 
 struct Game {
@@ -81,6 +82,8 @@ public:
     // The hive's pointer input and its HUD; null until the scene has them.
     InputManager* Input = nullptr;
     game::SharedUI* SharedUI = nullptr;
+    // The garden round the hive; null in a scene built without it.
+    OutsideMapScript* Garden = nullptr;
     GameState CurrentGameState = GameState::MainGame;
     engine::Event<GameState, GameState> GameStateChanged;
     SelectableSkin* CurrentSkin = nullptr;
@@ -148,6 +151,8 @@ private:
 
 // The hive's pointer input and its pinch zoom, once per scene.
 InputManager* AddHiveInput(engine::Scene& scene, GameManager& manager);
+// The garden round the comb, once per scene; the camera may then look at all of it.
+void AddGarden(engine::Scene& scene, GameManager& manager);
 
 // Builds the hive scene "GameScene".
 void BuildGameScene(engine::Scene& scene);

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "garden/flower_script.h"
+#include "garden/garden_things.h"
+#include "garden/outside_map_script.h"
 #include "hive/brood.h"
 #include "hive/building.h"
 #include "hive/hex_map_script.h"
@@ -115,12 +118,16 @@ std::optional<engine::Vec2> ThingScreenPoint(std::string_view kind, int n, std::
         return std::nullopt;
     }
     int seen = 0;
-    for (Permanent* thing : Game::Manager->GetScene().All<Permanent>()) {
-        if (thing->IsDestroyed() || thing->KindText() != kind || ++seen != n)
-            continue;
-        return Reachable(thing->GetEngine(),
-                         thing->GetEngine().MainCamera().WorldToScreen(thing->Position().XY()),
-                         fmt::format("{} {}", kind, n), error);
+    // The comb's things count first, then the garden's.
+    for (const bool garden : {false, true}) {
+        for (Permanent* thing : Game::Manager->GetScene().All<Permanent>()) {
+            if (thing->IsDestroyed() || thing->InGarden() != garden || thing->KindText() != kind ||
+                ++seen != n)
+                continue;
+            return Reachable(thing->GetEngine(),
+                             thing->GetEngine().MainCamera().WorldToScreen(thing->Position().XY()),
+                             fmt::format("{} {}", kind, n), error);
+        }
     }
     error = fmt::format("the hive has {} live {} thing(s), not {}", seen, kind, n);
     return std::nullopt;
@@ -378,6 +385,96 @@ std::optional<engine::Vec2> CellScreenPoint(int i, int j, std::string& error) {
     }
     const engine::Vec3 at = cell->Position();
     return map->GetEngine().MainCamera().WorldToScreen({at.x, at.y});
+}
+
+namespace {
+
+OutsideMapScript* OpenGarden() {
+    return OpenMap() ? Game::Manager->Garden : nullptr;
+}
+
+nlohmann::ordered_json CellOf(const HexTile* cell) {
+    if (!cell)
+        return nullptr;
+    return {{"i", cell->CoordI}, {"j", cell->CoordJ}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json DescribeGarden() {
+    const OutsideMapScript* garden = OpenGarden();
+    const HexMapScript* map = garden ? garden->Map.Get() : nullptr;
+    if (!map)
+        return nullptr;
+    nlohmann::ordered_json g;
+    g["cols"] = map->MaxCols;
+    g["rows"] = map->Rows;
+    g["open"] = map->ActiveHexes.size();
+    // The cells something stands on, with what it is.
+    auto cells = nlohmann::ordered_json::array();
+    for (const HexTile* cell : map->AllHexes) {
+        const Permanent* thing = cell->ZonedPermanent.Get();
+        if (!thing || thing->IsDestroyed())
+            continue;
+        nlohmann::ordered_json t = {
+            {"kind", thing->KindText()}, {"name", thing->PermanentName()}, {"level", thing->Level}};
+        if (const auto* tree = dynamic_cast<const Tree*>(thing))
+            t["adjacentLakes"] = tree->AdjacentLakes;
+        cells.push_back({{"i", cell->CoordI}, {"j", cell->CoordJ}, {"thing", std::move(t)}});
+    }
+    g["cells"] = std::move(cells);
+    auto flowers = nlohmann::ordered_json::array();
+    for (const engine::Handle<FlowerScript>& handle : garden->Flowers()) {
+        const FlowerScript* flower = handle.Get();
+        if (!flower)
+            continue;
+        const HexTile* cell = flower->Cell.Get();
+        flowers.push_back({{"i", cell ? cell->CoordI : -1},
+                           {"j", cell ? cell->CoordJ : -1},
+                           {"level", flower->Level},
+                           {"pollen", flower->CurrentPollen},
+                           {"pollenMax", flower->PollenMax},
+                           {"exhausted", flower->IsExhausted}});
+    }
+    g["flowers"] = std::move(flowers);
+    auto walkers = nlohmann::ordered_json::array();
+    for (const engine::Handle<GardenWalker>& handle : garden->Walkers()) {
+        const GardenWalker* walker = handle.Get();
+        if (!walker)
+            continue;
+        const HexTile* cell = walker->LivingHex.Get();
+        walkers.push_back({{"kind", walker->KindText()},
+                           {"name", walker->PermanentName()},
+                           {"i", cell ? cell->CoordI : -1},
+                           {"j", cell ? cell->CoordJ : -1},
+                           {"walking", walker->Walking()},
+                           {"to", CellOf(walker->Destination())},
+                           {"selected", walker == garden->SelectedWalker()}});
+    }
+    g["walkers"] = std::move(walkers);
+    return g;
+}
+
+std::optional<engine::Vec2> GardenCellScreenPoint(int i, int j, std::string& error) {
+    const OutsideMapScript* garden = OpenGarden();
+    const HexMapScript* map = garden ? garden->Map.Get() : nullptr;
+    if (!map) {
+        error = "no hive with a garden is open";
+        return std::nullopt;
+    }
+    const HexTile* cell = map->FindHex(i, j);
+    if (!cell) {
+        error = fmt::format("there is no cell ({}, {}) in the garden's field ({} x {})", i, j,
+                            map->MaxCols, map->Rows);
+        return std::nullopt;
+    }
+    if (cell->CurrentState != HexState::Idle) {
+        error = fmt::format("cell ({}, {}) is not the garden's: the hive box or the hedge", i, j);
+        return std::nullopt;
+    }
+    return Reachable(map->GetEngine(),
+                     map->GetEngine().MainCamera().WorldToScreen(cell->Position().XY()),
+                     fmt::format("garden cell ({}, {})", i, j), error);
 }
 
 }  // namespace game

@@ -15,10 +15,17 @@ namespace game {
 // The open hive: resources, capacities, population, honey, cells, scaffolds, fast-forward
 // timers. Null when no hive scene is open.
 [[nodiscard]] nlohmann::ordered_json DescribeHive();
+// The garden round the open hive: its size, the cells something stands on (with what), the
+// pollen flowers and the walkers. Null when no hive scene is open.
+[[nodiscard]] nlohmann::ordered_json DescribeGarden();
+// The screen point of the centre of garden cell (i, j), which must be open (not the hive box or
+// the hedge), on the screen and not under the interface; nullopt with `error` set otherwise.
+[[nodiscard]] std::optional<engine::Vec2> GardenCellScreenPoint(int i, int j, std::string& error);
 // The screen point (reference resolution) of the centre of cell (i, j) of the open hive, or
 // nullopt with `error` set.
 [[nodiscard]] std::optional<engine::Vec2> CellScreenPoint(int i, int j, std::string& error);
-// The screen point of the n-th live placed thing (from 1, in creation order) of kind `kind`.
+// The screen point of the n-th live placed thing (from 1, in creation order, the comb's before
+// the garden's) of kind `kind`.
 [[nodiscard]] std::optional<engine::Vec2> ThingScreenPoint(std::string_view kind, int n,
                                                            std::string& error);
 // The screen point of the n-th live bee (from 1, in creation order) of kind text `kind`.

@@ -57,7 +57,7 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     progress.Buildings.clear();
     for (const Building* b : scene.All<Building>()) {
         const HexTile* cell = b->LivingHex.Get();
-        if (!live(b) || !cell || landedOn(b, cell))
+        if (!live(b) || !cell || landedOn(b, cell) || b->InGarden())
             continue;
         progress.Buildings.push_back({cell->CoordI, cell->CoordJ, std::string(b->KindText()),
                                       b->Level, b->BuildTime, identity(b->BuildingBee)});
@@ -74,7 +74,7 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     progress.Items.clear();
     for (const HiveItem* item : scene.All<HiveItem>()) {
         const HexTile* cell = item->LivingHex.Get();
-        if (!live(item) || !cell || landedOn(item, cell))
+        if (!live(item) || !cell || landedOn(item, cell) || item->InGarden())
             continue;
         progress.Items.push_back(
             {cell->CoordI, cell->CoordJ, std::string(item->KindText()), item->Level});

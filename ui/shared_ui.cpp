@@ -78,6 +78,8 @@ engine::PictureId PictureOf(IGrabbable& item, engine::Color& tint) {
         tint = bee->ImageColor;
         return bee->BeeImage;
     }
+    if (const auto* pictured = dynamic_cast<const IPictured*>(&item))
+        return pictured->SelectedPicture(tint);
     return engine::kNoPicture;
 }
 

@@ -47,16 +47,21 @@ TEST_F(HiveScriptTest, HexRevealedListsEachCoordinateOnce) {
     EXPECT_TRUE(other->ActiveHexes.empty());
 }
 
-TEST_F(HiveScriptTest, ARevealTellsTheHive) {
-    // The hive keeps another map's list here, so the reveal must reach it through the hive.
+TEST_F(HiveScriptTest, ARevealOfAnotherMapStaysOutOfTheComb) {
+    // A garden's cells live in the same scene as the comb; were they listed with the comb's,
+    // they would count as honey cells and be stored as comb cells.
     HexMapSettings settings;
     settings.MaxCols = 4;
     settings.Rows = 4;
     auto* garden = scene->Create<HexMapScript>(settings);
-    HexTile& hex = *garden->FindHex(1, 1);
-    hex.SetToShowing();
-    EXPECT_EQ(map->ActiveHexes, (std::vector<HexTile*>{&hex}));
-    EXPECT_EQ(garden->ActiveHexes, (std::vector<HexTile*>{&hex}));
+    HexTile& outside = *garden->FindHex(1, 1);
+    outside.SetToShowing();
+    EXPECT_TRUE(map->ActiveHexes.empty());
+    EXPECT_EQ(garden->ActiveHexes, (std::vector<HexTile*>{&outside}));
+    HexTile& comb = *map->FindHex(1, 1);
+    comb.SetToShowing();
+    EXPECT_EQ(map->ActiveHexes, (std::vector<HexTile*>{&comb}));
+    EXPECT_EQ(hive->HoneyCount(), 1);
 }
 
 TEST_F(HiveScriptTest, HoneyCountCountsRevealedCellsOnly) {

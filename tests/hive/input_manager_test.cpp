@@ -198,6 +198,32 @@ TEST_P(InputSequenceTest, ListenersSee) {
 INSTANTIATE_TEST_SUITE_P(Presses, InputSequenceTest, ::testing::ValuesIn(kSequences),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HiveInputTest, OnlyAQuickStillClickOnEmptySpaceIsAnEmptyTap) {
+    std::vector<engine::Vec2> taps;
+    engine::Subscription told =
+        input->OnEmptyTap.Subscribe([&taps](engine::Vec2 world) { taps.push_back(world); });
+    HexTile& empty = *Neighbor(*Centre(), 3);
+    ASSERT_EQ(empty.ZonedPermanent.Get(), nullptr);
+    const engine::Vec2 at = ScreenOf(empty);
+
+    PressAt(at);
+    engine.RunFrames(5);
+    Release();
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR((taps[0] - empty.Position().XY()).Length(), 0.0f, 0.05f);
+
+    PressAt(at);  // held past a click
+    engine.RunFrames(30);
+    Release();
+    PressAt(at);  // a pan, not a tap
+    MoveTo(at + engine::Vec2{0.0f, 3.0f * InputManager::kTapSlop});
+    Release();
+    PressAt(ScreenOf(*a));  // a thing, not empty space
+    Release();
+    EXPECT_EQ(taps.size(), 1u);
+    EXPECT_TRUE(log.size() > 0 && log.front() == "Grabbed A");
+}
+
 TEST_F(HiveInputTest, HeldThingFollowsThePointerAndDropsOnTheCellUnderIt) {
     HexTile* target = Neighbor(*Centre(), 3);
     ASSERT_EQ(target->CurrentState, HexState::Idle);

@@ -1,0 +1,197 @@
+#include "garden/garden_ground.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+#include "garden/garden_things.h"
+#include "garden/outside_map_script.h"
+#include "hive/hex_tile.h"
+#include "hive/hive_context.h"
+#include "hive/input_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr uint32_t kGrass = 0x6FA84B;
+constexpr uint32_t kGrassStripe = 0x7BB457;
+constexpr uint32_t kHedge = 0x3F7A36;
+constexpr uint32_t kGravel = 0xD8C493;
+constexpr uint32_t kBoxWood = 0x9A6A35;
+constexpr uint32_t kBoxWoodDark = 0x5C3B1E;
+constexpr float kSqrt3Half = 0.8660254f;
+
+// The screen rectangle of a world rectangle, cut to the screen; empty when off it.
+engine::Rect OnScreen(const engine::Camera& camera, float x0, float y0, float x1, float y1) {
+    const engine::Vec2 a = camera.WorldToScreen({x0, y1});
+    const engine::Vec2 b = camera.WorldToScreen({x1, y0});
+    const float left = std::max(std::min(a.x, b.x), 0.0f);
+    const float right = std::min(std::max(a.x, b.x), camera.screenSize.x);
+    const float top = std::max(std::min(a.y, b.y), 0.0f);
+    const float bottom = std::min(std::max(a.y, b.y), camera.screenSize.y);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
+void FillIfAny(engine::DrawList& list, const engine::Rect& r, uint32_t rgb) {
+    if (r.w > 0.0f && r.h > 0.0f)
+        list.FillRect(r, engine::Color::Rgb(rgb));
+}
+
+// A pointy-top hexagon on the screen, corners clockwise from the top.
+std::array<engine::Vec2, 6> CellCorners(engine::Vec2 centre, float radius) {
+    std::array<engine::Vec2, 6> pts;
+    for (int k = 0; k < 6; ++k) {
+        const float a =
+            std::numbers::pi_v<float> / 180.0f * (-90.0f + 60.0f * static_cast<float>(k));
+        pts[static_cast<size_t>(k)] = {centre.x + radius * std::cos(a),
+                                       centre.y + radius * std::sin(a)};
+    }
+    return pts;
+}
+
+bool CircleOnScreen(engine::Vec2 c, float r, const engine::Camera& camera) {
+    return c.x + r >= 0.0f && c.y + r >= 0.0f && c.x - r <= camera.screenSize.x &&
+           c.y - r <= camera.screenSize.y;
+}
+
+}  // namespace
+
+void GardenGround::Awake() {
+    sortingOrder = kSortingOrder;
+    EnableWorldDrawing();
+}
+
+bool GardenGround::HiveBoxFillsScreen(const engine::Camera& camera) const {
+    // Inside a hexagon with flat top and bottom of apothem a: |y| <= a and
+    // sqrt(3)/2 |x| + |y|/2 <= a.
+    const float apothem = HiveBoxRadius * kSqrt3Half;
+    const std::array<engine::Vec2, 4> corners = {
+        engine::Vec2{0.0f, 0.0f}, engine::Vec2{camera.screenSize.x, 0.0f},
+        engine::Vec2{0.0f, camera.screenSize.y}, camera.screenSize};
+    for (const engine::Vec2 corner : corners) {
+        const engine::Vec2 p = camera.ScreenToWorld(corner) - HiveCentre;
+        if (std::abs(p.y) > apothem || kSqrt3Half * std::abs(p.x) + 0.5f * std::abs(p.y) > apothem)
+            return false;
+    }
+    return true;
+}
+
+void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
+    if (HiveBoxFillsScreen(camera)) {
+        DrawMarks(list, camera);
+        return;
+    }
+    const float ppu = camera.PixelsPerUnit();
+    const float x0 = Lawn.x, y0 = Lawn.y, x1 = Lawn.x + Lawn.w, y1 = Lawn.y + Lawn.h;
+
+    // The lawn in mown stripes, band by band: across the whole lawn above and below the hive
+    // box, and on either side of it beside the box, so that no pixel is filled twice. A band
+    // ends at a stripe's edge and at the box's top, middle and bottom, which keeps each piece
+    // beside the box a convex trapezoid.
+    const float apothem = HiveBoxRadius * kSqrt3Half;
+    const float cx = HiveCentre.x, cy = HiveCentre.y;
+    auto halfWidth = [&](float y) { return HiveBoxRadius - std::abs(y - cy) / std::sqrt(3.0f); };
+    const float yLow = std::max(y0, camera.ScreenToWorld({0.0f, camera.screenSize.y}).y);
+    const float yHigh = std::min(y1, camera.ScreenToWorld({0.0f, 0.0f}).y);
+    for (float y = yLow; y < yHigh;) {
+        const int stripe = static_cast<int>(std::floor((y - y0) / StripeHeight));
+        float next = std::min(yHigh, y0 + static_cast<float>(stripe + 1) * StripeHeight);
+        for (const float edge : {cy - apothem, cy, cy + apothem})
+            if (edge > y && edge < next)
+                next = edge;
+        const engine::Color colour = engine::Color::Rgb((stripe & 1) ? kGrassStripe : kGrass);
+        // Each band reaches a pixel into the next, or rounding leaves a hairline between them.
+        const float reach = std::min(next + 1.0f / ppu, yHigh);
+        if (next <= cy - apothem || y >= cy + apothem) {
+            const engine::Rect r = OnScreen(camera, x0, y, x1, reach);
+            if (r.w > 0.0f && r.h > 0.0f)
+                list.FillRect(r, colour);
+        } else {
+            const float a = halfWidth(y), b = halfWidth(reach);
+            const std::array<engine::Vec2, 4> left = {
+                camera.WorldToScreen({x0, y}), camera.WorldToScreen({cx - a, y}),
+                camera.WorldToScreen({cx - b, reach}), camera.WorldToScreen({x0, reach})};
+            const std::array<engine::Vec2, 4> right = {
+                camera.WorldToScreen({cx + a, y}), camera.WorldToScreen({x1, y}),
+                camera.WorldToScreen({x1, reach}), camera.WorldToScreen({cx + b, reach})};
+            list.FillPolygon(left.data(), 4, colour);
+            list.FillPolygon(right.data(), 4, colour);
+        }
+        y = next;
+    }
+    const float e = HedgeWidth;
+    FillIfAny(list, OnScreen(camera, x0, y1 - e, x1, y1), kHedge);
+    FillIfAny(list, OnScreen(camera, x0, y0, x1, y0 + e), kHedge);
+    FillIfAny(list, OnScreen(camera, x0, y0 + e, x0 + e, y1 - e), kHedge);
+    FillIfAny(list, OnScreen(camera, x1 - e, y0 + e, x1, y1 - e), kHedge);
+
+    // Gravel: whole cells, so that neighbours join into one path.
+    const float cellR = CellRadius * ppu;
+    for (const engine::Vec2 at : PathCells) {
+        const engine::Vec2 c = camera.WorldToScreen(at);
+        if (!CircleOnScreen(c, cellR, camera))
+            continue;
+        const auto pts = CellCorners(c, cellR);
+        list.FillPolygon(pts.data(), 6, engine::Color::Rgb(kGravel));
+    }
+
+    // The open hive box: its inside is the scene's background, framed in wood.
+    std::array<engine::Vec2, 6> box;
+    for (int k = 0; k < 6; ++k) {
+        const float a = std::numbers::pi_v<float> / 3.0f * static_cast<float>(k);
+        box[static_cast<size_t>(k)] = camera.WorldToScreen(
+            HiveCentre + engine::Vec2{HiveBoxRadius * std::cos(a), HiveBoxRadius * std::sin(a)});
+    }
+    for (size_t k = 0; k < 6; ++k)
+        list.Line(box[k], box[(k + 1) % 6], 0.7f * ppu, engine::Color::Rgb(kBoxWood));
+    for (size_t k = 0; k < 6; ++k)
+        list.Line(box[k], box[(k + 1) % 6], 0.18f * ppu, engine::Color::Rgb(kBoxWoodDark));
+
+    if (BushPicture != engine::kNoPicture) {
+        const float r = BushRadius * ppu;
+        for (const engine::Vec2 at : Bushes) {
+            const engine::Vec2 c = camera.WorldToScreen(at);
+            if (CircleOnScreen(c, r, camera))
+                list.Picture(BushPicture, {c.x - r, c.y - r, 2.0f * r, 2.0f * r},
+                             engine::Color::White());
+        }
+    }
+    DrawMarks(list, camera);
+}
+
+void GardenGround::DrawMarks(engine::DrawList& list, const engine::Camera& camera) const {
+    const OutsideMapScript* garden = Garden.Get();
+    if (!garden)
+        return;
+    const float ppu = camera.PixelsPerUnit();
+    // The cell a dragged garden thing would land on.
+    if (const InputManager* input = HiveInput(); input && input->Grabbing) {
+        const auto* held = dynamic_cast<const Permanent*>(input->GrabbingItem.Get());
+        const HexTile* hover = held && held->InGarden() ? held->HoveringHex.Get() : nullptr;
+        if (dynamic_cast<const OutsideHex*>(hover)) {
+            const auto pts =
+                CellCorners(camera.WorldToScreen(hover->Position().XY()), CellRadius * ppu * 0.92f);
+            for (size_t k = 0; k < 6; ++k)
+                list.Line(pts[k], pts[(k + 1) % 6], 0.14f * ppu,
+                          engine::Color::Rgb(0xFFF6D8, 0.9f));
+        }
+    }
+    // Footsteps ahead of a walker.
+    for (const engine::Handle<GardenWalker>& handle : garden->Walkers()) {
+        const GardenWalker* walker = handle.Get();
+        if (!walker)
+            continue;
+        for (const HexTile* cell : walker->RouteAhead()) {
+            const engine::Vec2 c = camera.WorldToScreen(cell->Position().XY());
+            if (CircleOnScreen(c, 0.2f * ppu, camera))
+                list.FillCircle(c, 0.18f * ppu, engine::Color::Rgb(0xFFF6D8, 0.75f));
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// The garden's ground, drawn under everything in the hive scene: a striped lawn inside a hedge
+// with bushes, gravel paths over the garden's cells, and in the middle the open hive box the comb
+// lies in (the scene's background colour). While a garden thing is dragged the cell it would be
+// dropped on is outlined, and a walker's way ahead is dotted. Only what is on the screen is drawn,
+// and nothing at all once the hive box fills the screen.
+#pragma once
+
+#include <vector>
+
+#include "engine/draw.h"
+#include "engine/object.h"
+
+namespace game {
+
+class OutsideMapScript;
+
+class GardenGround : public engine::Object {
+public:
+    // Drawn before the comb's cells.
+    static constexpr int kSortingOrder = -20000;
+
+    // --- the layout's values, world units ---
+    // The lawn, hedge included.
+    engine::Rect Lawn;
+    // How wide the hedge along the lawn's edge is.
+    float HedgeWidth = 1.6f;
+    // The lawn's mown stripes, each this high.
+    float StripeHeight = 3.0f;
+    // The hive box: a hexagon with flat top and bottom round the comb's centre.
+    engine::Vec2 HiveCentre;
+    float HiveBoxRadius = 18.0f;
+    // Centres of the path cells, and the corner radius of a garden cell.
+    std::vector<engine::Vec2> PathCells;
+    float CellRadius = 1.0f;
+    // Bushes along the hedge.
+    std::vector<engine::Vec2> Bushes;
+    float BushRadius = 1.1f;
+    engine::PictureId BushPicture = engine::kNoPicture;
+    // The garden whose walkers and drags are shown.
+    engine::Handle<OutsideMapScript> Garden;
+
+    void Awake() override;
+    void Draw(engine::DrawList& list, const engine::Camera& camera) override;
+
+    // Whether the whole screen lies inside the hive box (then the ground draws nothing).
+    [[nodiscard]] bool HiveBoxFillsScreen(const engine::Camera& camera) const;
+
+private:
+    void DrawMarks(engine::DrawList& list, const engine::Camera& camera) const;
+};
+
+}  // namespace game
