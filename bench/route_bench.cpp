@@ -1,12 +1,17 @@
 // A route search across the whole field of the largest comb, corner to corner, round a scatter
 // of obstacles (one cell in four blocked, a route kept open): the most a single search can do on
-// the game's maps.
+// the game's maps. And the searches a garden walker makes: corner to corner of the real garden,
+// round the hive box, the ponds, trees and flower beds, and a search for a cell that cannot be
+// reached, which settles every cell it can.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "engine/engine.h"
+#include "garden/garden_layout.h"
+#include "garden/garden_things.h"
+#include "garden/outside_map_script.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
 
@@ -48,5 +53,43 @@ void BM_RouteAcrossTheField(benchmark::State& state) {
     state.counters["route"] = static_cast<double>(route);
 }
 BENCHMARK(BM_RouteAcrossTheField)->Unit(benchmark::kMicrosecond);
+
+// state.range(0): 1 to a cell that can be reached (the far corner), 0 to a lake's.
+void BM_RouteAcrossTheGarden(benchmark::State& state) {
+    engine::NullPlatform platform;
+    engine::Engine engine(platform, 1);
+    engine.RegisterScene("Garden", [](engine::Scene&) {});
+    engine.LoadScene("Garden");
+    engine.Frame();
+    const game::Garden garden = game::BuildGarden(*engine.ActiveScene(), {0.0f, 0.0f});
+    engine.Frame();
+    game::HexMapScript* map = garden.Script->Map.Get();
+    game::HexTile* from = map->FindHex(1, game::kGardenRows - 2);
+    game::HexTile* to = nullptr;
+    if (state.range(0) == 1) {
+        to = map->FindHex(game::kGardenCols - 2, 1);
+    } else {
+        for (game::HexTile* cell : map->AllHexes)
+            if (auto* p = cell->ZonedPermanent.Get(); p && p->KindText() == game::Lake::kKind)
+                to = cell;
+    }
+    size_t settled = 0, route = 0;
+    for (auto _ : state) {
+        auto result = map->AStarPath(*from, *to, &game::GardenWalker::Walkable);
+        if (result.has_value() != (state.range(0) == 1)) {
+            state.SkipWithError("a route where none was expected, or none where one was");
+            break;
+        }
+        if (result) {
+            settled = result->size();
+            route = game::AStarSearch::Route(*result).size();
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["open"] = static_cast<double>(map->ActiveHexes.size());
+    state.counters["settled"] = static_cast<double>(settled);
+    state.counters["route"] = static_cast<double>(route);
+}
+BENCHMARK(BM_RouteAcrossTheGarden)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kPollenGold{1.0f, 0.86f, 0.25f, 1.0f};
 constexpr engine::Color kWaxYellow{1.0f, 0.92f, 0.0f, 1.0f};
 constexpr float kFloatSeconds = 1.5f;
 
@@ -105,11 +104,9 @@ void FlowerScript::OnDestroy() {
 void FlowerScript::Grabbed() {
     if (!TakePollen())
         return;
-    PlayHiveSound("Click");
-    if (LevelManager* levels = HiveLevels()) {
-        pollenText_ = fmt::format("Pollen {}/{}", GetProgress(), GetMax());
-        levels->DoTextFloat(pollenText_, Position(), kPollenGold, kFloatSeconds);
-    }
+    // The HUD's bar shows what is left; a puff of pollen says the tap took some.
+    if (LevelManager* levels = HiveLevels())
+        levels->DoResourceCollectParticles(Position());
 }
 
 std::string FlowerScript::SelectedName() const {

@@ -92,7 +92,6 @@ private:
     static engine::Routine Rest(FlowerScript* self);
 
     HitTestBody hitTest_;
-    std::string pollenText_;
 };
 
 }  // namespace game

@@ -369,6 +369,11 @@ void SharedUI::SetupButtons(IGrabbable& item) {
 }
 
 void SharedUI::RefreshProgress() {
+    // A description can change with the thing ("Resting").
+    const auto* selectable = dynamic_cast<const ISelectable*>(Selected());
+    std::string description = selectable ? selectable->SelectedDescription() : std::string();
+    if (SelectedItemDescription && SelectedItemDescription->text != description)
+        SelectedItemDescription->text = std::move(description);
     auto* progressable = dynamic_cast<IProgressable*>(Selected());
     if (progressable && progressable->GetMax() > 0) {
         Progressable->SetActive(true);
@@ -690,6 +695,20 @@ void SharedUI::Update() {
     }
     if (Trashing && TrashButton->TimeMax() > 0.0f)
         TrashSlider->SetValueWithoutNotify(TrashButton->TimeLeft / TrashButton->TimeMax());
+    // Stock can change without a word (a garden flower's gift of wax), and so can a selected
+    // thing's progress (a flower's pollen): the labels follow what is, not only what is told.
+    if (const ResourceManager* resources = HiveResources();
+        resources && resources->RawResources != shownResources_) {
+        shownResources_ = resources->RawResources;
+        UpdateResourceLabels();
+    }
+    if (auto* progressable = dynamic_cast<IProgressable*>(item)) {
+        const std::pair<int, int> progress{progressable->GetProgress(), progressable->GetMax()};
+        if (progress != shownProgress_) {
+            shownProgress_ = progress;
+            RefreshProgress();
+        }
+    }
 }
 
 int SharedUI::GetSortOrderFor(const HexTile& hex) {
@@ -767,6 +786,9 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     hud->SelectedItemText =
         AddText(scene, panel, "", {262, 30, 560, 84}, kSelectedNameSize, kDarkColor);
     hud->SelectedItemText->halign = engine::HAlign::Left;
+    hud->SelectedItemDescription =
+        AddText(scene, panel, "", {262, 196, 760, 56}, 38.0f, kDarkColor.WithAlpha(0.8f));
+    hud->SelectedItemDescription->halign = engine::HAlign::Left;
 
     hud->PopulationBg = AddPanel(scene, panel, {262, 130, 190, 64}, kHoneyColor, false);
     hud->PopulationText = AddText(scene, hud->PopulationBg, "", {}, 38.0f, kDarkColor);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "economy/action_framework.h"
@@ -55,6 +56,8 @@ public:
     static constexpr int kHudSortOrder = 50;
 
     engine::Text* SelectedItemText = nullptr;
+    // What the selected thing does ("Tends to the bees"), under its name.
+    engine::Text* SelectedItemDescription = nullptr;
     engine::Image* SelectedItemImage = nullptr;
     engine::Widget* SelectionPanel = nullptr;
     engine::ListLayout* ActionButtonContainer = nullptr;
@@ -144,6 +147,9 @@ private:
     std::vector<engine::Subscription> trashListeners_;
     std::vector<engine::Subscription> setupListeners_;
     int busyFlashes_ = 0;
+    // What the labels and the progress bar last showed.
+    BeeResources shownResources_;
+    std::pair<int, int> shownProgress_{-1, -1};
 };
 
 // Builds the HUD of the hive scene of `hive`; the fast-forward timers' row moves onto it.
