@@ -243,6 +243,40 @@ TEST_F(GardenTest, TheGardenerWalksRoundALakeOneCellAtATime) {
     EXPECT_NEAR((gardener->Position().XY() - target.Position().XY()).Length(), 0.0f, 0.01f);
 }
 
+TEST_F(GardenTest, TheBeekeeperIsDraggedToAnotherGardenCellAndALakeStays) {
+    auto* keeper = Walker<BeeKeeper>();
+    ASSERT_NE(keeper, nullptr);
+    HexTile* home = keeper->LivingHex.Get();
+    HexTile& target = *home->Left->Left;
+    ASSERT_TRUE(target.Placable());
+    RunSeconds(1.0);  // the curtain opens before anything can be pressed
+    engine::Camera& camera = engine.MainCamera();
+    camera.position = keeper->Position().XY();
+    camera.orthographicSize = 8.0f;
+    auto drag = [&](engine::Vec2 from, engine::Vec2 to) {
+        engine.Input().MovePointer(camera.WorldToScreen(from));
+        engine.Input().PressPointer(camera.WorldToScreen(from));
+        engine.RunFrames(30);
+        engine.Input().MovePointer(camera.WorldToScreen(to));
+        engine.RunFrames(2);
+        engine.Input().ReleasePointer();
+        engine.RunFrames(2);
+    };
+    drag(home->Position().XY(), target.Position().XY());
+    EXPECT_EQ(keeper->LivingHex.Get(), &target);
+    EXPECT_EQ(target.ZonedPermanent.Get(), keeper);
+    EXPECT_TRUE(home->Placable());
+
+    // A lake is selected by a press but does not move.
+    HexTile& water = *target.Left;
+    ASSERT_TRUE(water.Placable());
+    Permanent* lake = garden->AddPermanent(water, garden->LakeTemplate);
+    camera.position = water.Position().XY();
+    drag(water.Position().XY(), water.Left->Position().XY());
+    EXPECT_EQ(lake->LivingHex.Get(), &water);
+    EXPECT_EQ(water.ZonedPermanent.Get(), lake);
+}
+
 TEST_F(GardenTest, AWayThatDoesNotExistIsRefused) {
     auto* keeper = Walker<BeeKeeper>();
     ASSERT_NE(keeper, nullptr);

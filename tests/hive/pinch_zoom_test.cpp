@@ -194,6 +194,35 @@ TEST_F(PinchZoomTest, OutermostColumnsAndRowsBoundTheCentre) {
     }
 }
 
+TEST_F(PinchZoomTest, SurroundingsLetTheCameraShowTheirEdgesAndNoFarther) {
+    Reveal({{7, 7}});
+    const engine::Vec2 cell = At(7, 7);
+    // A garden 40 x 60 round the cell; with size 2 the view is 2.25 x 4 units.
+    pinch->Surroundings = engine::Rect{cell.x - 20.0f, cell.y - 30.0f, 40.0f, 60.0f};
+    camera->orthographicSize = 2.0f;
+    const float halfWidth = 2.0f * kAspect, halfHeight = 2.0f;
+    struct Case {
+        engine::Vec2 from;  // relative to the cell
+        engine::Vec2 to;
+    };
+    const Case cases[] = {
+        {{100.0f, 100.0f}, {20.0f - halfWidth, 30.0f - halfHeight}},
+        {{-100.0f, -100.0f}, {-20.0f + halfWidth, -30.0f + halfHeight}},
+        {{5.0f, -12.0f}, {5.0f, -12.0f}},
+    };
+    for (const Case& c : cases) {
+        camera->position = cell + c.from;
+        pinch->KeepCamInBound();
+        EXPECT_NEAR(camera->position.x, cell.x + c.to.x, 1e-3) << c.from.x;
+        EXPECT_NEAR(camera->position.y, cell.y + c.to.y, 1e-3) << c.from.y;
+    }
+    // Zoomed out past the surroundings, the comb's own bounds still hold.
+    camera->orthographicSize = 60.0f;
+    camera->position = cell + engine::Vec2{500.0f, 0.0f};
+    pinch->KeepCamInBound();
+    EXPECT_NEAR(camera->position.x, cell.x + 60.0f * kAspect, 1e-3);
+}
+
 TEST_F(PinchZoomTest, StartViewCentresOnTheThroneCellWithRoomAroundTheComb) {
     HexTile* centre = map->EnableStartHexes(1);
     ASSERT_NE(centre, nullptr);
