@@ -128,8 +128,9 @@ private:
     void UnloadNow(Scene* scene);
     void StartAndUpdate();
     void LateUpdateAll();
-    // Calls `f` on every started, active, not destroyed object, scene by scene in creation
-    // order. Objects created meanwhile wait for the next frame: loop bounds are fixed per scene.
+    // Calls `f` on every started, active, not destroyed object that takes frame calls, scene by
+    // scene in creation order. Objects created meanwhile wait for the next frame: loop bounds are
+    // fixed per scene.
     template <class F>
     void ForEachRunning(F f) {
         for (size_t s = 0; s < scenes_.size(); ++s) {
@@ -137,7 +138,7 @@ private:
             const size_t n = scene->objects_.size();
             for (size_t i = 0; i < n && i < scene->objects_.size(); ++i) {
                 Object* o = scene->objects_[i].get();
-                if (o->started_ && !o->destroyed_ && o->ActiveInHierarchy())
+                if (o->frameCalls_ && o->started_ && !o->destroyed_ && o->ActiveInHierarchy())
                     f(o);
             }
         }

@@ -106,6 +106,11 @@ public:
     void EnableWorldDrawing(bool enable = true);
     [[nodiscard]] bool DrawsInWorld() const { return drawsInWorld_; }
 
+protected:
+    // For a kind whose Update and LateUpdate do nothing and of which a scene holds thousands
+    // (the cells of a map): the frame loop passes it by. Start, routines and drawing go on.
+    void SkipFrameCalls() { frameCalls_ = false; }
+
 private:
     friend class Scene;
     friend class Engine;
@@ -131,6 +136,7 @@ private:
     bool destroyed_ = false;
     bool onDestroyCalled_ = false;
     bool drawsInWorld_ = false;
+    bool frameCalls_ = true;
 };
 
 template <class T>

@@ -22,6 +22,9 @@ enum class ZonedState : int { UnZoned = 0, Zoned = 1 };
 
 class HexTile : public engine::Object {
 public:
+    // A cell has nothing to do in a frame of its own.
+    HexTile() { SkipFrameCalls(); }
+
     HexState CurrentState = HexState::Invisible;
     ZonedState CurrentZonedState = ZonedState::UnZoned;
     // The thing standing on the cell while zoned; reads as none once it has left play.

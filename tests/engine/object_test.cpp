@@ -160,6 +160,31 @@ TEST_F(ObjectTest, InactiveObjectsAreNotUpdatedAndStartWhenFirstActive) {
     EXPECT_EQ(child->updates, 1);
 }
 
+TEST_F(ObjectTest, AnObjectThatSkipsFrameCallsStillStartsAndRunsRoutines) {
+    struct Quiet : Probe {
+        Quiet() : Probe("quiet") { SkipFrameCalls(); }
+        void LateUpdate() override { ++lateUpdates; }
+        int lateUpdates = 0;
+    };
+    std::vector<std::string> log;
+    gLog = &log;
+    auto* quiet = scene->Create<Quiet>();
+    int steps = 0;
+    auto count = [](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await NextFrame{};
+        }
+    };
+    quiet->StartRoutine(count(&steps));
+    engine.RunFrames(3);
+    gLog = nullptr;
+    EXPECT_EQ(quiet->updates, 0);
+    EXPECT_EQ(quiet->lateUpdates, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"quiet:awake", "quiet:start"}));
+    EXPECT_GE(steps, 3);
+}
+
 TEST_F(ObjectTest, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
     auto* keeper = scene->Create<Probe>("keeper");
     auto* kid = scene->Create<Probe>("kid");
