@@ -69,6 +69,8 @@ struct Rasterizer {
             canvas->Draw(engine.LastFrame(), engine.Pictures(), engine.clearColor);
         }
         state.counters["draw_commands"] = static_cast<double>(engine.LastFrame().Size());
+        state.counters["sized_textures"] = static_cast<double>(canvas->Drawer().CachedSizes());
+        state.counters["culled"] = static_cast<double>(canvas->Drawer().CulledLastFrame());
     }
 };
 

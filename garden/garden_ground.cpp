@@ -92,7 +92,8 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
     // The lawn in mown stripes, band by band: across the whole lawn above and below the hive
     // box, and on either side of it beside the box, so that no pixel is filled twice. A band
     // ends at a stripe's edge and at the box's top, middle and bottom, which keeps each piece
-    // beside the box a convex trapezoid.
+    // beside the box a rectangle out to where the box's slanted side begins and a thin sliver
+    // along it (rectangles fill far faster than triangles).
     const float apothem = HiveBoxRadius * kSqrt3Half;
     const float cx = HiveCentre.x, cy = HiveCentre.y;
     auto halfWidth = [&](float y) { return HiveBoxRadius - std::abs(y - cy) / std::sqrt(3.0f); };
@@ -113,14 +114,23 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
                 list.FillRect(r, colour);
         } else {
             const float a = halfWidth(y), b = halfWidth(reach);
-            const std::array<engine::Vec2, 4> left = {
-                camera.WorldToScreen({x0, y}), camera.WorldToScreen({cx - a, y}),
-                camera.WorldToScreen({cx - b, reach}), camera.WorldToScreen({x0, reach})};
-            const std::array<engine::Vec2, 4> right = {
-                camera.WorldToScreen({cx + a, y}), camera.WorldToScreen({x1, y}),
-                camera.WorldToScreen({x1, reach}), camera.WorldToScreen({cx + b, reach})};
-            list.FillPolygon(left.data(), 4, colour);
-            list.FillPolygon(right.data(), 4, colour);
+            const float wide = std::max(a, b);
+            for (const engine::Rect r : {OnScreen(camera, x0, y, cx - wide, reach),
+                                         OnScreen(camera, cx + wide, y, x1, reach)})
+                if (r.w > 0.0f && r.h > 0.0f)
+                    list.FillRect(r, colour);
+            if (a != b) {
+                const std::array<engine::Vec2, 4> left = {camera.WorldToScreen({cx - wide, y}),
+                                                          camera.WorldToScreen({cx - a, y}),
+                                                          camera.WorldToScreen({cx - b, reach}),
+                                                          camera.WorldToScreen({cx - wide, reach})};
+                const std::array<engine::Vec2, 4> right = {camera.WorldToScreen({cx + a, y}),
+                                                           camera.WorldToScreen({cx + wide, y}),
+                                                           camera.WorldToScreen({cx + wide, reach}),
+                                                           camera.WorldToScreen({cx + b, reach})};
+                list.FillPolygon(left.data(), 4, colour);
+                list.FillPolygon(right.data(), 4, colour);
+            }
         }
         y = next;
     }

@@ -23,6 +23,24 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Text textures not drawn for this many frames are freed, so changing labels cannot pile up.
 constexpr uint64_t kTextKeepFrames = 120;
 constexpr uint64_t kTextSweepEvery = 30;
+// Sized textures go sooner once the zoom has settled elsewhere (a zoom in motion leaves a trail
+// of sizes no frame asks for again); past the pixel budget (64 MB) the ones not drawn in this
+// frame or the last are dropped, and if that is not enough the rest draws the slow way.
+constexpr uint64_t kSizedKeepFrames = 15;
+constexpr uint64_t kSizedSweepEvery = 5;
+constexpr size_t kSizedPixelBudget = size_t{16} << 20;
+constexpr int kSizedSideMax = 2048;
+// An opaque rectangle this large (of the screen) is looked for as a cover.
+constexpr float kCoverShare = 0.04f;
+
+uint32_t Rgba(Color c) {
+    return (uint32_t{c.R8()} << 24) | (uint32_t{c.G8()} << 16) | (uint32_t{c.B8()} << 8) | c.A8();
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 SDL_Color ToSdl(Color c) {
     return {c.R8(), c.G8(), c.B8(), c.A8()};
@@ -60,6 +78,16 @@ size_t Canvas::TextKeyHash::operator()(const TextKeyView& k) const {
     return h;
 }
 
+size_t Canvas::SizedKeyHash::operator()(const SizedKey& k) const {
+    size_t h = std::hash<int32_t>{}(k.picture);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(k.version);
+    mix(static_cast<size_t>(k.w));
+    mix(static_cast<size_t>(k.h));
+    mix(k.rgba);
+    return h;
+}
+
 Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {
 }
 
@@ -69,6 +97,11 @@ Canvas::~Canvas() {
             SDL_DestroyTexture(entry.texture);
     }
     DropPictures();
+}
+
+size_t Canvas::CachedSizes() const {
+    return static_cast<size_t>(std::count_if(sized_.begin(), sized_.end(),
+                                             [](const auto& e) { return e.second.texture; }));
 }
 
 size_t Canvas::CachedPictures() const {
@@ -89,6 +122,7 @@ void Canvas::Forget(bool texturesLost) {
     // Only the contents of render targets are gone: draw the pictures again.
     for (PictureEntry& e : pictures_)
         e.ready = false;
+    DropSized();
 }
 
 void Canvas::DropPictures() {
@@ -97,6 +131,15 @@ void Canvas::DropPictures() {
             SDL_DestroyTexture(e.texture);
     }
     pictures_.clear();
+    DropSized();
+}
+
+void Canvas::DropSized() {
+    for (auto& [key, e] : sized_)
+        if (e.texture != nullptr)
+            SDL_DestroyTexture(e.texture);
+    sized_.clear();
+    sizedPixels_ = 0;
 }
 
 void Canvas::Draw(const engine::DrawList& list, const engine::PictureLibrary& pictures,
@@ -113,7 +156,12 @@ void Canvas::Draw(const engine::DrawList& list, const engine::PictureLibrary& pi
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const std::vector<Vec2>& pool = list.Vertices();
-    for (const engine::DrawCommand& cmd : list.Commands()) {
+    FindCovers(list);
+    culled_ = 0;
+    const Rect screen{0.0f, 0.0f, engine::kReferenceWidth, engine::kReferenceHeight};
+    const std::vector<engine::DrawCommand>& commands = list.Commands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        const engine::DrawCommand& cmd = commands[index];
         using Kind = engine::DrawCommand::Kind;
         if (cmd.kind == Kind::ClipPush) {
             PushClip(cmd.rect);
@@ -125,6 +173,10 @@ void Canvas::Draw(const engine::DrawList& list, const engine::PictureLibrary& pi
         }
         if (!clips_.empty() && clips_.back().empty)
             continue;
+        if (Rect box; Extent(cmd, pool, box) && (!box.Overlaps(screen) || Covered(box, index))) {
+            ++culled_;
+            continue;
+        }
         switch (cmd.kind) {
             case Kind::Rect:
                 DrawRect(cmd.rect, cmd.color);
@@ -135,7 +187,7 @@ void Canvas::Draw(const engine::DrawList& list, const engine::PictureLibrary& pi
                 }
                 break;
             case Kind::Circle:
-                FillCircle(cmd.a, cmd.radius, cmd.color);
+                DrawCircle(cmd.a, cmd.radius, cmd.color);
                 break;
             case Kind::Line:
                 FillLine(cmd.a, cmd.b, cmd.thickness, cmd.color);
@@ -157,6 +209,161 @@ void Canvas::Draw(const engine::DrawList& list, const engine::PictureLibrary& pi
     }
     if (frame_ % kTextSweepEvery == 0)
         EvictTexts();
+    if (frame_ % kSizedSweepEvery == 0)
+        EvictSized(kSizedKeepFrames);
+}
+
+void Canvas::FindCovers(const engine::DrawList& list) {
+    covers_.clear();
+    const float coverArea = kCoverShare * engine::kReferenceWidth * engine::kReferenceHeight;
+    int depth = 0;
+    const std::vector<engine::DrawCommand>& commands = list.Commands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        const engine::DrawCommand& cmd = commands[index];
+        using Kind = engine::DrawCommand::Kind;
+        if (cmd.kind == Kind::ClipPush)
+            ++depth;
+        if (cmd.kind == Kind::ClipPop)
+            --depth;
+        // A panel inside a clip may be cut short, so only unclipped ones cover.
+        if (cmd.kind == Kind::Rect && depth == 0 && cmd.color.A8() == 255 &&
+            cmd.rect.w * cmd.rect.h >= coverArea)
+            covers_.push_back({cmd.rect, index});
+    }
+}
+
+bool Canvas::Covered(const Rect& box, size_t index) const {
+    for (const Cover& cover : covers_)
+        if (cover.index > index && Contains(cover.rect, box))
+            return true;
+    return false;
+}
+
+bool Canvas::Extent(const engine::DrawCommand& cmd, const std::vector<Vec2>& pool, Rect& box) {
+    using Kind = engine::DrawCommand::Kind;
+    switch (cmd.kind) {
+        case Kind::Rect:
+            box = cmd.rect;
+            return true;
+        case Kind::Picture: {
+            if (cmd.rotation == 0.0f) {
+                box = cmd.rect;
+                return true;
+            }
+            // Turned about its centre, it stays inside the circle through its corners.
+            const float r = 0.5f * std::sqrt(cmd.rect.w * cmd.rect.w + cmd.rect.h * cmd.rect.h);
+            const Vec2 c = cmd.rect.Center();
+            box = {c.x - r, c.y - r, 2.0f * r, 2.0f * r};
+            return true;
+        }
+        case Kind::Circle:
+            box = {cmd.a.x - cmd.radius, cmd.a.y - cmd.radius, 2.0f * cmd.radius,
+                   2.0f * cmd.radius};
+            return true;
+        case Kind::Line: {
+            const float t = 0.5f * cmd.thickness;
+            const float x0 = std::min(cmd.a.x, cmd.b.x) - t, x1 = std::max(cmd.a.x, cmd.b.x) + t;
+            const float y0 = std::min(cmd.a.y, cmd.b.y) - t, y1 = std::max(cmd.a.y, cmd.b.y) + t;
+            box = {x0, y0, x1 - x0, y1 - y0};
+            return true;
+        }
+        case Kind::Polygon: {
+            if (cmd.count == 0 || static_cast<size_t>(cmd.first) + cmd.count > pool.size())
+                return false;
+            float x0 = pool[cmd.first].x, x1 = x0, y0 = pool[cmd.first].y, y1 = y0;
+            for (uint32_t k = 1; k < cmd.count; ++k) {
+                const Vec2 p = pool[cmd.first + k];
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            box = {x0, y0, x1 - x0, y1 - y0};
+            return true;
+        }
+        case Kind::Text:  // a text may run past its box
+        case Kind::ClipPush:
+        case Kind::ClipPop:
+            break;
+    }
+    return false;
+}
+
+template <class Make>
+const Canvas::SizedEntry* Canvas::Sized(const SizedKey& key, int w, int h, Make&& make) {
+    auto [it, fresh] = sized_.try_emplace(key);
+    SizedEntry& e = it->second;
+    const bool steady = !fresh && e.lastUsed + 1 >= frame_;
+    e.lastUsed = frame_;
+    if (e.texture != nullptr)
+        return &e;
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (!steady || w > kSizedSideMax || h > kSizedSideMax)
+        return nullptr;
+    if (sizedPixels_ + pixels > kSizedPixelBudget && sweptAt_ != frame_) {
+        sweptAt_ = frame_;
+        EvictSized(1);
+    }
+    if (sizedPixels_ + pixels > kSizedPixelBudget)
+        return nullptr;
+    e.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (e.texture == nullptr)
+        return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.w = w;
+    e.h = h;
+    sizedPixels_ += pixels;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, e.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    make();
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Switching targets resets the clip rectangle.
+    ApplyClip();
+    return &e;
+}
+
+void Canvas::EvictSized(uint64_t keepFrames) {
+    for (auto it = sized_.begin(); it != sized_.end();) {
+        const SizedEntry& e = it->second;
+        // Sizes never made are forgotten as soon as they are not asked for again.
+        const uint64_t keep = e.texture != nullptr ? keepFrames : 1;
+        if (frame_ - e.lastUsed > keep) {
+            if (e.texture != nullptr) {
+                SDL_DestroyTexture(e.texture);
+                sizedPixels_ -= static_cast<size_t>(e.w) * static_cast<size_t>(e.h);
+            }
+            it = sized_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Canvas::DrawCircle(Vec2 center, float radius, Color c) {
+    if (radius <= 0.0f)
+        return;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const float r = radius * sx;
+    const int side = static_cast<int>(std::ceil(2.0f * r)) + 2;
+    const SizedKey key{-1, 0, side, static_cast<int>(std::lround(r * 8.0f)), Rgba(c)};
+    const SizedEntry* e = Sized(key, side, side, [&] {
+        // Copied, not blended, into the clear texture: its pixels are the circle's colour.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const float mid = 0.5f * static_cast<float>(side);
+        FillCircle({mid, mid}, r, c);
+    });
+    if (e == nullptr) {
+        FillCircle(center, radius, c);
+        return;
+    }
+    const float half = 0.5f * static_cast<float>(side);
+    const SDL_FRect dst{std::round(center.x * sx - half) / sx,
+                        std::round(center.y * sy - half) / sy, static_cast<float>(side) / sx,
+                        static_cast<float>(side) / sy};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
 void Canvas::DrawRect(const Rect& r, Color c) {
@@ -164,7 +371,13 @@ void Canvas::DrawRect(const Rect& r, Color c) {
         return;
     SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), c.A8());
     SDL_FRect fr{r.x, r.y, r.w, r.h};
+    // An opaque fill replaces what is under it: no need to blend every pixel.
+    const bool opaque = c.A8() == 255;
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &fr);
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::FillFan(const Vec2* pts, uint32_t n, Color c) {
@@ -231,6 +444,35 @@ void Canvas::DrawPicture(const engine::DrawCommand& cmd, const engine::PictureLi
     SDL_Texture* texture = PictureTexture(cmd.picture, *picture);
     if (texture == nullptr)
         return;
+    // Upright and whole, a picture is copied pixel for pixel from a texture of the size it is
+    // drawn at, tint and all: the scaling and the tinting happen once, not every frame.
+    if (cmd.rotation == 0.0f && !cropped) {
+        float sx = 1.0f, sy = 1.0f;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        const int w = static_cast<int>(std::lround(r.w * sx));
+        const int h = static_cast<int>(std::lround(r.h * sy));
+        if (w > 0 && h > 0) {
+            const SizedKey key{cmd.picture, picture->version, w, h, Rgba(cmd.color)};
+            const SizedEntry* e = Sized(key, w, h, [&] {
+                // Copied, not blended, so the texture holds the scaled and tinted picture.
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(texture, cmd.color.R8(), cmd.color.G8(), cmd.color.B8());
+                SDL_SetTextureAlphaMod(texture, cmd.color.A8());
+                SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            });
+            if (e != nullptr) {
+                const Vec2 c = r.Center();
+                const SDL_FRect dst{std::round(c.x * sx - 0.5f * static_cast<float>(w)) / sx,
+                                    std::round(c.y * sy - 0.5f * static_cast<float>(h)) / sy,
+                                    static_cast<float>(w) / sx, static_cast<float>(h) / sy};
+                SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+                return;
+            }
+        }
+    }
 
     // Everything is built in the rectangle's own frame (centre origin, y down) and then turned
     // about the centre, so crops and radial fills rotate with the picture.

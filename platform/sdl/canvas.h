@@ -35,6 +35,10 @@ public:
     // Cache sizes, for tests and the debug overlay.
     [[nodiscard]] size_t CachedTexts() const { return texts_.size(); }
     [[nodiscard]] size_t CachedPictures() const;
+    // Textures made at the size (and in the colour) a picture or circle is drawn at.
+    [[nodiscard]] size_t CachedSizes() const;
+    // Commands of the last frame left out: off the screen, or under an opaque panel drawn later.
+    [[nodiscard]] size_t CulledLastFrame() const { return culled_; }
 
 private:
     struct TextKey {
@@ -86,14 +90,52 @@ private:
         int h = 0;
         bool ready = false;
     };
+    // A picture at a size in whole pixels and a colour, or a circle of a radius (in eighths of
+    // a pixel) and a colour: drawn once into a texture of that size, then copied pixel for pixel.
+    struct SizedKey {
+        int32_t picture = -1;  // -1: a circle
+        uint32_t version = 0;
+        int w = 0;
+        int h = 0;  // a circle: its radius in eighths of a pixel
+        uint32_t rgba = 0;
+        bool operator==(const SizedKey&) const = default;
+    };
+    struct SizedKeyHash {
+        size_t operator()(const SizedKey& k) const;
+    };
+    struct SizedEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        uint64_t lastUsed = 0;
+    };
+    // An opaque panel and its place in the frame's commands: what it covers before it is not
+    // drawn.
+    struct Cover {
+        engine::Rect rect;
+        size_t index = 0;
+    };
 
     void FillFan(const engine::Vec2* pts, uint32_t n, engine::Color c);
     void FillCircle(engine::Vec2 center, float radius, engine::Color c);
+    // A frame's circle: from a texture of its size once it has been asked for twice.
+    void DrawCircle(engine::Vec2 center, float radius, engine::Color c);
     void FillLine(engine::Vec2 a, engine::Vec2 b, float thickness, engine::Color c);
     void DrawRect(const engine::Rect& r, engine::Color c);
     void DrawText(const engine::DrawCommand& cmd);
     void DrawPicture(const engine::DrawCommand& cmd, const engine::PictureLibrary& pictures);
     SDL_Texture* PictureTexture(engine::PictureId id, const engine::Picture& picture);
+    // The entry of `key`, with a texture from its second request on, in this frame or the next
+    // (a size drawn only once, as a lone thing in a zoom in motion, gets none); `make` draws it.
+    template <class Make>
+    const SizedEntry* Sized(const SizedKey& key, int w, int h, Make&& make);
+    // Drops the sized textures not drawn in the last `keepFrames` frames.
+    void EvictSized(uint64_t keepFrames);
+    void FindCovers(const engine::DrawList& list);
+    [[nodiscard]] bool Covered(const engine::Rect& box, size_t index) const;
+    // The command's extent on the screen; false for commands that are never left out.
+    [[nodiscard]] static bool Extent(const engine::DrawCommand& cmd,
+                                     const std::vector<engine::Vec2>& pool, engine::Rect& box);
     void RenderPicture(const engine::Picture& picture, SDL_Texture* target);
     const TextEntry* TextTexture(const engine::DrawCommand& cmd);
     void PushClip(const engine::Rect& r);
@@ -101,6 +143,7 @@ private:
     void ApplyClip();
     void EvictTexts();
     void DropPictures();
+    void DropSized();
 
     SDL_Renderer* renderer_;
     FontSet& fonts_;
@@ -111,6 +154,12 @@ private:
 
     const engine::PictureLibrary* library_ = nullptr;
     std::vector<PictureEntry> pictures_;
+    std::unordered_map<SizedKey, SizedEntry, SizedKeyHash> sized_;
+    // Pixels held by sized textures; past a budget no more are made.
+    size_t sizedPixels_ = 0;
+    uint64_t sweptAt_ = 0;
+    std::vector<Cover> covers_;
+    size_t culled_ = 0;
 
     struct Clip {
         SDL_Rect rect{};
@@ -139,6 +188,7 @@ public:
     bool SavePng(const engine::DrawList& list, const engine::PictureLibrary& pictures,
                  engine::Color clear, const std::string& path, std::string& error);
     [[nodiscard]] SDL_Surface* Surface() const { return surface_; }
+    [[nodiscard]] const Canvas& Drawer() const { return *canvas_; }
 
 private:
     OffscreenCanvas() = default;
