@@ -74,6 +74,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     j["hive"] = game::DescribeHive();
     j["garden"] = game::DescribeGarden();
     j["log"] = game::Common::Instance() ? game::Common::Instance()->LogText() : "";
+    j["renderer"] = engine.GetPlatform().RendererName();
     if (auto line = game::TipHelper::ShownLine()) {
         j["tip"] = *line;
     } else {
@@ -358,6 +359,10 @@ int Run(const Options& options) {
     game::GameRun run;
     platform::BackendOptions backendOptions;
     backendOptions.fontPath = options.font;
+    if (options.renderer == "software")
+        backendOptions.renderer = platform::BackendOptions::Renderer::Software;
+    if (options.renderer == "accelerated")
+        backendOptions.renderer = platform::BackendOptions::Renderer::Accelerated;
     std::string error;
     std::unique_ptr<engine::Platform> platform =
         options.headless ? platform::CreateHeadlessPlatform(backendOptions, error)

@@ -26,6 +26,8 @@ std::string Usage() {
            "                      it then moves with the frames\n"
            "  --scene NAME        after start-up, open scene NAME instead of the main menu\n"
            "  --font FILE         the TrueType font to draw text with (default: DejaVu Sans)\n"
+           "  --renderer KIND     draw the window with SDL's 'software' renderer, or only an\n"
+           "                      'accelerated' one (default: the hardware's if there is one)\n"
            "  --no-tips           never show the tutorial tips\n"
            "  --debug             offer the debug tools: cheats on the home tab, a debug panel\n"
            "                      in the hive\n"
@@ -108,6 +110,14 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, Options& options
         } else if (a == "--font") {
             if (!needValue(i, a, options.font))
                 return ParseOutcome::Error;
+        } else if (a == "--renderer") {
+            if (!needValue(i, a, options.renderer))
+                return ParseOutcome::Error;
+            if (options.renderer != "software" && options.renderer != "accelerated") {
+                error = fmt::format("--renderer takes software or accelerated, not '{}'",
+                                    options.renderer);
+                return ParseOutcome::Error;
+            }
         } else if (a == "--seed") {
             if (!needValue(i, a, value))
                 return ParseOutcome::Error;

@@ -21,6 +21,8 @@ struct Options {
     std::string font;     // empty: find DejaVu Sans
     bool noTips = false;  // never show tutorial tips
     bool debug = false;   // the cheat panel and the hive's debug panel
+    // The window's renderer: "" the hardware's if there is one, "software" or "accelerated".
+    std::string renderer;
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

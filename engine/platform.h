@@ -55,6 +55,8 @@ public:
     virtual void OpenUrl(const std::string& url);
     // Keeps the screen awake while `neverSleep` is set; a no-op on desktops.
     virtual void SetScreenSleep(bool neverSleep) { (void)neverSleep; }
+    // What draws the frames ("opengl, accelerated, vsync", "software"); "none" without drawing.
+    [[nodiscard]] virtual std::string RendererName() const { return "none"; }
 };
 
 // A platform with no window, no sound and no input of its own: unit tests and benchmarks.

@@ -15,6 +15,10 @@ struct BackendOptions {
     int windowHeight = 960;
     std::string fontPath;  // empty: find DejaVu Sans
     bool vsync = true;
+    // The window's renderer: the hardware's when there is one, else SDL's software renderer;
+    // or only the one named.
+    enum class Renderer { Best, Software, Accelerated };
+    Renderer renderer = Renderer::Best;
 };
 
 // The window backend. nullptr with `error` set when there is no display to open a window on.

@@ -115,6 +115,8 @@ void Common::Awake() {
     upgrades->SetParent(this);
     upgrades->Follow(DataChanged, [this](std::string_view line) { AppendLog(line); });
 
+    // What draws the frames, for whoever reads the log of a slow machine.
+    AppendLog("Renderer " + GetEngine().GetPlatform().RendererName());
     // Boot: settings, then the save game.
     GameLoader::LoadAppSettings();
     if (GameLoader::AppSettings() && GameLoader::AppSettings()->AutoLogin) {

@@ -89,6 +89,10 @@ size_t Canvas::SizedKeyHash::operator()(const SizedKey& k) const {
 }
 
 Canvas::Canvas(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {
+    // Graphics hardware scales and tints for nothing; SDL's software blitter does it per pixel.
+    SDL_RendererInfo info{};
+    sizedCopies_ =
+        SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0;
 }
 
 Canvas::~Canvas() {
@@ -344,6 +348,10 @@ void Canvas::EvictSized(uint64_t keepFrames) {
 void Canvas::DrawCircle(Vec2 center, float radius, Color c) {
     if (radius <= 0.0f)
         return;
+    if (!sizedCopies_) {
+        FillCircle(center, radius, c);
+        return;
+    }
     float sx = 1.0f, sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     const float r = radius * sx;
@@ -446,7 +454,7 @@ void Canvas::DrawPicture(const engine::DrawCommand& cmd, const engine::PictureLi
         return;
     // Upright and whole, a picture is copied pixel for pixel from a texture of the size it is
     // drawn at, tint and all: the scaling and the tinting happen once, not every frame.
-    if (cmd.rotation == 0.0f && !cropped) {
+    if (sizedCopies_ && cmd.rotation == 0.0f && !cropped) {
         float sx = 1.0f, sy = 1.0f;
         SDL_RenderGetScale(renderer_, &sx, &sy);
         const int w = static_cast<int>(std::lround(r.w * sx));

@@ -157,6 +157,8 @@ private:
     std::unordered_map<SizedKey, SizedEntry, SizedKeyHash> sized_;
     // Pixels held by sized textures; past a budget no more are made.
     size_t sizedPixels_ = 0;
+    // Sized copies pay on a software renderer only.
+    bool sizedCopies_ = true;
     uint64_t sweptAt_ = 0;
     std::vector<Cover> covers_;
     size_t culled_ = 0;

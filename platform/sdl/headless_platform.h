@@ -33,6 +33,7 @@ public:
     bool Screenshot(const engine::DrawList& list, const engine::PictureLibrary& pictures,
                     engine::Color clear, const std::string& path, std::string& error) override;
     [[nodiscard]] const engine::TextMeasurer& Text() const override;
+    [[nodiscard]] std::string RendererName() const override { return "software"; }
     // Recorded and logged, never launched: a test run must not open a browser.
     void OpenUrl(const std::string& url) override;
 

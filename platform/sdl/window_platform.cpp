@@ -128,15 +128,25 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Create(const BackendOptions& opt
         return nullptr;
     }
 
-    Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (options.vsync) {
-        p->renderer_ = SDL_CreateRenderer(p->window_, -1, accelerated | SDL_RENDERER_PRESENTVSYNC);
+    using Renderer = BackendOptions::Renderer;
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (options.renderer != Renderer::Software) {
+        p->renderer_ = SDL_CreateRenderer(p->window_, -1, accelerated | vsync);
+        if (p->renderer_ == nullptr && vsync != 0)
+            p->renderer_ = SDL_CreateRenderer(p->window_, -1, accelerated);
+        if (p->renderer_ == nullptr && options.renderer == Renderer::Accelerated) {
+            error = fmt::format(
+                "no accelerated renderer on this machine ({}): run without "
+                "--renderer, or with --renderer software",
+                SDL_GetError());
+            return nullptr;
+        }
     }
     if (p->renderer_ == nullptr)
-        p->renderer_ = SDL_CreateRenderer(p->window_, -1, accelerated);
-    if (p->renderer_ == nullptr) {
+        p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (p->renderer_ == nullptr)
         p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
     if (p->renderer_ == nullptr) {
         error = fmt::format("cannot create a renderer: {}", SDL_GetError());
         return nullptr;
@@ -144,6 +154,9 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Create(const BackendOptions& opt
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(p->renderer_, &info) == 0) {
         p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const bool hardware = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        p->rendererName_ = fmt::format("{}{}{}", info.name ? info.name : "unknown",
+                                       hardware ? ", accelerated" : "", p->vsync_ ? ", vsync" : "");
     }
     SDL_RenderSetLogicalSize(p->renderer_, static_cast<int>(engine::kReferenceWidth),
                              static_cast<int>(engine::kReferenceHeight));

@@ -37,6 +37,7 @@ public:
     void SetScreenSleep(bool neverSleep) override;
 
     [[nodiscard]] bool VsyncActive() const { return vsync_; }
+    [[nodiscard]] std::string RendererName() const override { return rendererName_; }
     [[nodiscard]] bool HasAudio() const { return audio_ != 0; }
     [[nodiscard]] bool HasAudioOutput() const override { return HasAudio(); }
 
@@ -53,6 +54,7 @@ private:
     SDL_AudioDeviceID audio_ = 0;
     int audioRate_ = 48000;
     bool vsync_ = false;
+    std::string rendererName_ = "unknown";
     bool paused_ = false;
     uint64_t lastFrame_ = 0;
 

@@ -9,10 +9,10 @@ namespace {
 TEST(OptionsTest, ParsesEveryOptionAndRejectsBadOnes) {
     app::Options o;
     std::string error;
-    ASSERT_EQ(app::ParseOptions(
-                  {"--headless", "--script", "-", "--data-dir", "/tmp/x", "--seed", "42", "--clock",
-                   "2026-12-22T10:00:00Z", "--scene", "GameScene", "--font", "/f.ttf"},
-                  o, error),
+    ASSERT_EQ(app::ParseOptions({"--headless", "--script", "-", "--data-dir", "/tmp/x", "--seed",
+                                 "42", "--clock", "2026-12-22T10:00:00Z", "--scene", "GameScene",
+                                 "--font", "/f.ttf", "--renderer", "software"},
+                                o, error),
               app::ParseOutcome::Run)
         << error;
     EXPECT_TRUE(o.headless);
@@ -22,6 +22,7 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(engine::FormatIsoDateTime(*o.clock), "2026-12-22T10:00:00.0000000Z");
     EXPECT_EQ(o.scene, "GameScene");
     EXPECT_EQ(o.font, "/f.ttf");
+    EXPECT_EQ(o.renderer, "software");
 
     struct Case {
         std::vector<std::string> args;
@@ -37,6 +38,9 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsBadOnes) {
         {{"--seed", "12ab"}, app::ParseOutcome::Error, "whole number"},
         {{"--clock", "noon"}, app::ParseOutcome::Error, "ISO 8601"},
         {{"--headless"}, app::ParseOutcome::Error, "--headless needs --script"},
+        {{"--renderer", "opengl"},
+         app::ParseOutcome::Error,
+         "--renderer takes software or accelerated, not 'opengl'"},
         // An empty folder would be the player's real one.
         {{"--data-dir", ""}, app::ParseOutcome::Error, "--data-dir needs a folder"},
     };
