@@ -87,6 +87,7 @@ void FlowerScript::Update() {
     if (ResourceManager* resources = HiveResources()) {
         int32_t& wax = resources->RawResources.BeesWax;
         wax = engine::SaturatingAdd(wax, 1);
+        ++WaxGiven;
         if (LevelManager* levels = HiveLevels())
             levels->DoTextFloat("+1 Wax", Position(), kWaxYellow, kFloatSeconds);
     }

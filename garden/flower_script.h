@@ -40,6 +40,8 @@ public:
     engine::Color ImageColor = engine::Color::White();
     // The garden cell it grows on.
     engine::Handle<HexTile> Cell;
+    // Wax it has given the hive since it was planted.
+    int WaxGiven = 0;
     // Half the drawn picture's width at scale 1, world units (a comb cell is one unit across).
     float DrawRadius = 0.55f;
 

@@ -424,10 +424,12 @@ nlohmann::ordered_json DescribeGarden() {
     }
     g["cells"] = std::move(cells);
     auto flowers = nlohmann::ordered_json::array();
+    int waxGiven = 0;
     for (const engine::Handle<FlowerScript>& handle : garden->Flowers()) {
         const FlowerScript* flower = handle.Get();
         if (!flower)
             continue;
+        waxGiven += flower->WaxGiven;
         const HexTile* cell = flower->Cell.Get();
         flowers.push_back({{"i", cell ? cell->CoordI : -1},
                            {"j", cell ? cell->CoordJ : -1},
@@ -437,6 +439,7 @@ nlohmann::ordered_json DescribeGarden() {
                            {"exhausted", flower->IsExhausted}});
     }
     g["flowers"] = std::move(flowers);
+    g["waxGiven"] = waxGiven;
     auto walkers = nlohmann::ordered_json::array();
     for (const engine::Handle<GardenWalker>& handle : garden->Walkers()) {
         const GardenWalker* walker = handle.Get();

@@ -86,8 +86,9 @@ void CheckRecord(const Json& hive, std::vector<std::string>& breaks) {
     }
 }
 
-// The open hive: one entry a cell, stock within [0, capacity], one bee an identity.
-void CheckOpenHive(const Json& hive, std::vector<std::string>& breaks) {
+// The open hive: one entry a cell, stock within [0, capacity], one bee an identity. The
+// garden's flowers give wax past the capacity, one at a time: `waxGiven` of it may stand above.
+void CheckOpenHive(const Json& hive, double waxGiven, std::vector<std::string>& breaks) {
     const std::string where = "open hive: ";
     const Json& stock = hive["resources"];
     const Json& caps = hive["capacities"];
@@ -95,7 +96,8 @@ void CheckOpenHive(const Json& hive, std::vector<std::string>& breaks) {
          {std::pair{"BeesWax", "WaxMax"}, {"BeeBread", "BreadMax"}, {"Nectar", "NectarMax"}}) {
         NotNegative(stock, key, where, breaks);
         const auto have = NumberAt(stock, key), most = NumberAt(caps, cap);
-        if (have && most && *have > *most)
+        const double above = std::string_view(key) == "BeesWax" ? waxGiven : 0.0;
+        if (have && most && *have > *most + above)
             breaks.push_back(
                 fmt::format("{}{} is {}, above its capacity {}", where, key, *have, *most));
     }
@@ -152,7 +154,10 @@ std::vector<std::string> CheckDump(const Json& dump) {
         }
     }
     if (dump.contains("hive") && dump["hive"].is_object())
-        CheckOpenHive(dump["hive"], breaks);
+        CheckOpenHive(
+            dump["hive"],
+            dump.contains("garden") ? NumberAt(dump["garden"], "waxGiven").value_or(0.0) : 0.0,
+            breaks);
     return breaks;
 }
 

@@ -49,6 +49,13 @@ TEST(RandomPlayTest, AGoodDumpBreaksNoRule) {
     menu["scene"] = "Main";
     menu["hive"] = nullptr;
     EXPECT_EQ(random_play::CheckDump(menu), std::vector<std::string>{});
+    // The garden's flowers give wax past the capacity, and only so much.
+    Json gifted = GoodDump();
+    gifted["hive"]["resources"]["BeesWax"] = 32;
+    gifted["garden"] = {{"waxGiven", 2}};
+    EXPECT_EQ(random_play::CheckDump(gifted), std::vector<std::string>{});
+    gifted["hive"]["resources"]["BeesWax"] = 33;
+    EXPECT_EQ(random_play::CheckDump(gifted).size(), 1u);
 }
 
 TEST(RandomPlayTest, EachBrokenRuleIsNamed) {
