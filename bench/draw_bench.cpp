@@ -25,6 +25,13 @@
 
 namespace {
 
+// The timed drawing, apart so that an instruction count can be taken of it alone
+// (valgrind --tool=callgrind --toggle-collect='*DrawTimedFrame*').
+[[gnu::noinline]] void DrawTimedFrame(platform::sdl::OffscreenCanvas& canvas,
+                                      engine::Engine& engine) {
+    canvas.Draw(engine.LastFrame(), engine.Pictures(), engine.clearColor);
+}
+
 // The spread of the repetitions beside their median.
 void MinMax(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics(
@@ -66,7 +73,7 @@ struct Rasterizer {
             state.PauseTiming();
             engine.Frame();
             state.ResumeTiming();
-            canvas->Draw(engine.LastFrame(), engine.Pictures(), engine.clearColor);
+            DrawTimedFrame(*canvas, engine);
         }
         state.counters["draw_commands"] = static_cast<double>(engine.LastFrame().Size());
         state.counters["sized_textures"] = static_cast<double>(canvas->Drawer().CachedSizes());
