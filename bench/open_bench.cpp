@@ -101,6 +101,9 @@ void BM_OpenBusyHive(benchmark::State& state) {
     state.counters["bees"] = static_cast<double>(record.Bees.size());
     state.counters["things"] =
         static_cast<double>(record.Buildings.size() + record.Items.size() + record.Larvae.size());
+    // What the last open told the player it replayed.
+    if (const game::GameManager* m = game::Game::Manager; m && m->Away)
+        state.counters["replayed_s"] = m->Away->seconds;
     state.counters["frames"] = frames;
     state.counters["saved_bytes"] = static_cast<double>(store.text.size());
     bench::FreshRun();
