@@ -3,7 +3,14 @@
 // rest.
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
@@ -16,6 +23,7 @@
 #include "hive/merge_manager.h"
 #include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
+#include "hivescene/hive_snapshot.h"
 #include "record/game_loader.h"
 #include "run/game_run.h"
 #include "ui/tips.h"
@@ -30,8 +38,20 @@ inline void FreshRun() {
     run.Reset();
 }
 
+// Makes the run's save game one whose upgrades are all at level 5, as a busy hive's player
+// has them (the comb may then hold 300 cells), with the run's upgrade helper reading them. A
+// hive filled after it grows under those upgrades.
+inline game::SaveData& BusySave() {
+    auto& save = game::GameLoader::GameSaveData();
+    save = std::make_unique<game::SaveData>(game::SaveData::Default());
+    save->CurrentRunData.UpgradeData = game::UpgradeData::DebugUpgrades();
+    game::UpgradeHelper::Create(&save->CurrentRunData.UpgradeData);
+    return *save;
+}
+
 // Opens a new hive scene (unless one is open and openScene is false), fills it and lets the
-// bees settle into their work. The caller starts a fresh run first (FreshRun), tips off.
+// bees settle into their work: a hive the game itself could hold, whose record it opens (see
+// Refusal). The caller starts a fresh run first (FreshRun), tips off.
 inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
     if (openScene) {
         engine.RegisterScene("GameScene", game::BuildGameScene);
@@ -40,13 +60,25 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
     }
     game::GameManager& m = *game::Game::Manager;
     game::HexMapScript* map = m.LevelManager->InsideHexMap;
-    game::HexTile* centre = map->EnableStartHexes(9);
-    int extra = 29;
+    // The hive has started: its throne holds the centre and its queen may have laid. The comb
+    // grows round them as the game grows it, so a cell already revealed (and perhaps taken) is
+    // left as it is.
+    game::HexTile* centre = map->FindHex(map->Cols / 2, map->Rows / 2);
+    for (const game::DistanceToHex& d :
+         map->hex_reachable(*centre, 9, &game::HexMapScript::defaultWalkable))
+        if (d.hexTile->CurrentState != game::HexState::Idle)
+            d.hexTile->SetToShowing();
+    for (game::HexTile* cell : std::vector<game::HexTile*>(map->ActiveHexes))
+        cell->EnableNeighborsForBuild();
+    // Then 29 expansions into the next ring, each offering its neighbours for building.
+    std::vector<game::HexTile*> nextRing;
     for (game::HexTile* cell : map->AllHexes)
-        if (extra > 0 && cell->CurrentState == game::HexState::Scaffolding) {
-            cell->SetToShowing();
-            --extra;
-        }
+        if (nextRing.size() < 29 && cell->CurrentState == game::HexState::Scaffolding)
+            nextRing.push_back(cell);
+    for (game::HexTile* cell : nextRing) {
+        cell->SetToShowing();
+        cell->EnableNeighborsForBuild();
+    }
     game::MergeManager& merges = *m.MergeManager;
     const game::ItemTemplate* items[] = {&merges.ItemTemplateOf(game::HiveBeesWax::kKind),
                                          &merges.ItemTemplateOf(game::HiveNectar::kKind),
@@ -56,7 +88,7 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
                                           game::HoneyJar::kKind, game::Crystal::kKind};
     int placedItems = 0, placedBuildings = 0;
     for (game::HexTile* cell : map->ActiveHexes) {
-        if (cell == centre || cell->ZonedPermanent.Get())
+        if (!cell->Placable())
             continue;
         if (placedItems < 200) {
             game::HiveItem* item =
@@ -79,6 +111,7 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
     engine::Random& random = engine.Rng();
     for (int k = 0; k < 400; ++k) {
         game::InsideBee* bee = merges.CreateBee(1 + k % 3, *castes[k % 6], 1);
+        bee->GenerateID();
         const auto& cells = map->ActiveHexes;
         bee->SetPosition(cells[static_cast<size_t>(random.Range(0, static_cast<int>(cells.size())))]
                              ->Position());
@@ -88,6 +121,23 @@ inline void FillBusyHive(engine::Engine& engine, bool openScene = true) {
     engine.MainCamera().orthographicSize = 13.0f;
     // Let the bees spread out and settle into their work.
     engine.RunFrames(600);
+}
+
+// Why the open hive scene would refuse `record` (the check it runs on a stored hive before
+// rebuilding it), or nullopt when it would open it.
+inline std::optional<std::string> Refusal(const game::HiveProgress& record) {
+    const game::GameManager* m = game::Game::Manager;
+    if (!m || !m->LevelManager || !m->LevelManager->InsideHexMap || !m->MergeManager)
+        return "no hive scene is open";
+    return game::CheckSnapshot(record, *m->LevelManager->InsideHexMap, *m->MergeManager);
+}
+
+// Reports the spread of a benchmark's repetitions (min and max) beside their mean and median.
+inline void Spread(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics(
+        "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 }  // namespace bench

@@ -1,11 +1,13 @@
 // Opening a large hive that was left a while ago: the busy hive's snapshot (300 cells, 400 bees,
 // 200 items, 60 buildings) rebuilt and its time away replayed, after a minute, a week and ten
 // years; and, for comparison in the same run, the round-by-round replay after a week. Each also
-// with the items taken out of the record, so that 240 free cells take the first products.
+// with the items taken out of the record, so that 240 free cells take the first products. Each
+// record is first put through the check the game runs before it opens a hive.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "bench/busy_hive.h"
 #include "hivescene/hive_snapshot.h"
@@ -19,7 +21,7 @@ using std::chrono::hours;
 using std::chrono::seconds;
 
 // A save game whose one hive has an empty record (so opening it builds an empty hive), and the
-// busy hive's snapshot to restore into it.
+// busy hive's snapshot to restore into it, both under the save game's upgrades.
 struct Restoring {
     engine::NullPlatform platform;
     engine::Engine engine{platform, 5};
@@ -35,13 +37,12 @@ struct Restoring {
         wall = clock.get();
         engine.SetWallClock(std::move(clock));
         game::SetWallClock(&engine.Wall());
+        game::SaveData& save = bench::BusySave();
         bench::FillBusyHive(engine);
         game::CaptureHive(*game::Game::Manager, busy, game::UtcNowLocal());
 
-        game::GameLoader::GameSaveData() =
-            std::make_unique<game::SaveData>(game::SaveData::Default());
-        auto& hives = game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives;
-        hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData()));
+        auto& hives = save.CurrentRunData.PruchasedHives;
+        hives.push_back(game::HiveData::NewHiveData(save));
         hives.back().Initialized = true;
         hives.back().HiveProgress = game::HiveProgress();
         game::CurrentHive::ActiveHive() = &hives.back();
@@ -65,6 +66,12 @@ void BM_RestoreBusyHive(benchmark::State& state) {
     const engine::WallTime now = r.wall->UtcNow() + away;
     const game::IdleReplay replay =
         literal ? game::IdleReplay(testing_support::LiteralIdleReplay) : game::IdleReplay();
+    r.OpenEmptyHive();
+    if (auto refused = bench::Refusal(record)) {
+        const std::string why = "the game would not open the record: " + *refused;
+        state.SkipWithError(why.c_str());
+        return;
+    }
     size_t things = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -77,6 +84,8 @@ void BM_RestoreBusyHive(benchmark::State& state) {
     }
     state.counters["bees"] = static_cast<double>(record.Bees.size());
     state.counters["cells"] = static_cast<double>(record.ActiveHexes.size());
+    state.counters["things"] =
+        static_cast<double>(record.Buildings.size() + record.Items.size() + record.Larvae.size());
     state.counters["things_after"] = static_cast<double>(things);
 }
 
@@ -96,7 +105,6 @@ BENCHMARK(BM_RestoreBusyHive)
     ->Args({kWeek, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(bench::Spread);
 
 }  // namespace
