@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "engine/engine.h"
 #include "hive/bee_castes.h"
 #include "hive/building.h"
@@ -130,14 +128,6 @@ inline std::optional<std::string> Refusal(const game::HiveProgress& record) {
     if (!m || !m->LevelManager || !m->LevelManager->InsideHexMap || !m->MergeManager)
         return "no hive scene is open";
     return game::CheckSnapshot(record, *m->LevelManager->InsideHexMap, *m->MergeManager);
-}
-
-// Reports the spread of a benchmark's repetitions (min and max) beside their mean and median.
-inline void Spread(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics(
-        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics(
-        "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 }  // namespace bench

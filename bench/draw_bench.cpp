@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/busy_hive.h"
+#include "bench/spread.h"
 #include "menu/main_menu.h"
 #include "platform/backend.h"
 #include "platform/sdl/canvas.h"
@@ -30,14 +31,6 @@ namespace {
 [[gnu::noinline]] void DrawTimedFrame(platform::sdl::OffscreenCanvas& canvas,
                                       engine::Engine& engine) {
     canvas.Draw(engine.LastFrame(), engine.Pictures(), engine.clearColor);
-}
-
-// The spread of the repetitions beside their median.
-void MinMax(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics(
-        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics(
-        "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 // The software canvas and its fonts, as the headless backend has them.
@@ -106,7 +99,7 @@ BENCHMARK(BM_DrawnBusyHiveFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->Apply(MinMax)
+    ->Apply(bench::Spread)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -131,7 +124,7 @@ void BM_DrawnMainMenuFrame(benchmark::State& state) {
     bench::FreshRun();
 }
 BENCHMARK(BM_DrawnMainMenuFrame)
-    ->Apply(MinMax)
+    ->Apply(bench::Spread)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "bench/busy_hive.h"
+#include "bench/spread.h"
 #include "engine/preference_store.h"
 #include "hivescene/hive_snapshot.h"
 #include "record/game_time.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/busy_hive.h"
+#include "bench/spread.h"
 #include "hivescene/hive_snapshot.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
