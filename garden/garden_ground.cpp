@@ -61,6 +61,28 @@ bool CircleOnScreen(engine::Vec2 c, float r, const engine::Camera& camera) {
 
 }  // namespace
 
+engine::PictureId RegisterGravelPicture(engine::PictureLibrary& library) {
+    constexpr const char* kPath = "Garden/Gravel";
+    if (const engine::PictureId known = library.Find(kPath); known != engine::kNoPicture)
+        return known;
+    engine::Picture p;
+    p.path = kPath;
+    p.width = p.height = 128;
+    p.Hexagon({64.0f, 64.0f}, 64.0f, engine::Color::Rgb(kGravel));
+    // A few pebbles, lighter and darker, well inside the cell so that none is cut at an edge.
+    struct Pebble {
+        float x, y, r;
+        uint32_t rgb;
+    };
+    static constexpr Pebble kPebbles[] = {
+        {38, 40, 4.5f, 0xC8B27E}, {76, 30, 3.5f, 0xE6D6AA}, {92, 62, 4.0f, 0xC8B27E},
+        {54, 70, 3.0f, 0xE6D6AA}, {30, 78, 3.5f, 0xBFA873}, {70, 96, 4.5f, 0xC8B27E},
+        {96, 90, 3.0f, 0xE6D6AA}, {62, 48, 2.5f, 0xBFA873}, {44, 100, 2.5f, 0xE6D6AA}};
+    for (const Pebble& b : kPebbles)
+        p.Circle({b.x, b.y}, b.r, engine::Color::Rgb(b.rgb));
+    return library.Add(std::move(p));
+}
+
 void GardenGround::Awake() {
     sortingOrder = kSortingOrder;
     EnableWorldDrawing();
@@ -140,12 +162,18 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
     FillIfAny(list, OnScreen(camera, x0, y0 + e, x0 + e, y1 - e), kHedge);
     FillIfAny(list, OnScreen(camera, x1 - e, y0 + e, x1, y1 - e), kHedge);
 
-    // Gravel: whole cells, so that neighbours join into one path.
+    // Gravel: whole cells, a hair larger so that neighbours join into one path without seams.
     const float cellR = CellRadius * ppu;
     for (const engine::Vec2 at : PathCells) {
         const engine::Vec2 c = camera.WorldToScreen(at);
         if (!CircleOnScreen(c, cellR, camera))
             continue;
+        if (GravelPicture != engine::kNoPicture) {
+            const float r = cellR * 1.03f;
+            list.Picture(GravelPicture, {c.x - r, c.y - r, 2.0f * r, 2.0f * r},
+                         engine::Color::White());
+            continue;
+        }
         const auto pts = CellCorners(c, cellR);
         list.FillPolygon(pts.data(), 6, engine::Color::Rgb(kGravel));
     }

@@ -14,6 +14,10 @@ namespace game {
 
 class OutsideMapScript;
 
+// "Garden/Gravel": a path cell, a pointy-top hexagon corner to corner with a scatter of
+// pebbles; registered once.
+engine::PictureId RegisterGravelPicture(engine::PictureLibrary& library);
+
 class GardenGround : public engine::Object {
 public:
     // Drawn before the comb's cells.
@@ -32,6 +36,8 @@ public:
     // Centres of the path cells, and the corner radius of a garden cell.
     std::vector<engine::Vec2> PathCells;
     float CellRadius = 1.0f;
+    // A path cell's gravel (RegisterGravelPicture); plain hexagons without it.
+    engine::PictureId GravelPicture = engine::kNoPicture;
     // Bushes along the hedge.
     std::vector<engine::Vec2> Bushes;
     float BushRadius = 1.1f;

@@ -199,6 +199,7 @@ Garden BuildGarden(engine::Scene& scene, engine::Vec2 hiveCentre) {
     ground->HiveBoxRadius = kHiveBoxRadius;
     ground->CellRadius = kSpacing / std::sqrt(3.0f);
     ground->BushPicture = pictures.Bush;
+    ground->GravelPicture = RegisterGravelPicture(scene.GetEngine().Pictures());
 
     // Every garden cell is open but the hive box's and the hedge's; lakes go down first so that
     // the trees find them when they first count.
