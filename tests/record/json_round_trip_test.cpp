@@ -1,9 +1,11 @@
 // The save game's text, written and read back: a rich game writes, reads and writes again to the
 // same bytes and the same records, a small hive is written exactly as it always was (every
-// escape, every float form), and texts arranged unlike our own writer's still read the same.
+// escape, every float form), and texts arranged unlike our own writer's read as their last
+// values, with the first wrong one in field order told.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -279,6 +281,46 @@ TEST_F(JsonRoundTripTest, ASmallHiveIsWrittenByteForByteAsBefore) {
         "  }\n"
         "}";
     EXPECT_EQ(game::ToJsonText(hive), expected);
+}
+
+TEST_F(JsonRoundTripTest, TextsArrangedUnlikeOursReadAsTheirLastValues) {
+    struct Case {
+        const char* text;
+        const char* read;  // the record read, as we write it; or the error it gives
+    };
+    const Case cases[] = {
+        // Keys in another order, unknown ones anywhere, nested deep: the same record.
+        {R"({"AutoLogin": true, "x": {"y": [[{"z": null}]]}, "Volume": 0.5})",
+         "{\n  \"Volume\": 0.5,\n  \"AutoLogin\": true\n}"},
+        // A key given twice: the later value counts, also when the earlier one is wrong.
+        {R"({"Volume": 1, "AutoLogin": true, "Volume": 0.25})",
+         "{\n  \"Volume\": 0.25,\n  \"AutoLogin\": true\n}"},
+        {R"({"AutoLogin": "yes", "Volume": 2, "AutoLogin": false})",
+         "{\n  \"Volume\": 2.0,\n  \"AutoLogin\": false\n}"},
+        {R"({"AutoLogin": false, "AutoLogin": [1]})", "AutoLogin: expected true or false"},
+        // Two wrong values: the first in field order is told, wherever it stands.
+        {R"({"AutoLogin": 1, "Volume": "loud"})", "Volume: expected a number"},
+        // Not JSON outranks a wrong value before the fault.
+        {R"({"AutoLogin": 1, "Volume": })", "not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string read;
+        try {
+            read = game::ToJsonText(*game::FromJsonText<game::AppSettings>(c.text));
+        } catch (const game::SaveDataError& e) {
+            read = e.what();
+        }
+        EXPECT_EQ(read.substr(0, std::strlen(c.read)), c.read);
+    }
+
+    // A record given twice is read afresh: nothing of the first is kept.
+    const auto save = game::FromJsonText<game::SaveData>(
+        R"({"PlayerData": {"HivesCount": 4, "TotalHarvests": "x"}, "UnlockedSkinIds": [1, 2],
+            "PlayerData": {"TotalHarvests": 3}, "UnlockedSkinIds": [7]})");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->PlayerData, (game::BeekeeperData{0, 3, 0, 0}));
+    EXPECT_EQ(save->UnlockedSkinIds, std::vector<int>{7});
 }
 
 }  // namespace
