@@ -1,14 +1,16 @@
 // Save and load of a large save game: five full hives, written to and read from a real store in
-// a temporary directory.
+// a temporary directory, and read from its text in memory.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bench/busy_hive.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "record/game_loader.h"
+#include "record/json_io.h"
 #include "record/save_data.h"
 #include "record/text_formats.h"
 
@@ -100,6 +102,17 @@ BENCHMARK_F(SaveBench, LoadLocal)(benchmark::State& state) {
         state.SkipWithError(game::GameLoader::LoadProblem().c_str());
     state.counters["bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The reading alone: the text from memory into the records, without the store's file.
+BENCHMARK_F(SaveBench, ReadText)(benchmark::State& state) {
+    const std::string text = game::GameLoader::GetGameDataAsString();
+    for (auto _ : state) {
+        const std::optional<game::SaveData> read = game::FromJsonText<game::SaveData>(text);
+        benchmark::DoNotOptimize(read->CurrentRunData.PruchasedHives.size());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 }  // namespace

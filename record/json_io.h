@@ -1,13 +1,14 @@
 // Reading and writing the records of the save game as JSON. A record is any type with a static
 // Visit(self, visitor) listing its fields; the writer walks that list straight into text (keys in
-// order, two-space indents, floats in their shortest round-trip form), the reader walks it over
-// a parsed document, so a field added to a record needs no code here.
+// order, two-space indents, floats in their shortest round-trip form), the reader fills the
+// fields from the parser's events as they come, so a field added to a record needs no code here.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,9 +26,10 @@ public:
 };
 
 // A document whose numbers are 32-bit floats: strtof reads them, so a float field gets the
-// float nearest the text, without a detour through double.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
+// float nearest the text, without a detour through double. The reader takes its numbers in these
+// types, and builds the document only to judge a text with a wrong value in it.
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
 
 namespace json_io {
 
@@ -77,14 +79,12 @@ public:
             ++depth_;
             bool first = true;
             for (const auto& e : v) {
-                if (!first)
-                    out_ += ',';
+                Newline(!first);
                 first = false;
-                Newline();
                 Value(e);
             }
             --depth_;
-            Newline();
+            Newline(false);
             out_ += ']';
         } else {
             static_assert(Record<T>, "a field type the save game cannot store");
@@ -92,114 +92,127 @@ public:
             ++depth_;
             bool first = true;
             T::Visit(v, [&](const char* key, const auto& field) {
-                if (!first)
-                    out_ += ',';
+                Newline(!first);
                 first = false;
-                Newline();
                 AppendString(out_, key);
                 out_ += ": ";
                 Value(field);
             });
             --depth_;
             if (!first)
-                Newline();
+                Newline(false);
             out_ += '}';
         }
     }
 
 private:
-    void Newline() {
-        out_ += '\n';
-        out_.append(static_cast<size_t>(depth_) * 2, ' ');
+    // A line break and the indent, after a comma when `comma`: one append at the depths of
+    // any record we store.
+    void Newline(bool comma) {
+        static constexpr std::string_view kBreak =
+            ",\n                                                              ";
+        const size_t indent = static_cast<size_t>(depth_) * 2;
+        if (indent + 2 <= kBreak.size()) {
+            out_.append(kBreak.data() + (comma ? 0 : 1), indent + (comma ? 2 : 1));
+        } else {
+            if (comma)
+                out_ += ',';
+            out_ += '\n';
+            out_.append(indent, ' ');
+        }
     }
 
     std::string& out_;
     int depth_ = 0;
 };
 
-// Where a value sits in the document, kept on the stack while reading; turned into text only
-// for an error.
-struct Path {
-    const Path* parent = nullptr;
-    const char* key = nullptr;  // nullptr: an array element at `index`
-    size_t index = 0;
-    [[nodiscard]] std::string Text() const;
+// How a value of one C++ type is read; built once per type from its Visit list, so the reader
+// can fill the records straight from the parser's events without a document in between.
+struct Kind;
+
+struct Field {
+    std::string_view key;
+    size_t offset = 0;  // from the start of the record
+    const Kind* kind = nullptr;
 };
 
-[[noreturn]] void Fail(const Path* path, const char* what);
-void ReadInt(const Json& j, int& out, const Path* path);
-void ReadFloat(const Json& j, float& out, const Path* path);
-// The object member `key`, searched from `hint` on (fields are usually stored in order).
-const Json* Member(const Json::object_t& object, const char* key, size_t& hint);
+struct Kind {
+    enum class Tag : unsigned char { Bool, Int, Float, Text, List, Record };
+    Tag tag = Tag::Bool;
+    // Record: the fields in stored order, and what an absent record reads as.
+    std::vector<Field> fields;
+    void (*readAbsent)(void* record) = nullptr;
+    // List.
+    const Kind* element = nullptr;
+    void* (*append)(void* list) = nullptr;
+    void (*clear)(void* list) = nullptr;
+};
 
+// What reading a record from nothing gives: its read default, nested records read the same way.
 template <class T>
-void Read(const Json* j, T& out, const Path* path) {
-    if constexpr (Record<T>) {
-        if constexpr (requires { T::ReadDefault(); })
-            out = T::ReadDefault();
-        else
-            out = T{};
-        const Json::object_t* object = nullptr;
-        if (j && !j->is_null()) {
-            if (!j->is_object())
-                Fail(path, "expected an object");
-            object = &j->template get_ref<const Json::object_t&>();
-        }
-        size_t hint = 0;
-        T::Visit(out, [&](const char* key, auto& field) {
-            using F = std::remove_cvref_t<decltype(field)>;
-            const Json* child = object ? Member(*object, key, hint) : nullptr;
-            // An absent nested record is still read, from nothing, so it gets its read default.
-            if (child || Record<F>) {
-                const Path here{path, key, 0};
-                Read(child, field, &here);
-            }
-        });
-    } else if constexpr (IsVector<T>::value) {
-        out.clear();
-        if (!j || j->is_null())
-            return;
-        if (!j->is_array())
-            Fail(path, "expected a list");
-        out.resize(j->size());
-        for (size_t k = 0; k < out.size(); ++k) {
-            const Path here{path, nullptr, k};
-            Read(&(*j)[k], out[k], &here);
-        }
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j || j->is_null()) {
-            out.clear();
-            return;
-        }
-        if (!j->is_string())
-            Fail(path, "expected a text");
-        out = j->template get_ref<const std::string&>();
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (!j || !j->is_boolean())
-            Fail(path, "expected true or false");
-        out = j->template get<bool>();
-    } else if constexpr (std::is_same_v<T, int>) {
-        if (!j)
-            Fail(path, "expected a whole number");
-        ReadInt(*j, out, path);
-    } else {
-        static_assert(std::is_same_v<T, float>, "a field type the save game cannot read");
-        if (!j)
-            Fail(path, "expected a number");
-        ReadFloat(*j, out, path);
-    }
+void ReadAbsent(T& out) {
+    if constexpr (requires { T::ReadDefault(); })
+        out = T::ReadDefault();
+    else
+        out = T{};
+    T::Visit(out, [](const char*, auto& field) {
+        if constexpr (Record<std::remove_cvref_t<decltype(field)>>)
+            ReadAbsent(field);
+    });
 }
 
-// Stored texts past these limits are refused before nlohmann sees them: its parser is fine at any
-// depth, but copying a deep document recurses once per level, and a huge text would be held in
-// memory several times over. Our deepest record nests under 10 levels; a large real save game
-// is a few MiB.
+template <class T>
+const Kind& KindOf();
+
+template <class T>
+Kind MakeKind() {
+    Kind kind;
+    if constexpr (std::is_same_v<T, bool>) {
+        kind.tag = Kind::Tag::Bool;
+    } else if constexpr (std::is_same_v<T, int>) {
+        kind.tag = Kind::Tag::Int;
+    } else if constexpr (std::is_same_v<T, float>) {
+        kind.tag = Kind::Tag::Float;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        kind.tag = Kind::Tag::Text;
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename T::value_type;
+        kind.tag = Kind::Tag::List;
+        kind.element = &KindOf<E>();
+        kind.append = [](void* list) -> void* { return &static_cast<T*>(list)->emplace_back(); };
+        kind.clear = [](void* list) { static_cast<T*>(list)->clear(); };
+    } else {
+        static_assert(Record<T>, "a field type the save game cannot read");
+        kind.tag = Kind::Tag::Record;
+        kind.readAbsent = [](void* record) { ReadAbsent(*static_cast<T*>(record)); };
+        T probe{};
+        const char* const base = reinterpret_cast<const char*>(&probe);
+        T::Visit(probe, [&](const char* key, auto& field) {
+            using F = std::remove_cvref_t<decltype(field)>;
+            const auto offset = reinterpret_cast<const char*>(&field) - base;
+            kind.fields.push_back({key, static_cast<size_t>(offset), &KindOf<F>()});
+        });
+    }
+    return kind;
+}
+
+// A constant table of the type, the same for every run; no state of the game lives here.
+template <class T>
+const Kind& KindOf() {
+    static const Kind kind = MakeKind<T>();
+    return kind;
+}
+
+// Stored texts past these limits are refused: a huge text would be held in memory several
+// times over, and nothing the game stores nests near this deep (our deepest record nests under
+// 10 levels; a large real save game is a few MiB).
 inline constexpr int kMaxDepth = 64;
 inline constexpr size_t kMaxTextBytes = size_t{64} << 20;
 
-// Parses `text`; nullopt when it is empty (or blank) or JSON null. Throws SaveDataError when it
-// is not valid JSON, nests deeper than kMaxDepth or is longer than kMaxTextBytes.
-std::optional<Json> Parse(std::string_view text);
+// Reads `text` into `root`, a value of `kind`; false when the text is empty (or blank) or JSON
+// null. Throws SaveDataError when it is not valid JSON, nests deeper than kMaxDepth, is longer
+// than kMaxTextBytes or holds a value of the wrong type.
+bool ReadText(std::string_view text, void* root, const Kind& kind);
 
 }  // namespace json_io
 
@@ -216,11 +229,9 @@ template <class T>
 // absent ones keep their defaults.
 template <class T>
 [[nodiscard]] std::optional<T> FromJsonText(std::string_view text) {
-    const std::optional<Json> doc = json_io::Parse(text);
-    if (!doc)
-        return std::nullopt;
     T record;
-    json_io::Read(&*doc, record, nullptr);
+    if (!json_io::ReadText(text, &record, json_io::KindOf<T>()))
+        return std::nullopt;
     return record;
 }
 
