@@ -124,7 +124,7 @@ void FlowerScript::UpdateSortOrder() {
     if (!map)
         return;
     // As a thing standing on the cell would be.
-    sortingOrder = map->Rows * map->MaxCols - cell->CoordI - map->Cols * cell->CoordJ;
+    sortingOrder = map->SortingOrderOf(*cell);
 }
 
 int FlowerScript::GetMax() {

@@ -42,18 +42,6 @@ void FillIfAny(engine::DrawList& list, const engine::Rect& r, uint32_t rgb) {
         list.FillRect(r, engine::Color::Rgb(rgb));
 }
 
-// A pointy-top hexagon on the screen, corners clockwise from the top.
-std::array<engine::Vec2, 6> CellCorners(engine::Vec2 centre, float radius) {
-    std::array<engine::Vec2, 6> pts;
-    for (int k = 0; k < 6; ++k) {
-        const float a =
-            std::numbers::pi_v<float> / 180.0f * (-90.0f + 60.0f * static_cast<float>(k));
-        pts[static_cast<size_t>(k)] = {centre.x + radius * std::cos(a),
-                                       centre.y + radius * std::sin(a)};
-    }
-    return pts;
-}
-
 bool CircleOnScreen(engine::Vec2 c, float r, const engine::Camera& camera) {
     return c.x + r >= 0.0f && c.y + r >= 0.0f && c.x - r <= camera.screenSize.x &&
            c.y - r <= camera.screenSize.y;
@@ -174,7 +162,7 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
                          engine::Color::White());
             continue;
         }
-        const auto pts = CellCorners(c, cellR);
+        const auto pts = HexCorners(c, cellR);
         list.FillPolygon(pts.data(), 6, engine::Color::Rgb(kGravel));
     }
 
@@ -213,7 +201,7 @@ void GardenGround::DrawMarks(engine::DrawList& list, const engine::Camera& camer
         const HexTile* hover = held && held->InGarden() ? held->HoveringHex.Get() : nullptr;
         if (dynamic_cast<const OutsideHex*>(hover)) {
             const auto pts =
-                CellCorners(camera.WorldToScreen(hover->Position().XY()), CellRadius * ppu * 0.92f);
+                HexCorners(camera.WorldToScreen(hover->Position().XY()), CellRadius * ppu * 0.92f);
             for (size_t k = 0; k < 6; ++k)
                 list.Line(pts[k], pts[(k + 1) % 6], 0.14f * ppu,
                           engine::Color::Rgb(0xFFF6D8, 0.9f));

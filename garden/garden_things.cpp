@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "engine/engine.h"
 #include "hive/hex_map_script.h"
@@ -121,15 +120,8 @@ void Lake::Draw(engine::DrawList& list, const engine::Camera& camera) {
     if (!engine::Rect{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}.Overlaps(
             {0.0f, 0.0f, camera.screenSize.x, camera.screenSize.y}))
         return;
-    // Corners clockwise on screen from the top; the edge from corner k to k + 1 faces the
-    // neighbour listed k-th here.
-    std::array<engine::Vec2, 6> corner;
-    for (int k = 0; k < 6; ++k) {
-        const float a =
-            std::numbers::pi_v<float> / 180.0f * (-90.0f + 60.0f * static_cast<float>(k));
-        corner[static_cast<size_t>(k)] = {centre.x + radius * std::cos(a),
-                                          centre.y + radius * std::sin(a)};
-    }
+    // The edge from corner k to k + 1 (clockwise from the top) faces the neighbour listed k-th.
+    const std::array<engine::Vec2, 6> corner = HexCorners(centre, radius);
     const std::array<const HexTile*, 6> facing = {cell->UpRight,  cell->Right, cell->DownRight,
                                                   cell->DownLeft, cell->Left,  cell->UpLeft};
     const float shore = std::max(2.0f, radius * 0.14f);

@@ -148,6 +148,10 @@ public:
     int NearestHexes(engine::Vec2 world, std::span<HexTile*> out) const;
     // Centre of cell (i, j), local to HexContainer.
     [[nodiscard]] engine::Vec2 LocalCentre(int i, int j) const;
+    // The draw order of what stands on `hex`: further down and further left draws in front.
+    [[nodiscard]] int SortingOrderOf(const HexTile& hex) const {
+        return Rows * MaxCols - hex.CoordI - Cols * hex.CoordJ;
+    }
 
     // --- distances ---
     [[nodiscard]] static Point evenr_to_cube(const HexTile& a);

@@ -111,6 +111,16 @@ bool HexTile::Blocked() const {
     return CurrentZonedState == ZonedState::Zoned && permanent && permanent->BlocksFlight();
 }
 
+std::array<engine::Vec2, 6> HexCorners(engine::Vec2 c, float r) {
+    std::array<engine::Vec2, 6> pts;
+    for (int i = 0; i < 6; ++i) {
+        const float a =
+            std::numbers::pi_v<float> / 180.0f * (-90.0f + 60.0f * static_cast<float>(i));
+        pts[static_cast<size_t>(i)] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    }
+    return pts;
+}
+
 // --- HiveHex ---
 
 namespace {
@@ -123,16 +133,6 @@ constexpr uint32_t kScaffoldLine = 0xFFF3C4;
 // Pictures are 128 x 128 with the hexagon touching top and bottom.
 constexpr float kPictureSize = 128.0f;
 constexpr float kPictureRadius = 64.0f;
-
-std::array<engine::Vec2, 6> HexCorners(engine::Vec2 c, float r) {
-    std::array<engine::Vec2, 6> pts;
-    for (int i = 0; i < 6; ++i) {
-        const float a =
-            std::numbers::pi_v<float> / 180.0f * (-90.0f + 60.0f * static_cast<float>(i));
-        pts[static_cast<size_t>(i)] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-    }
-    return pts;
-}
 
 engine::Picture FilledHex(const char* path, uint32_t fill) {
     engine::Picture p;

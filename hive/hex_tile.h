@@ -130,6 +130,10 @@ private:
 // A cell of the garden map; nothing beyond a plain cell.
 class OutsideHex : public HexTile {};
 
+// The corners of a pointy-top hexagon of corner radius `r` round `c`, on a y-down screen:
+// clockwise from the top one.
+[[nodiscard]] std::array<engine::Vec2, 6> HexCorners(engine::Vec2 c, float r);
+
 // Registers the comb cell pictures in `library` unless they are there already.
 void RegisterHexPictures(engine::PictureLibrary& library);
 

@@ -125,8 +125,7 @@ void Permanent::UpdateSortOrder() {
     const HexMapScript* map = hex->ParentMap.Get();
     if (!map)
         return;
-    // Further down and further left draws in front.
-    canvas->sortingOrder = map->Rows * map->MaxCols - hex->CoordI - map->Cols * hex->CoordJ;
+    canvas->sortingOrder = map->SortingOrderOf(*hex);
 }
 
 bool Permanent::BuildTick(float tick) {

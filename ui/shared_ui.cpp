@@ -716,10 +716,9 @@ int SharedUI::GetSortOrderFor(const HexTile& hex) {
     const LevelManager* levels = HiveLevels();
     if (!map && levels)
         map = levels->InsideHexMap;
-    const int rows = map ? map->Rows : kFieldSize;
-    const int maxCols = map ? map->MaxCols : kFieldSize;
-    const int cols = map ? map->Cols : kFieldSize;
-    return rows * maxCols - hex.CoordI - cols * hex.CoordJ;
+    if (map)
+        return map->SortingOrderOf(hex);
+    return kFieldSize * kFieldSize - hex.CoordI - kFieldSize * hex.CoordJ;
 }
 
 // --- building the HUD ---
