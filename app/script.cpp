@@ -99,8 +99,8 @@ void ScriptRunner::Step(int frames) {
 }
 
 void ScriptRunner::RunFor(double realSeconds) {
-    const double until = engine_.Time().UnscaledTime() + realSeconds - 1e-9;
-    while (engine_.Time().UnscaledTime() < until && !engine_.QuitRequested())
+    const double until = engine_.RealTime() + realSeconds - 1e-9;
+    while (engine_.RealTime() < until && !engine_.QuitRequested())
         engine_.Frame();
 }
 
@@ -293,11 +293,11 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
             error = fmt::format("waitscene takes seconds, not '{}'", w[2]);
             return false;
         }
-        const double until = engine_.Time().UnscaledTime() + limit;
+        const double until = engine_.RealTime() + limit;
         for (;;) {
             if (engine_.FindScene(w[1]))
                 return true;
-            if (engine_.Time().UnscaledTime() >= until || engine_.QuitRequested())
+            if (engine_.RealTime() >= until || engine_.QuitRequested())
                 break;
             engine_.Frame();
         }

@@ -64,8 +64,8 @@ void BM_OpenBusyHive(benchmark::State& state) {
     }
     hive.HiveProgress.SaveTime = game::FormatSaveTime(*left);
     const game::GameManager& filled = *game::Game::Manager;
-    if (auto refused =
-            game::CheckHive(hive, *filled.LevelManager->InsideHexMap, *filled.MergeManager)) {
+    if (auto refused = game::CheckHive(hive, save.CurrentRunData,
+                                       *filled.LevelManager->InsideHexMap, *filled.MergeManager)) {
         const std::string why = "the game would not open the hive: " + *refused;
         state.SkipWithError(why.c_str());
         bench::FreshRun();

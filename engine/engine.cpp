@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/audio.h"
@@ -129,6 +130,11 @@ void Engine::Notify(AppEvent event) {
     }
     if (event == AppEvent::Quit)
         quitRequested_ = true;
+    // Set after the handlers ran: a pause handler may still store what the game holds.
+    if (event == AppEvent::Pause)
+        paused_ = true;
+    if (event == AppEvent::Resume)
+        paused_ = false;
 }
 
 void Engine::Frame() {
@@ -138,8 +144,14 @@ void Engine::Frame() {
         Notify(e);
 
     const double dt = platform_.NextFrameDelta();
-    clock_.Advance(dt);
+    if (std::isfinite(dt) && dt > 0.0)
+        realTime_ += dt;
     wallClock_->OnFrame(dt);
+    if (paused_) {
+        input_.EndFrame();
+        return;
+    }
+    clock_.Advance(dt);
 
     ApplySceneRequests();
 

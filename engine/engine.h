@@ -113,8 +113,16 @@ public:
             Frame();
     }
     // Delivers an application lifecycle notification to every live object. Quit also asks the
-    // loop to end.
+    // loop to end; Pause holds the game until Resume (see Paused).
     void Notify(AppEvent event);
+    // Between a Pause and a Resume (a minimised window, an application in the background) a
+    // frame runs nothing of the game: no game time, updates, routines, physics, scene loads,
+    // drawing or sound. Only the lifecycle notifications and the wall clock go on, so the time
+    // spent paused reaches the game as time away.
+    [[nodiscard]] bool Paused() const { return paused_; }
+    // Real seconds of every frame since start, paused ones included (the frame clock counts only
+    // the frames that ran).
+    [[nodiscard]] double RealTime() const { return realTime_; }
     void Quit() { quitRequested_ = true; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
@@ -188,6 +196,8 @@ private:
     std::vector<AppEvent> appEvents_;
     uint64_t nextCreationIndex_ = 1;
     bool quitRequested_ = false;
+    bool paused_ = false;
+    double realTime_ = 0.0;
 };
 
 }  // namespace engine

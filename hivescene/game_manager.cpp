@@ -2,6 +2,7 @@
 #include "hive/pinch_zoom.h"
 #include "ui/sound.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <fmt/format.h>
@@ -81,7 +82,7 @@ void SaveManager::UpdateSaveData(HiveData* hive) {
     GameManager* manager = Game::Manager;
     if (!manager || manager->IsStandIn(hive) || manager->ActiveHive() != hive)
         return;  // the test hive stores nothing; a hive that is not open has nothing live
-    CaptureHive(*manager, hive->HiveProgress, UtcNowLocal());
+    CaptureHive(*manager, hive->HiveProgress, manager->SimulatedUntil());
 }
 
 std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
@@ -89,7 +90,10 @@ std::optional<std::string> SaveManager::ReloadObjects(const HiveData& hive) {
     if (!manager || !manager->LevelManager || !manager->LevelManager->InsideHexMap ||
         !manager->MergeManager || !manager->ResourceManager)
         return "the hive scene is not ready";
-    if (auto broken = CheckHive(hive, *manager->LevelManager->InsideHexMap, *manager->MergeManager))
+    if (!manager->SaveData())
+        return "the hive scene has no save game";
+    if (auto broken = CheckHive(hive, manager->SaveData()->CurrentRunData,
+                                *manager->LevelManager->InsideHexMap, *manager->MergeManager))
         return broken;
     manager->Away = RestoreHive(*manager, hive.HiveProgress, UtcNow(), Replay());
     return std::nullopt;
@@ -182,6 +186,10 @@ void GameManager::Start() {
         return;
     }
     HiveData* hive = ActiveHive();
+    // A hive stored at a time still ahead of this clock goes on from there.
+    lead_ = engine::Ticks{0};
+    if (const auto stored = ParseSaveTime(hive->HiveProgress.SaveTime); stored && hive->Initialized)
+        lead_ = std::max(lead_, stored->utc - UtcNow());
     if (SharedServices* shared = Shared())
         CurrentSkin = shared->CurrentLoadedSkin;
     if (GameLoader::GameSaveData()) {
@@ -232,7 +240,17 @@ void GameManager::Start() {
     ApplySkin();
     if (SharedUI)
         SharedUI->Setup();
+    built_ = true;
     StartRoutine(HiveStart(this));
+}
+
+engine::LocalDateTime GameManager::SimulatedUntil() const {
+    engine::WallTime until = (paused_ ? pausedAt_ : UtcNow()) + lead_;
+    if (const HiveData* hive = ActiveHive()) {
+        if (const auto stored = ParseSaveTime(hive->HiveProgress.SaveTime))
+            until = std::max(until, stored->utc);
+    }
+    return {until, std::chrono::minutes{0}};
 }
 
 void GameManager::LeaveBrokenHive(const std::string& why) {
@@ -295,7 +313,22 @@ void GameManager::OnApplicationPause(bool paused) {
     if (!paused) {
         if (PauseNotification)
             PauseNotification->SetActive(false);
+        if (!paused_)
+            return;
+        paused_ = false;
+        // The hive stood still while paused: it opens again from the record stored at the
+        // pause, which replays the time since as any time away is replayed. A hive on its way
+        // back to the menu, or the stand-in that stores nothing, goes on as it was.
+        HiveData* hive = ActiveHive();
+        if (built_ && !leaving_ && hive && !IsStandIn(hive) && GameLoader::GameSaveData()) {
+            CurrentHive::ActiveHive() = activeHive_;
+            GetEngine().LoadScene(kHiveScene, engine::LoadMode::Single);
+        }
         return;
+    }
+    if (!paused_) {
+        pausedAt_ = UtcNow();
+        paused_ = true;
     }
     if (GameLoader::GameSaveData()) {
         SaveManager::UpdateSaveData(ActiveHive());
@@ -311,12 +344,10 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() {
     if (!GameLoader::GameSaveData())
         return;
-    HiveData* hive = ActiveHive();
-    SaveManager::UpdateSaveData(hive);
-    if (PauseTime && hive && !IsStandIn(hive)) {
-        hive->HiveProgress.SaveTime = FormatSaveTime(*PauseTime);
-        PauseTime.reset();
-    }
+    // The snapshot's time is the moment the hive was played to: the pause moment when the game
+    // is closed while paused, for the time since is time away.
+    SaveManager::UpdateSaveData(ActiveHive());
+    PauseTime.reset();
     GameLoader::Save();
 }
 

@@ -100,6 +100,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Paused, the hive is stored as it stands and runs no more (the engine holds every frame);
+    // resumed, it opens again from that record, which replays the time paused as time away.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -134,6 +136,11 @@ public:
     // Whether `hive` is the stand-in of a scene started without a picked hive (it has no
     // snapshot, so nothing is written for it).
     [[nodiscard]] bool IsStandIn(const HiveData* hive) const;
+    // The moment up to which this hive has been replayed and played, which a snapshot stores
+    // as its save time so that no second is credited twice: now while it runs (or later, when
+    // the clock is behind the time it was replayed to), the pause moment while it is paused,
+    // and never before the save time already stored.
+    [[nodiscard]] engine::LocalDateTime SimulatedUntil() const;
 
 private:
     static engine::Routine HiveStart(GameManager* self);
@@ -146,6 +153,14 @@ private:
     std::unique_ptr<game::SaveData> memorySave_;
     ActionTable actions_;
     bool leaving_ = false;
+    // Set once the hive was built (new or restored); a paused hive that was is opened anew on
+    // resume.
+    bool built_ = false;
+    bool paused_ = false;
+    // How far the hive's own time runs ahead of this clock: it was replayed to a save time
+    // still ahead of now (another device's clock, or this one's before it was set back).
+    engine::Ticks lead_{0};
+    engine::WallTime pausedAt_{};
     FloatingTextFeedback feedback_;
 };
 

@@ -229,19 +229,9 @@ std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const Hex
     return std::nullopt;
 }
 
-std::optional<std::string> CheckHive(const HiveData& hive, const HexMapScript& map,
-                                     const MergeManager& merges) {
-    // The hive list and the scripts find a hive by its name.
-    if (hive.Name.empty())
-        return "it has no name";
-    if (hive.HarvestsLeft < 0)
-        return fmt::format("its harvests left {} are below 0", hive.HarvestsLeft);
-    std::optional<std::string> bad;
-    Purchases::Visit(hive.PurchasesMade, [&bad](const char* key, int count) {
-        if (!bad && count < 0)
-            bad = fmt::format("its count {} {} is below 0", key, count);
-    });
-    if (bad)
+std::optional<std::string> CheckHive(const HiveData& hive, const RunData& run,
+                                     const HexMapScript& map, const MergeManager& merges) {
+    if (auto bad = CheckHiveRecord(hive, run))
         return bad;
     return CheckSnapshot(hive.HiveProgress, map, merges);
 }

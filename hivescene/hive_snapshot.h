@@ -36,9 +36,10 @@ inline constexpr int kMostStoredSupply = 1 << 30;
 [[nodiscard]] std::optional<std::string> CheckSnapshot(const HiveProgress& progress,
                                                        const HexMapScript& map,
                                                        const MergeManager& merges);
-// CheckSnapshot of the hive's record, after what the record of the hive itself must hold: a
-// name, and no count below 0.
-[[nodiscard]] std::optional<std::string> CheckHive(const HiveData& hive, const HexMapScript& map,
+// CheckSnapshot of the hive's record, after what the record of the hive itself must hold in
+// `run` (CheckHiveRecord).
+[[nodiscard]] std::optional<std::string> CheckHive(const HiveData& hive, const RunData& run,
+                                                   const HexMapScript& map,
                                                    const MergeManager& merges);
 
 // The time a restore replays: the time away, the fast-forward bonus and their sum, seconds.

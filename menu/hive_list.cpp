@@ -205,8 +205,8 @@ std::string HivePickerItem::Unusable() const {
     const SaveData* save = Save();
     if (!hive || !save)
         return "";
-    if (hive->Name.empty())
-        return "it has no name";
+    if (auto bad = CheckHiveRecord(*hive, save->CurrentRunData))
+        return *bad;
     const auto alike = std::count_if(save->CurrentRunData.PruchasedHives.begin(),
                                      save->CurrentRunData.PruchasedHives.end(),
                                      [hive](const HiveData& h) { return h.Name == hive->Name; });
@@ -250,7 +250,8 @@ void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAct
     CurrentPickerState = PickerState::Unlocked;
     isHive_ = true;
     hiveName_ = hive.Name;
-    title->text = hive.Name;
+    // A name no play gives is not drawn: the card says why the hive cannot be used instead.
+    title->text = hive.Name.size() > kLongestHiveName ? "A hive with a broken name" : hive.Name;
     HarvestCountText->text =
         hive.Initialized ? fmt::format("{}", hive.HiveProgress.HoneyCount) : "X";
     AddNewHiveOptionAction = std::move(newHiveAction);

@@ -171,6 +171,43 @@ void EachWithStart(R& record, const R& start, F&& f) {
 
 }  // namespace
 
+int MostHarvestsLeft(const RunData& run) {
+    const int level = std::max(run.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level, 0);
+    return engine::SaturatingAdd(1, engine::SaturatingAdd(level, level));
+}
+
+std::optional<std::string> CheckHiveRecord(const HiveData& hive, const RunData& run) {
+    // The hive list and the scripts find a hive by its name.
+    if (hive.Name.empty())
+        return "it has no name";
+    if (hive.Name.size() > kLongestHiveName)
+        return fmt::format("its name is {} characters long, more than {}", hive.Name.size(),
+                           kLongestHiveName);
+    if (hive.HarvestsLeft < 0)
+        return fmt::format("its harvests left {} are below 0", hive.HarvestsLeft);
+    if (hive.HarvestsLeft > MostHarvestsLeft(run))
+        return fmt::format("its harvests left {} are more than the {} this run gives a hive",
+                           hive.HarvestsLeft, MostHarvestsLeft(run));
+    std::optional<std::string> bad;
+    Purchases::Visit(hive.PurchasesMade, [&bad](const char* key, int count) {
+        if (!bad && count < 0)
+            bad = fmt::format("its count {} {} is below 0", key, count);
+    });
+    return bad;
+}
+
+std::optional<engine::WallTime> LatestHiveSaveTime(const SaveData& save) {
+    std::optional<engine::WallTime> latest;
+    for (const HiveData& hive : save.CurrentRunData.PruchasedHives) {
+        if (!hive.Initialized)
+            continue;
+        if (const auto t = ParseSaveTime(hive.HiveProgress.SaveTime);
+            t && (!latest || t->utc > *latest))
+            latest = t->utc;
+    }
+    return latest;
+}
+
 std::vector<std::string> SanitizeRunCounters(SaveData& save) {
     std::vector<std::string> lines;
     CounterCheck check(lines);

@@ -603,6 +603,18 @@ struct AppSettings {
 // e.g. "SmokeCount 7 above its maximum 2: read as 2".
 std::vector<std::string> SanitizeRunCounters(SaveData& save);
 
+// The longest hive name kept: names are shown on the hive list and written in every save.
+inline constexpr size_t kLongestHiveName = 64;
+// The most harvests a hive of `run` can have left: a new hive gets the harvests-per-hive level
+// + 1, its unlock the level once more, and research levels never fall within a run.
+[[nodiscard]] int MostHarvestsLeft(const RunData& run);
+// Why a hive's own fields (besides its snapshot) cannot be played, or nullopt: it needs a name
+// of at most kLongestHiveName characters (the name itself is never part of the reason), no
+// count below 0 and no more harvests left than the run can give.
+[[nodiscard]] std::optional<std::string> CheckHiveRecord(const HiveData& hive, const RunData& run);
+// The latest save time of the run's hives that reads; none without one.
+[[nodiscard]] std::optional<engine::WallTime> LatestHiveSaveTime(const SaveData& save);
+
 // Times kept as texts in the records, read and written through the text formats. A period
 // start after now (a device clock once set ahead) reads as now.
 [[nodiscard]] std::optional<engine::LocalDateTime> RegenStart(const RunData& run);

@@ -4,11 +4,15 @@
 #include <iostream>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "collectibles/selectable_skin.h"
 #include "menu/main_menu.h"
 #include "menu/settings_panel.h"
 #include "menu/smoke_prompt.h"
 #include "record/game_loader.h"
+#include "record/game_time.h"
+#include "record/text_formats.h"
 #include "run/game_run.h"
 #include "run/startup_scenes.h"
 #include "services/ad_manager.h"
@@ -181,6 +185,13 @@ void Common::AfterLoad() {
     // Whatever the copy it came from, the run's counters are read as values play can have.
     for (const std::string& note : SanitizeRunCounters(*GameLoader::GameSaveData()))
         AppendLog(note);
+    // Hives are stored at the moment they were played to, never earlier; a clock behind that
+    // (set back, or another device's ahead) gives them no time away until it catches up.
+    if (const auto latest = LatestHiveSaveTime(*GameLoader::GameSaveData()); latest) {
+        if (const engine::WallTime now = UtcNow(); *latest > now)
+            AppendLog(
+                fmt::format("Clock behind the save game by {}", FormatDuration(*latest - now)));
+    }
     LoadCurrentSkin();
     RestoreAudio();
     UpgradeHelper::Create(&GameLoader::GameSaveData()->CurrentRunData.UpgradeData);

@@ -78,13 +78,19 @@ CloudStore* LocalGamesService::Store() {
 
 void LocalGamesService::Post(std::function<void()> run) {
     pending_.push_back({GetEngine().Time().FrameCount(), std::move(run)});
-    if (quitting_)
+    if (quitting_ || paused_)
         FinishPending();
 }
 
 void LocalGamesService::OnApplicationQuit() {
     quitting_ = true;
     FinishPending();
+}
+
+void LocalGamesService::OnApplicationPause(bool paused) {
+    paused_ = paused;
+    if (paused)
+        FinishPending();
 }
 
 void LocalGamesService::Update() {

@@ -41,6 +41,9 @@ public:
     // No frame comes after the quit: what waits is answered now, and so is every request from
     // then on (the stores of the quit handlers).
     void OnApplicationQuit() override;
+    // No frame runs while the game is paused, and a game in the background may be ended
+    // without another word: what waits is answered now, and so is every request until resume.
+    void OnApplicationPause(bool paused) override;
 
     void Authenticate(std::function<void(bool success)> callback) override;
     [[nodiscard]] bool IsAuthenticated() const override { return signedIn_; }
@@ -92,6 +95,7 @@ private:
     std::string storeProblem_;
     bool signedIn_ = false;
     bool quitting_ = false;
+    bool paused_ = false;
     bool finishing_ = false;
     int conflictsSettled_ = 0;
     std::string lastStatus_;

@@ -253,6 +253,11 @@ void WindowPlatform::Pause(std::vector<engine::AppEvent>& events) {
     if (paused_)
         return;
     paused_ = true;
+    // Nothing is mixed while the game is paused: what is queued would play out as a stutter.
+    if (audio_ != 0) {
+        SDL_PauseAudioDevice(audio_, 1);
+        SDL_ClearQueuedAudio(audio_);
+    }
     events.push_back(engine::AppEvent::Pause);
 }
 
@@ -261,6 +266,8 @@ void WindowPlatform::Resume(std::vector<engine::AppEvent>& events) {
     if (!paused_)
         return;
     paused_ = false;
+    if (audio_ != 0)
+        SDL_PauseAudioDevice(audio_, 0);
     events.push_back(engine::AppEvent::Resume);
 }
 
@@ -352,7 +359,8 @@ double WindowPlatform::NextFrameDelta() {
     }
     // Without vsync, sleep to 60 fps. With it, still never spin faster than 240 fps: some
     // drivers (Xvfb, remote desktops) report vsync and do not wait.
-    const double minFrame = vsync_ ? 1.0 / 240.0 : 1.0 / 60.0;
+    // Paused (minimised), a frame only looks for the restore: ten a second are enough.
+    const double minFrame = paused_ ? 0.1 : vsync_ ? 1.0 / 240.0 : 1.0 / 60.0;
     double elapsed = static_cast<double>(now - lastFrame_) / freq;
     if (elapsed < minFrame) {
         auto ms = static_cast<Uint32>((minFrame - elapsed) * 1000.0);

@@ -397,7 +397,7 @@ TEST_F(HiveRestoreTest, ABrokenRecordOpensNothingSaysWhyAndStaysAsStored) {
     }
 }
 
-TEST_F(HiveRestoreTest, AHiveRecordNeedsANameAndNoCountBelowZero) {
+TEST_F(HiveRestoreTest, AHiveRecordNeedsAShortNameAndCountsPlayCanGive) {
     struct Case {
         const char* name;
         void (*breakIt)(HiveData&);
@@ -409,6 +409,13 @@ TEST_F(HiveRestoreTest, AHiveRecordNeedsANameAndNoCountBelowZero) {
         {"no name", [](HiveData& h) { h.Name.clear(); }, "it has no name"},
         {"negative harvests", [](HiveData& h) { h.HarvestsLeft = -1; },
          "its harvests left -1 are below 0"},
+        // Harvests-per-hive at level 2 below: a hive gets at most 1 + 2 + 2 harvests.
+        {"all the harvests a hive gets", [](HiveData& h) { h.HarvestsLeft = 5; }, ""},
+        {"more harvests than the run gives", [](HiveData& h) { h.HarvestsLeft = 6; },
+         "its harvests left 6 are more than the 5 this run gives a hive"},
+        {"the longest name", [](HiveData& h) { h.Name = std::string(64, 'n'); }, ""},
+        {"a name too long", [](HiveData& h) { h.Name = std::string(65, 'n'); },
+         "its name is 65 characters long, more than 64"},
         {"negative cells built", [](HiveData& h) { h.PurchasesMade.HexCreated = -3; },
          "its count HexCreated -3 is below 0"},
         {"its snapshot", [](HiveData& h) { h.HiveProgress.Resources.Nectar = -1; },
@@ -416,13 +423,15 @@ TEST_F(HiveRestoreTest, AHiveRecordNeedsANameAndNoCountBelowZero) {
     };
     Open();
     ASSERT_EQ(SceneName(), "GameScene");
+    RunData run = Save().CurrentRunData;
+    run.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HiveData hive = Hive();
         hive.HiveProgress = StartRing();
         c.breakIt(hive);
         const auto why =
-            CheckHive(hive, *Manager().LevelManager->InsideHexMap, *Manager().MergeManager);
+            CheckHive(hive, run, *Manager().LevelManager->InsideHexMap, *Manager().MergeManager);
         EXPECT_EQ(why.value_or(""), c.says);
     }
 }

@@ -100,6 +100,9 @@ protected:
         HiveData& hive = Save().CurrentRunData.PruchasedHives.back();
         hive.Initialized = true;
         hive.HarvestsLeft = harvests;
+        // As many harvests as the run's research gives a hive, no more.
+        int& level = Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level;
+        level = std::max(level, harvests / 2);
         hive.HiveProgress.HoneyCount = honey;
         hive.HiveProgress.Buildings.push_back({22, 22, "HoneyJar", 1, 15.0f, ""});
         hive.HiveProgress.Larvae.push_back({0, 23, 22, std::string(QueenLarvae::kKind)});
@@ -414,6 +417,38 @@ TEST_F(HiveListHarvestFlashTest, UnlockingNeverNamesASecondHiveAlike) {
     ASSERT_EQ(Save().CurrentRunData.PruchasedHives.size(), 2u);
     EXPECT_EQ(Save().CurrentRunData.PruchasedHives[1].Name, "Hive 2");
     EXPECT_EQ(Save().PlayerData.HivesCount, 3);
+}
+
+// A hive whose own record holds what no play gives is shown, but cannot be harvested, and says
+// why; a name far too long is not drawn at all.
+TEST_F(HiveListTest, AHiveRecordPlayCannotGiveIsNotHarvested) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(HiveData&);
+        const char* title;  // nullptr: the hive's name
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"more harvests left than the run gives", [](HiveData& h) { h.HarvestsLeft = 6; }, nullptr,
+         "Cannot be harvested: its harvests left 6 are more than the 5 this run gives a hive"},
+        {"a name too long", [](HiveData& h) { h.Name = std::string(100000, 'n'); },
+         "A hive with a broken name",
+         "Cannot be harvested: its name is 100000 characters long, more than 64"},
+    };
+    HiveData& hive = HiveWithHoney(5, 5);
+    const HiveData good = hive;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hive = good;
+        c.breakIt(hive);
+        Tab().HiveList->PopulateList();
+        engine.RunFrames(1);
+        HivePickerItem* entry = EntryOf(hive.Name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->title->text, c.title ? c.title : hive.Name);
+        EXPECT_EQ(entry->HoldRefusal(entry->HarvestButton), c.refusal);
+        EXPECT_FALSE(entry->HarvestButton->interactable);
+    }
 }
 
 // The card says how many harvests are left, and that the last one ends the hive.

@@ -545,7 +545,7 @@ Outcome Play(const Options& options, std::ostream& log) {
             }
             if (script.is_open())
                 script.flush();
-            outcome.gameSeconds = before + engine.Time().UnscaledTime();
+            outcome.gameSeconds = before + engine.RealTime();
             restart |= engine.QuitRequested();
             if (!outcome.failure.empty()) {
                 outcome.failure = std::string(gLastStep) + outcome.failure;

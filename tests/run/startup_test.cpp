@@ -11,6 +11,10 @@
 
 #include "app/app.h"
 #include "engine/preference_store.h"
+#include "hive/bee_castes.h"
+#include "hive/hive_item.h"
+#include "hive/hive_script.h"
+#include "hive/resource_manager.h"
 #include "hivescene/game_manager.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -108,37 +112,128 @@ TEST_F(StartupTest, PauseTimeShowsTheTimeOfDayAndAFractionOnlyWhenThereIsOne) {
     EXPECT_EQ(game::PauseTimeOfDay(at("2026-12-17T16:01:04.25Z", -300)), "11:01:04.2500000");
 }
 
-TEST_F(StartupTest, PauseResumeQuitStoresThePauseMomentAsTheHivesSaveTime) {
+// Opens a new hive of the loaded save game with `workers` level-1 worker bees beside its queen.
+game::HiveData& OpenNewHive(engine::Engine& engine, int workers) {
     engine.LoadScene(game::kStartScene);
     engine.RunFrames(5);  // boots, loads the new game, opens the menu
-    ASSERT_TRUE(game::GameLoader::GameSaveData());
     auto& hives = game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives;
     hives.push_back(game::HiveData::NewHiveData(*game::GameLoader::GameSaveData()));
     game::CurrentHive::ActiveHive() = &hives.back();
     engine.LoadScene("GameScene");
     engine.RunFrames(3);
-    ASSERT_NE(game::Game::Manager, nullptr);
-    EXPECT_TRUE(hives.back().Initialized);
+    for (int i = 0; i < workers; ++i)
+        game::Game::Manager->InsideHive->AddBee<game::WorkerBee>(1);
+    return hives.back();
+}
 
-    wall_->Advance(minutes{10});
-    const engine::LocalDateTime pausedAt = game::LocalNow();
+size_t ItemsOnTheComb(engine::Engine& engine) {
+    return engine.ActiveScene()->All<game::HiveItem>().size();
+}
+
+TEST_F(StartupTest, TenMinutesPausedRunNothingAndAreReplayedOnceOnResume) {
+    game::HiveData& hive = OpenNewHive(engine, 3);
+    engine.RunFrames(60 * 20);
+    const game::GameManager* before = game::Game::Manager;
+    const int64_t frame = engine.Time().FrameCount();
+    const size_t items = ItemsOnTheComb(engine);
+    const game::BeeResources stock = before->ResourceManager->RawResources;
+
+    const engine::LocalDateTime pausedAt = game::UtcNowLocal();
     engine.Notify(engine::AppEvent::Pause);
-    ASSERT_TRUE(game::Game::Manager->PauseTime);
-    EXPECT_TRUE(game::Game::Manager->PauseNotification->ActiveSelf());
-    wall_->Advance(minutes{30});
-    engine.Notify(engine::AppEvent::Resume);
-    EXPECT_FALSE(game::Game::Manager->PauseNotification->ActiveSelf());
-    engine.RunFrames(60);
-    wall_->Advance(minutes{5});
-    engine.Notify(engine::AppEvent::Quit);
+    EXPECT_TRUE(engine.Paused());
+    EXPECT_TRUE(before->PauseNotification->ActiveSelf());
+    EXPECT_EQ(hive.HiveProgress.SaveTime, game::FormatSaveTime(pausedAt));
+    // Ten minutes minimised: the frame loop goes on, the hive does not.
+    engine.RunFrames(60 * 600);
+    EXPECT_EQ(engine.Time().FrameCount(), frame);
+    EXPECT_EQ(ItemsOnTheComb(engine), items);
+    EXPECT_EQ(before->ResourceManager->RawResources, stock);
+    EXPECT_EQ(hive.HiveProgress.SaveTime, game::FormatSaveTime(pausedAt));
 
-    const std::string want = game::FormatSaveTime(pausedAt);
-    EXPECT_EQ(hives.back().HiveProgress.SaveTime, want);
-    EXPECT_NE(want.find("+02:00"), std::string::npos) << want;
+    // Restored, the hive opens again from the pause's record: the ten minutes are its time
+    // away, made once.
+    engine.Notify(engine::AppEvent::Resume);
+    engine.RunFrames(2);
+    ASSERT_NE(game::Game::Manager, nullptr);
+    ASSERT_TRUE(game::Game::Manager->Away);  // a hive built anew from its record
+    // Save times are kept to the second.
+    EXPECT_NEAR(game::Game::Manager->Away->seconds, 600.0, 1.0);
+    EXPECT_GT(game::Game::Manager->Away->items + game::Game::Manager->Away->wax, 0);
+
+    // Closed right after: what is stored is the hive as played to now, so the next start has
+    // nothing of the ten minutes left to credit.
+    engine.Notify(engine::AppEvent::Quit);
+    EXPECT_EQ(hive.HiveProgress.SaveTime, game::FormatSaveTime(game::UtcNowLocal()));
     const auto stored = store_->GetString(game::GameLoader::SaveFileKey);
     ASSERT_TRUE(stored);
-    EXPECT_NE(stored->find(want), std::string::npos);
+    EXPECT_NE(stored->find(hive.HiveProgress.SaveTime), std::string::npos);
+}
+
+// Pauses ten minutes into the hive, waits half an hour, resumes and plays on for five minutes
+// when `resumeFirst`, and quits; the hive's stored save time and the moment it should be.
+std::pair<std::string, std::string> QuitAfterAPause(engine::Engine& engine,
+                                                    engine::ManualWallClock& wall,
+                                                    bool resumeFirst) {
+    game::HiveData* hive = &OpenNewHive(engine, 0);
+    wall.Advance(minutes{10});
+    const engine::WallTime pausedAt = wall.UtcNow();
+    engine.Notify(engine::AppEvent::Pause);
+    EXPECT_TRUE(game::Game::Manager->PauseTime);
+    wall.Advance(minutes{30});
+    if (resumeFirst) {
+        engine.Notify(engine::AppEvent::Resume);
+        engine.RunFrames(60);
+        wall.Advance(minutes{5});
+        hive = &game::GameLoader::GameSaveData()->CurrentRunData.PruchasedHives.back();
+    }
+    engine.Notify(engine::AppEvent::Quit);
     EXPECT_FALSE(game::Game::Manager->PauseTime);
+    return {hive->HiveProgress.SaveTime,
+            game::FormatSaveTime({resumeFirst ? wall.UtcNow() : pausedAt, minutes{0}})};
+}
+
+TEST_F(StartupTest, ClosedWhilePausedTheHiveIsStoredAtThePauseMoment) {
+    const auto [stored, want] = QuitAfterAPause(engine, *wall_, false);
+    EXPECT_EQ(stored, want);
+}
+
+TEST_F(StartupTest, ClosedAfterAResumeTheHiveIsStoredAtTheQuit) {
+    // The time paused was replayed on resume: stored as the pause moment it would count twice.
+    const auto [stored, want] = QuitAfterAPause(engine, *wall_, true);
+    EXPECT_EQ(stored, want);
+}
+
+TEST_F(StartupTest, AClockBehindTheSaveGameNeverStoresAnEarlierTimeAndIsLogged) {
+    // Played up to 10:00 on a device whose clock runs an hour ahead of this one's.
+    game::HiveData& hive = OpenNewHive(engine, 0);
+    // Save times are kept to the second.
+    const engine::WallTime ahead = time_point_cast<seconds>(engine.Wall().UtcNow()) + hours{1};
+    hive.HiveProgress.SaveTime = game::FormatSaveTime({ahead, minutes{0}});
+    game::Game::Manager->Leave();
+    engine.RunFrames(90);
+    EXPECT_EQ(game::ParseSaveTime(hive.HiveProgress.SaveTime)->utc, ahead);
+
+    // Opened here, it goes on from there: two minutes played are stored as two minutes past
+    // the time it was played to, whatever this clock says.
+    game::CurrentHive::ActiveHive() = &hive;
+    engine.LoadScene("GameScene");
+    engine.RunFrames(3);
+    const engine::WallTime openedAt = engine.Wall().UtcNow();
+    engine.RunFrames(60 * 120);
+    const engine::Ticks played = engine.Wall().UtcNow() - openedAt;
+    game::Game::Manager->Leave();
+    const double past =
+        std::chrono::duration<double>(game::ParseSaveTime(hive.HiveProgress.SaveTime)->utc - ahead)
+            .count();
+    // The scene started a frame or two before the clock was read.
+    EXPECT_NEAR(past, std::chrono::duration<double>(played).count(), 0.1);
+
+    // The next start says the clock is behind.
+    engine.LoadScene(game::kStartScene);
+    engine.RunFrames(5);
+    EXPECT_NE(game::Common::Instance()->LogText().find("Clock behind the save game by 00:5"),
+              std::string::npos)
+        << game::Common::Instance()->LogText();
 }
 
 TEST_F(StartupTest, QuitWithoutPauseStoresTheSnapshotsOwnTime) {
