@@ -106,6 +106,12 @@ void ScriptRunner::RunFor(double realSeconds) {
 
 namespace {
 
+// Shown texts come from stored names and tables, and a byte that is not UTF-8 must not stop a
+// dump: it is written as U+FFFD.
+std::string JsonText(const nlohmann::ordered_json& j, int indent = -1) {
+    return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 bool ParseNumber(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
@@ -427,7 +433,7 @@ bool ScriptRunner::Execute(const std::vector<std::string>& w, std::string& error
     if (cmd == "dump") {
         if (!WantArgs(w, 0, 1, "dump [FILE]", error))
             return false;
-        const std::string text = Observe().dump(2);
+        const std::string text = JsonText(Observe(), 2);
         if (w.size() == 1) {
             out_ << text << "\n";
             out_.flush();
@@ -498,25 +504,26 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
             const double least = want.get<double>();
             const bool counted = got.is_array() || got.is_object();
             if (!counted && !got.is_number()) {
-                error = fmt::format("{} is neither a number nor a list: {}", w[1], got.dump());
+                error = fmt::format("{} is neither a number nor a list: {}", w[1], JsonText(got));
                 return false;
             }
             const double have = counted ? static_cast<double>(got.size()) : got.get<double>();
             if (have < least) {
-                error = fmt::format("expected {} to be at least {}, but it is {}", w[1],
-                                    want.dump(), counted ? std::to_string(got.size()) : got.dump());
+                error =
+                    fmt::format("expected {} to be at least {}, but it is {}", w[1], JsonText(want),
+                                counted ? std::to_string(got.size()) : JsonText(got));
                 return false;
             }
             return true;
         }
         if (w[0] == "expectcount") {
             if (!got.is_array() && !got.is_object()) {
-                error = fmt::format("{} is not a list: {}", w[1], got.dump());
+                error = fmt::format("{} is not a list: {}", w[1], JsonText(got));
                 return false;
             }
             if (!want.is_number_integer() || got.size() != want.get<size_t>()) {
                 error = fmt::format("expected {} to hold {} entries, but it holds {}", w[1],
-                                    want.dump(), got.size());
+                                    JsonText(want), got.size());
                 return false;
             }
             return true;
@@ -525,8 +532,8 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
                               ? std::abs(got.get<double>() - want.get<double>()) < 1e-9
                               : got == want;
         if (!same) {
-            error =
-                fmt::format("expected {} to be {}, but it is {}", w[1], want.dump(), got.dump());
+            error = fmt::format("expected {} to be {}, but it is {}", w[1], JsonText(want),
+                                JsonText(got));
             return false;
         }
         return true;
@@ -537,11 +544,11 @@ bool ScriptRunner::Expect(const std::vector<std::string>& w, std::string& error)
     std::string shown;
     for (const auto& t : state["ui"]["texts"]) {
         found |= t == w[1];
-        shown += (shown.empty() ? "" : ", ") + t.dump();
+        shown += (shown.empty() ? "" : ", ") + JsonText(t);
     }
     for (const auto& b : state["ui"]["buttons"]) {
         found |= b["label"] == w[1];
-        shown += (shown.empty() ? "" : ", ") + b["label"].dump();
+        shown += (shown.empty() ? "" : ", ") + JsonText(b["label"]);
     }
     if (found != (w[0] == "expecttext")) {
         error = fmt::format("\"{}\" is {}shown (shown: {})", w[1], found ? "" : "not ", shown);

@@ -160,19 +160,23 @@ engine::Routine Common::WaitForLoad(Common* self) {
     self->AfterLoad();
 }
 
-// The lab's price table, read once a run. A table that is missing or broken is told: its
-// upgrades would otherwise cost 1 honey a level without a word.
+// The lab's price table, read once a run. A table that is missing or broken is told, on standard
+// error, in the start-up log and on the main menu: the research it does not price would
+// otherwise be "Complete" in the lab without a word.
 void Common::LoadUpgradePrices() {
     constexpr const char* kFile = "upgradeconfig.txt";
     const engine::AssetLoader& assets = GetEngine().Assets();
     const std::optional<std::string> text = assets.ReadText(kFile);
     const std::string problem = ConfigurationLoader::LoadConfig(text.value_or(""));
+    // A level without a price does not exist: what the table lacks cannot be researched.
     std::string line;
     if (!text)
-        line = "Upgrade prices " + assets.PathOf(kFile) + ": missing (every level costs 1 honey)";
+        line = "Upgrade prices " + assets.PathOf(kFile) +
+               ": missing (no research can be bought in the lab)";
     else if (!problem.empty())
         line = "Upgrade prices " + assets.PathOf(kFile) + ": " + problem +
-               " (the prices after it cost 1 honey)";
+               " (the research levels priced after it cannot be bought)";
+    pricesProblem_ = line;
     if (line.empty())
         return;
     std::cerr << line << '\n';
@@ -216,9 +220,9 @@ engine::Routine Common::OpenMainMenu(Common* self) {
     self->GetEngine().Time().SetTimeScale(1.0f);
     // A save game that could not be read was kept aside: say so once the menu is up.
     std::string problem = GameLoader::LoadProblem();
-    if (!GameLoader::SettingsProblem().empty()) {
-        problem += (problem.empty() ? "" : "\n") + GameLoader::SettingsProblem();
-    }
+    for (const std::string* more : {&GameLoader::SettingsProblem(), &self->pricesProblem_})
+        if (!more->empty())
+            problem += (problem.empty() ? "" : "\n") + *more;
     if (!problem.empty() && self->MessageCanvas)
         self->MessageCanvas->ShowHint(problem);
     if (MainMenuScript::Instance == menu && GameLoader::GameSaveData()) {

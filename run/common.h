@@ -61,7 +61,9 @@ public:
     void PlaySound(std::string_view name) override;
 
 private:
+    // Reads the lab's price table; what went wrong, for the player, in pricesProblem_.
     void LoadUpgradePrices();
+    std::string pricesProblem_;
 
     static engine::Routine WaitForLoad(Common* self);
     static engine::Routine OpenMainMenu(Common* self);

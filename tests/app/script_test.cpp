@@ -35,6 +35,8 @@ protected:
             frozen->SetRect(100, 1000, 600, 80);
             frozen->automationLabel = "Frozen";
             frozen->interactable = false;
+            // A stored name or a table's text need not be UTF-8.
+            engine::Text::Create(scene, canvas, "Hive \xC3(\xFF", {100, 1200, 600, 80});
         });
         engine.RegisterScene("Other", [](engine::Scene&) {});
         engine.LoadScene("Menu");
@@ -64,6 +66,12 @@ TEST_F(ScriptTest, ClicksButtonsByLabelAndChecksTheDump) {
               0)
         << err.str();
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScriptTest, ADumpWritesBytesThatAreNotUtf8AsReplacementCharacters) {
+    EXPECT_EQ(Run("step\ndump\nexpecttext nothing\n"), 1);
+    EXPECT_NE(out.str().find("\"Hive \xEF\xBF\xBD(\xEF\xBF\xBD\""), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("\"nothing\" is not shown (shown: "), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptTest, FailuresNameTheLineAndTheReason) {

@@ -24,6 +24,7 @@
 #include "hivescene/debug_panels.h"
 #include "hivescene/game_manager.h"
 #include "hivescene/hive_automation.h"
+#include "menu/dressing_room.h"
 #include "menu/main_menu.h"
 #include "platform/backend.h"
 #include "record/game_loader.h"
@@ -134,8 +135,12 @@ std::vector<std::string> CheckDump(const Json& dump) {
     const std::string scene = dump.value("scene", std::string());
     if (!kScenes.contains(scene))
         breaks.push_back(fmt::format("the scene shown is \"{}\"", scene));
+    // Every scene the game loads over another: the beekeeper's tips and the dressing room.
+    static const std::set<std::string> kOverlays = {
+        std::string(game::kTipSceneName),
+        std::string(game::SkinPickerHelper::DressingRoomSceneName)};
     for (const Json& overlay : dump.value("overlays", Json::array()))
-        if (!overlay.is_string() || (overlay != std::string(game::kTipSceneName) &&
+        if (!overlay.is_string() || (!kOverlays.contains(overlay.get<std::string>()) &&
                                      !kScenes.contains(overlay.get<std::string>())))
             breaks.push_back(fmt::format("an overlay {} is shown", overlay.dump()));
     // Random play never writes a record by hand: every hive it opens, the game stored itself.

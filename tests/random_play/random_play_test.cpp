@@ -49,6 +49,12 @@ TEST(RandomPlayTest, AGoodDumpBreaksNoRule) {
     menu["scene"] = "Main";
     menu["hive"] = nullptr;
     EXPECT_EQ(random_play::CheckDump(menu), std::vector<std::string>{});
+    // Every scene the game shows over the menu.
+    for (const char* overlay : {"Tip", "DressShop"}) {
+        Json over = menu;
+        over["overlays"] = Json::array({overlay});
+        EXPECT_EQ(random_play::CheckDump(over), std::vector<std::string>{}) << overlay;
+    }
     // The garden's flowers give wax past the capacity, and only so much.
     Json gifted = GoodDump();
     gifted["hive"]["resources"]["BeesWax"] = 32;

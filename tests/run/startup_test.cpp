@@ -337,9 +337,11 @@ TEST_F(StartupTest, ABrokenPriceTableIsToldAndKeepsThePricesBeforeTheFault) {
     EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
     const std::string told = "Upgrade prices " + (assets / "upgradeconfig.txt").string() +
                              ": piece 2 (at character 28) \"HiveSpaceUpgradeInfoLv2 5\" has no "
-                             "':' (the prices after it cost 1 honey)";
+                             "':' (the research levels priced after it cannot be bought)";
     EXPECT_NE(stderrText.find(told), std::string::npos) << stderrText;
     EXPECT_NE(game::Common::Instance()->LogText().find(told), std::string::npos);
+    // The player is told too, on the main menu.
+    EXPECT_TRUE(Shows(app::DumpState(engine), told));
     EXPECT_EQ(game::UpgradeConfiguration::CostForUpgrade("HiveSpaceUpgradeInfo", 0), 3);
     EXPECT_EQ(game::UpgradeConfiguration::MaxLevelForUpgrade("HiveSpaceUpgradeInfo"), 1);
 }
