@@ -9,6 +9,9 @@
 
 namespace app {
 
+// Exit codes besides 0 (done) and 1 (the game or its script failed); 2 is a bad command line.
+constexpr int kExitDataFolderInUse = 3;  // another running game holds the data folder
+
 // Runs the program; returns the process exit code.
 int Run(const Options& options);
 
