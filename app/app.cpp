@@ -353,9 +353,6 @@ int RunScript(engine::Engine& engine, const Options& options) {
     return runner.Run(file, options.script, std::cerr);
 }
 
-// The file in the data folder that a running game keeps locked.
-constexpr const char* kDataFolderLockFile = "combwright.lock";
-
 }  // namespace
 
 int Run(const Options& options) {
