@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/script.h"
+#include "engine/data_folder_lock.h"
 #include "engine/preference_store.h"
 #include "engine/ui.h"
 #include "hivescene/debug_panels.h"
@@ -355,6 +356,29 @@ int RunScript(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    // One game per data folder: two would each store their own state over the other's. Taken
+    // before anything reads the folder or a window opens, and held until the run has ended. A
+    // folder that cannot be written is told by the store's own check at start.
+    const engine::DataFolderLock lock(dataDir, kDataFolderLockFile);
+    if (lock.InUse()) {
+        std::cerr << fmt::format(
+            "combwright: the data folder {} is in use by another running game\n", dataDir);
+        if (!options.headless) {
+            platform::ShowErrorMessage(
+                "Combwright", fmt::format("The data folder {} is in use by another running game "
+                                          "of Combwright.\n\nClose that one, then start again.",
+                                          dataDir));
+        }
+        return kExitDataFolderInUse;
+    }
+    if (lock.GetState() == engine::DataFolderLock::State::Unsupported) {
+        std::cerr << fmt::format(
+            "combwright: the data folder {} cannot be locked ({}); a second game started on it "
+            "would not be noticed\n",
+            dataDir, lock.Reason());
+    }
+
     // First made, last gone: everything below reaches the run's state while it lives.
     game::GameRun run;
     platform::BackendOptions backendOptions;
@@ -379,7 +403,7 @@ int Run(const Options& options) {
         engine.SetWallClock(std::make_unique<engine::ManualWallClock>(*options.clock, true));
     }
 
-    engine::PreferenceStore store(options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
+    engine::PreferenceStore store(dataDir);
     game::GameLoader::SetStore(&store);
     game::Online().CloudDir = options.cloudDir;
     game::SetWallClock(&engine.Wall());

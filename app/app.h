@@ -9,6 +9,11 @@
 
 namespace app {
 
+// Exit codes besides 0 (done) and 1 (the game or its script failed); 2 is a bad command line.
+constexpr int kExitDataFolderInUse = 3;  // another running game holds the data folder
+// The file in the data folder that a running game keeps locked.
+inline constexpr const char* kDataFolderLockFile = "combwright.lock";
+
 // Runs the program; returns the process exit code.
 int Run(const Options& options);
 

@@ -30,6 +30,11 @@ std::unique_ptr<engine::Platform> CreateWindowPlatform(const BackendOptions& opt
 std::unique_ptr<engine::Platform> CreateHeadlessPlatform(const BackendOptions& options,
                                                          std::string& error);
 
+// Shows `text` in a message box of its own, with an error icon and an OK button, and returns
+// when the player has closed it; there need be no game window. Does nothing, and returns false,
+// when there is no display to show it on.
+bool ShowErrorMessage(const std::string& title, const std::string& text);
+
 // The font file: `override` if non-empty (it must exist), else $COMBWRIGHT_FONT, else
 // DejaVuSans.ttf in the usual font folders. Empty with `error` set when there is none.
 std::string FindFont(const std::string& override, std::string& error);
