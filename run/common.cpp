@@ -208,6 +208,11 @@ engine::Routine Common::OpenMainMenu(Common* self) {
     if (!GameLoader::SettingsProblem().empty()) {
         problem += (problem.empty() ? "" : "\n") + GameLoader::SettingsProblem();
     }
+    // And what the cloud has to say: out of reach, or progress another device replaced.
+    if (PlayGamesManager* games = PlayGamesManager::Instance()) {
+        if (const std::string cloud = games->TakeMainMenuNotice(); !cloud.empty())
+            problem += (problem.empty() ? "" : "\n") + cloud;
+    }
     if (!problem.empty() && self->MessageCanvas)
         self->MessageCanvas->ShowHint(problem);
     if (MainMenuScript::Instance == menu && GameLoader::GameSaveData()) {
