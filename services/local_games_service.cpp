@@ -156,7 +156,6 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
     }
     CloudStore& store = *store_;
     std::string error;
-    const CloudStore::SetAside aside = Aside();
     // One conflict at a time, until the version that stands has none waiting.
     int64_t failedConflict = 0;
     for (int guard = 0; guard < 1000; ++guard) {
@@ -191,6 +190,7 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
             finish(SavedGameRequestStatus::BadInputError, Describe(name, {}, false));
             return;
         }
+        const CloudStore::SetAside aside = Aside({&conflict->original.data, &conflict->unmerged});
         if (!store.Resolve(name, conflict->id, choice.takeUnmerged, aside, current, error)) {
             // Another device may have settled it first: then the next read shows what stands.
             if (conflict->id == failedConflict) {
@@ -207,8 +207,22 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
     finish(SavedGameRequestStatus::InternalError, Describe(name, {}, false));
 }
 
-CloudStore::SetAside LocalGamesService::Aside() const {
-    return {engine::FormatIsoDateTime(GetEngine().Wall().UtcNow()), summarize};
+CloudStore::SetAside LocalGamesService::Aside(std::vector<const std::string*> known) const {
+    CloudStore::SetAside aside;
+    aside.time = engine::FormatIsoDateTime(GetEngine().Wall().UtcNow());
+    if (!summarize)
+        return aside;
+    std::vector<std::pair<std::string_view, CloudStore::Summary>> counted;
+    for (const std::string* text : known)
+        if (text && !text->empty())
+            counted.emplace_back(*text, summarize(*text));
+    aside.summarize = [counted = std::move(counted), count = summarize](std::string_view data) {
+        for (const auto& [text, summary] : counted)
+            if (text == data)
+                return summary;
+        return count(data);
+    };
+    return aside;
 }
 
 std::vector<CloudStore::Replaced> LocalGamesService::TakeOwnReplaced(const std::string& name) {
@@ -302,7 +316,10 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
             // another device's progress: that version is kept, not dropped.
             const auto from = lineage_.find(game.Filename);
             const bool blind = from == lineage_.end() || from->second != game.Version;
-            const CloudStore::SetAside aside = Aside();
+            // Stored, it replaces the version it was opened at, whose data is at hand.
+            const bool another = it->second.device != device_;
+            const CloudStore::SetAside aside =
+                Aside({blind && another ? &it->second.data : nullptr});
             if (!store_->Commit(game.Filename, data, description, device_, game.Version, outcome,
                                 error, &stored, blind ? &aside : nullptr)) {
                 std::cerr << "combwright: cloud commit of " << game.Filename << " failed: " << error

@@ -98,8 +98,10 @@ private:
               ConflictResolutionStrategy strategy, const OpenCallback& completed);
     // This device's replaced versions of `name` not told yet, marked told.
     std::vector<CloudStore::Replaced> TakeOwnReplaced(const std::string& name);
-    // When and how a version another device's replaces is kept.
-    [[nodiscard]] CloudStore::SetAside Aside() const;
+    // When and how a version another device's replaces is kept. What the `known` texts hold is
+    // counted here, before the store takes its write lock, so that the other game's writes do
+    // not wait on it; they must outlive the answer.
+    [[nodiscard]] CloudStore::SetAside Aside(std::vector<const std::string*> known) const;
 
     std::string cloudDir_;
     std::string device_ = "device";
