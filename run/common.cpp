@@ -220,7 +220,11 @@ engine::Routine Common::OpenMainMenu(Common* self) {
     self->GetEngine().Time().SetTimeScale(1.0f);
     // A save game that could not be read was kept aside: say so once the menu is up.
     std::string problem = GameLoader::LoadProblem();
-    for (const std::string* more : {&GameLoader::SettingsProblem(), &self->pricesProblem_})
+    // And what the cloud has to say: out of reach, or progress another device replaced.
+    std::string cloud;
+    if (PlayGamesManager* games = PlayGamesManager::Instance())
+        cloud = games->TakeMainMenuNotice();
+    for (const std::string* more : {&GameLoader::SettingsProblem(), &self->pricesProblem_, &cloud})
         if (!more->empty())
             problem += (problem.empty() ? "" : "\n") + *more;
     if (!problem.empty() && self->MessageCanvas)

@@ -2,19 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace game {
 
 namespace {
 
-// The schema this code reads and writes; a file marked newer came from a later game.
-constexpr int kSchemaVersion = 1;
 // How long a call waits for another game's transaction on the same file before it gives up.
-constexpr int kBusyMilliseconds = 5000;
+// Two games' writes are short transactions, over in milliseconds; a file held longer is held by
+// something else, and the game does not wait on it: opening the store answers within a second,
+// and start-up falls back to the local store.
+constexpr int kBusyMilliseconds = 750;
 
-constexpr const char* kSchema = R"sql(
+// The first schema, as files of version 1 hold it.
+constexpr const char* kFirstSchema = R"sql(
 CREATE TABLE saved_games (
     name     TEXT PRIMARY KEY NOT NULL,
     data     BLOB NOT NULL,
@@ -37,8 +42,36 @@ CREATE TABLE scores (
     time        TEXT NOT NULL,
     PRIMARY KEY (leaderboard, player)
 );
-PRAGMA user_version = 1;
 )sql";
+
+// What each later schema adds, in order: kMigrations[i] turns schema i + 1 into i + 2. A fresh
+// file takes the first schema and then every step, so old and new files end up alike.
+constexpr const char* kMigrations[] = {
+    // 2: the versions a conflict's resolution set aside, with whose they were.
+    R"sql(
+CREATE TABLE replaced (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    name            TEXT NOT NULL,
+    data            BLOB NOT NULL,
+    device          TEXT NOT NULL,
+    replaced_by     TEXT NOT NULL,
+    time            TEXT NOT NULL,
+    hives           INTEGER NOT NULL,
+    honey_harvested INTEGER NOT NULL,
+    told            INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX replaced_by_name ON replaced (name, id);
+)sql",
+};
+
+// The schema this code reads and writes; a file marked newer came from a later game.
+constexpr int64_t kSchemaVersion = 1 + static_cast<int64_t>(std::size(kMigrations));
+
+// The version after `version`. The largest number has none: it stays, and a commit against it
+// waits as a conflict (see Commit), so no two commits ever share a version a device opened.
+int64_t NextVersion(int64_t version) {
+    return version == std::numeric_limits<int64_t>::max() ? version : version + 1;
+}
 
 std::string Failure(sqlite3* db, std::string_view what) {
     std::string text = "cloud store: ";
@@ -210,18 +243,42 @@ bool ReadInt(sqlite3* db, const char* sql, int64_t& value, std::string& error,
     return true;
 }
 
+// Keeps `data`, the version of `device` that another device's replaced, and drops the oldest
+// kept versions of `name` past the last kReplacedKept.
+bool KeepReplaced(sqlite3* db, std::string_view name, std::string_view data,
+                  std::string_view device, std::string_view replacedBy,
+                  const CloudStore::SetAside& aside, std::string& error) {
+    const CloudStore::Summary summary =
+        aside.summarize ? aside.summarize(data) : CloudStore::Summary{};
+    Statement insert(db,
+                     "INSERT INTO replaced (name, data, device, replaced_by, time, hives, "
+                     "honey_harvested) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert.Text(name)
+        .Blob(data)
+        .Text(device)
+        .Text(replacedBy)
+        .Text(aside.time)
+        .Int(summary.hives)
+        .Int(summary.honeyHarvested);
+    if (!insert.Run(error, "keep replaced version"))
+        return false;
+    Statement prune(db,
+                    "DELETE FROM replaced WHERE name = ?1 AND id NOT IN "
+                    "(SELECT id FROM replaced WHERE name = ?1 ORDER BY id DESC LIMIT ?2)");
+    prune.Text(name).Int(CloudStore::kReplacedKept);
+    return prune.Run(error, "drop old replaced versions");
+}
+
 // Sets the connection up and makes sure the file holds this store's schema, creating it in a
-// fresh file. Two games opening one fresh file at once serialize on the write lock.
+// fresh file and bringing an older one up to date. Two games opening one file at once serialize
+// on the write lock. All of it waits at most kBusyMilliseconds for a file another holds.
 bool Prepare(sqlite3* db, const std::string& path, std::string& error) {
     const std::string where = "'" + path + "'";
-    if (sqlite3_busy_timeout(db, kBusyMilliseconds) != SQLITE_OK) {
-        error = Failure(db, "busy time-out of " + where);
-        return false;
-    }
     // Turning a fresh file to WAL needs it to itself and answers "locked" at once, without the
-    // busy handler, when another game does the same; so it waits here as long as a write would.
+    // busy handler, when another game does the same; so it waits here in steps.
     std::string mode;
-    for (int waited = 0;; waited += 10) {
+    int waited = 0;
+    for (;; waited += 10) {
         Statement wal(db, "PRAGMA journal_mode = WAL");
         if (wal.Next())
             mode = wal.Column(0);
@@ -244,6 +301,11 @@ bool Prepare(sqlite3* db, const std::string& path, std::string& error) {
         return false;
     }
 
+    // What is left of the wait for the schema's write lock; every later call waits the whole.
+    if (sqlite3_busy_timeout(db, std::max(1, kBusyMilliseconds - waited)) != SQLITE_OK) {
+        error = Failure(db, "busy time-out of " + where);
+        return false;
+    }
     Transaction transaction(db);
     if (!transaction.Begin(true, error))
         return false;
@@ -266,12 +328,31 @@ bool Prepare(sqlite3* db, const std::string& path, std::string& error) {
             error = "cloud store: " + where + " is a database of another kind";
             return false;
         }
-        if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_exec(db, kFirstSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
             error = Failure(db, "create schema in " + where);
             return false;
         }
     }
-    return transaction.Commit(error);
+    if (schema < kSchemaVersion) {
+        for (int64_t step = std::max<int64_t>(schema, 1); step < kSchemaVersion; ++step) {
+            if (sqlite3_exec(db, kMigrations[step - 1], nullptr, nullptr, nullptr) != SQLITE_OK) {
+                error = Failure(db, "bring " + where + " to schema " + std::to_string(step + 1));
+                return false;
+            }
+        }
+        const std::string mark = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        if (sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = Failure(db, "mark the schema of " + where);
+            return false;
+        }
+    }
+    if (!transaction.Commit(error))
+        return false;
+    if (sqlite3_busy_timeout(db, kBusyMilliseconds) != SQLITE_OK) {
+        error = Failure(db, "busy time-out of " + where);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -338,23 +419,44 @@ bool CloudStore::Read(std::string_view name, Version& current, std::optional<Con
 
 bool CloudStore::Commit(std::string_view name, std::string_view data, std::string_view metadata,
                         std::string_view device, int64_t baseVersion, CommitOutcome& outcome,
-                        std::string& error) {
+                        std::string& error, int64_t* version, const SetAside* keepOverwritten) {
     return Guarded(error, [&] {
         Transaction transaction(db_);
         if (!transaction.Begin(true, error))
             return false;
-        Statement select(db_, "SELECT version FROM saved_games WHERE name = ?");
-        select.Text(name);
-        int64_t stored = 0;
-        if (select.Next())
-            stored = select.Integer(0);
-        if (select.Failed()) {
-            error = Failure(db_, "read version");
-            return false;
+        // The stored data is read only when it may be kept.
+        Version standing;
+        if (keepOverwritten) {
+            if (!ReadVersion(db_, name, standing, error))
+                return false;
+        } else {
+            Statement select(db_, "SELECT version FROM saved_games WHERE name = ?");
+            select.Text(name);
+            if (select.Next())
+                standing.version = select.Integer(0);
+            if (select.Failed()) {
+                error = Failure(db_, "read version");
+                return false;
+            }
         }
+        int64_t stored = standing.version;
         CommitOutcome result = CommitOutcome::Stored;
-        if (baseVersion == stored) {
-            if (!WriteVersion(db_, name, data, metadata, device, stored + 1, error))
+        // At the largest version a device that opened it cannot be told from one that opened
+        // the version a commit would leave, so the commit is weighed as a conflict instead.
+        if (baseVersion == stored && NextVersion(stored) != stored) {
+            if (keepOverwritten && !standing.data.empty() && standing.device != device &&
+                !KeepReplaced(db_, name, standing.data, standing.device, device, *keepOverwritten,
+                              error))
+                return false;
+            if (!WriteVersion(db_, name, data, metadata, device, NextVersion(stored), error))
+                return false;
+            stored = NextVersion(stored);
+            // What the device lost before is in what it commits now: nothing left to tell.
+            Statement carried(db_,
+                              "UPDATE replaced SET told = 1 WHERE name = ? AND device = ? "
+                              "AND told = 0");
+            carried.Text(name).Text(device);
+            if (!carried.Run(error, "mark replaced versions carried on"))
                 return false;
         } else {
             Statement insert(db_,
@@ -368,12 +470,14 @@ bool CloudStore::Commit(std::string_view name, std::string_view data, std::strin
         if (!transaction.Commit(error))
             return false;
         outcome = result;
+        if (version)
+            *version = stored;
         return true;
     });
 }
 
-bool CloudStore::Resolve(std::string_view name, int64_t id, bool takeUnmerged, Version& current,
-                         std::string& error) {
+bool CloudStore::Resolve(std::string_view name, int64_t id, bool takeUnmerged,
+                         const SetAside& aside, Version& current, std::string& error) {
     return Guarded(error, [&] {
         Transaction transaction(db_);
         if (!transaction.Begin(true, error))
@@ -399,10 +503,19 @@ bool CloudStore::Resolve(std::string_view name, int64_t id, bool takeUnmerged, V
         Version standing;
         if (!ReadVersion(db_, name, standing, error))
             return false;
+        // The version not chosen. Two versions of one device are its own progress either way;
+        // another device's is kept when it held data, so that device can be told.
+        const std::string& lost = takeUnmerged ? standing.data : data;
+        const std::string& lostDevice = takeUnmerged ? standing.device : device;
+        const std::string& keptDevice = takeUnmerged ? device : standing.device;
+        if (!lost.empty() && lostDevice != keptDevice &&
+            !KeepReplaced(db_, name, lost, lostDevice, keptDevice, aside, error))
+            return false;
         if (takeUnmerged) {
-            if (!WriteVersion(db_, name, data, "", device, standing.version + 1, error))
+            const int64_t next = NextVersion(standing.version);
+            if (!WriteVersion(db_, name, data, "", device, next, error))
                 return false;
-            standing.version += 1;
+            standing.version = next;
             standing.data = std::move(data);
             standing.metadata.clear();
             standing.device = std::move(device);
@@ -418,19 +531,66 @@ bool CloudStore::Resolve(std::string_view name, int64_t id, bool takeUnmerged, V
     });
 }
 
+bool CloudStore::ReplacedVersions(std::string_view name, bool withData, std::vector<Replaced>& out,
+                                  std::string& error) {
+    return Guarded(error, [&] {
+        Statement select(db_, withData
+                                  ? "SELECT id, device, replaced_by, time, hives, honey_harvested, "
+                                    "told, data FROM replaced WHERE name = ? ORDER BY id"
+                                  : "SELECT id, device, replaced_by, time, hives, honey_harvested, "
+                                    "told FROM replaced WHERE name = ? ORDER BY id");
+        select.Text(name);
+        std::vector<Replaced> kept;
+        while (select.Next()) {
+            Replaced r;
+            r.id = select.Integer(0);
+            r.device = select.Column(1);
+            r.replacedBy = select.Column(2);
+            r.time = select.Column(3);
+            r.summary = {select.Integer(4), select.Integer(5)};
+            r.told = select.Integer(6) != 0;
+            if (withData)
+                r.data = select.Column(7);
+            kept.push_back(std::move(r));
+        }
+        if (select.Failed()) {
+            error = Failure(db_, "read replaced versions");
+            return false;
+        }
+        out = std::move(kept);
+        return true;
+    });
+}
+
+bool CloudStore::MarkTold(std::string_view name, const std::vector<int64_t>& ids,
+                          std::string& error) {
+    return Guarded(error, [&] {
+        Transaction transaction(db_);
+        if (!transaction.Begin(true, error))
+            return false;
+        for (const int64_t id : ids) {
+            Statement mark(db_, "UPDATE replaced SET told = 1 WHERE name = ? AND id = ?");
+            mark.Text(name).Int(id);
+            if (!mark.Run(error, "mark replaced version told"))
+                return false;
+        }
+        return transaction.Commit(error);
+    });
+}
+
 bool CloudStore::Delete(std::string_view name, std::string& error) {
     return Guarded(error, [&] {
         Transaction transaction(db_);
         if (!transaction.Begin(true, error))
             return false;
-        Statement conflicts(db_, "DELETE FROM conflicts WHERE name = ?");
-        conflicts.Text(name);
-        if (!conflicts.Run(error, "remove conflicts"))
-            return false;
-        Statement game(db_, "DELETE FROM saved_games WHERE name = ?");
-        game.Text(name);
-        if (!game.Run(error, "remove saved game"))
-            return false;
+        for (const char* sql :
+             {"DELETE FROM conflicts WHERE name = ?", "DELETE FROM replaced WHERE name = ?",
+              "DELETE FROM saved_games WHERE name = ?"}) {
+            Statement remove(db_, sql);
+            remove.Text(name);
+            if (!remove.Run(error, "remove saved game"))
+                return false;
+        }
         return transaction.Commit(error);
     });
 }

@@ -1,7 +1,7 @@
 // The local online games service's storage: one SQLite database in the cloud folder, shared by
 // every "device" (data directory) of the player that points at the same folder. It holds the
-// saved games (each a current version, and the commits that raced another device's and wait to
-// be resolved as conflicts) and the leaderboards.
+// saved games (each a current version, the commits that raced another device's and wait to be
+// resolved as conflicts, and the last versions a resolution set aside) and the leaderboards.
 //
 // Every write is one transaction; the database runs in WAL mode with a busy time-out, so two
 // running games on one folder never corrupt or block each other. Calls are synchronous and
@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,31 @@ public:
     };
     // What Commit did.
     enum class CommitOutcome { Stored, KeptAsConflict };
+    // How many set-aside versions are kept per saved game; older ones are dropped.
+    static constexpr int kReplacedKept = 5;
+
+    // What a version held, in the game's terms, kept beside it when it is set aside.
+    struct Summary {
+        int64_t hives = 0;
+        int64_t honeyHarvested = 0;
+    };
+    // A version that lost a conflict to another device's: kept, not dropped, with whose
+    // progress it was.
+    struct Replaced {
+        int64_t id = 0;
+        std::string device;      // whose version it was
+        std::string replacedBy;  // the device whose version stands instead
+        std::string time;        // when it was set aside, as the caller gave it
+        Summary summary;
+        bool told = false;  // its device has told its player
+        std::string data;   // filled only when asked for
+    };
+    // How Resolve records the version it sets aside: the time to write beside it, and what it
+    // held (nothing given: 0s).
+    struct SetAside {
+        std::string time;
+        std::function<Summary(std::string_view data)> summarize;
+    };
 
     struct ScoreEntry {
         std::string player;
@@ -62,16 +88,31 @@ public:
     bool Read(std::string_view name, Version& current, std::optional<Conflict>& conflict,
               std::string& error);
     // Commits `data` as version current + 1 when `baseVersion` is still the stored version;
-    // otherwise keeps it, untouched, as a conflict against the stored version.
+    // otherwise keeps it, untouched, as a conflict against the stored version. A stored version
+    // at the largest number has no next one that a later open could tell apart, so every
+    // commit against it waits as a conflict. `version`, when given, receives the version stored.
+    // A stored commit carries its device's progress on, so that device's replaced versions are
+    // then marked told; with `keepOverwritten` (a committer whose game does not come from the
+    // stored version) the version it overwrites is kept among the replaced ones, as Resolve
+    // keeps one.
     bool Commit(std::string_view name, std::string_view data, std::string_view metadata,
                 std::string_view device, int64_t baseVersion, CommitOutcome& outcome,
-                std::string& error);
+                std::string& error, int64_t* version = nullptr,
+                const SetAside* keepOverwritten = nullptr);
     // Settles conflict `id` of `name`: keeps the stored version, or stores the late commit's
     // data as the next version. Either way the conflict is gone, and `current` is the version
-    // that stands. False (and nothing changed) when there is no such conflict.
-    bool Resolve(std::string_view name, int64_t id, bool takeUnmerged, Version& current,
-                 std::string& error);
-    // Removes the saved game and its conflicts. Removing one that does not exist succeeds.
+    // that stands. The version not chosen is kept among the replaced ones when it held data and
+    // came from another device than the one that stands. False (and nothing changed) when
+    // there is no such conflict.
+    bool Resolve(std::string_view name, int64_t id, bool takeUnmerged, const SetAside& aside,
+                 Version& current, std::string& error);
+    // The kept replaced versions of `name`, oldest first; their data only with `withData`.
+    bool ReplacedVersions(std::string_view name, bool withData, std::vector<Replaced>& out,
+                          std::string& error);
+    // Marks replaced versions of `name` as told to their device's player.
+    bool MarkTold(std::string_view name, const std::vector<int64_t>& ids, std::string& error);
+    // Removes the saved game, its conflicts and its replaced versions. Removing one that does
+    // not exist succeeds.
     bool Delete(std::string_view name, std::string& error);
 
     // Keeps the best score of `player` on `leaderboard` (a lower report changes nothing).

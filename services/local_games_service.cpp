@@ -151,6 +151,8 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
                              ConflictResolutionStrategy strategy, const OpenCallback& completed) {
     const auto finish = [&](SavedGameRequestStatus status, const SavedGameMetadata& meta) {
         Answer(status);
+        if (onOpened)
+            onOpened(status);
         if (completed)
             completed(status, meta);
     };
@@ -194,7 +196,8 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
             finish(SavedGameRequestStatus::BadInputError, Describe(name, {}, false));
             return;
         }
-        if (!store.Resolve(name, conflict->id, choice.takeUnmerged, current, error)) {
+        const CloudStore::SetAside aside = Aside({&conflict->original.data, &conflict->unmerged});
+        if (!store.Resolve(name, conflict->id, choice.takeUnmerged, aside, current, error)) {
             // Another device may have settled it first: then the next read shows what stands.
             if (conflict->id == failedConflict) {
                 std::cerr << "combwright: cloud conflict of " << name << " not settled: " << error
@@ -208,6 +211,48 @@ void LocalGamesService::Open(const std::string& name, const ConflictCallback* on
         ++conflictsSettled_;
     }
     finish(SavedGameRequestStatus::InternalError, Describe(name, {}, false));
+}
+
+CloudStore::SetAside LocalGamesService::Aside(std::vector<const std::string*> known) const {
+    CloudStore::SetAside aside;
+    aside.time = engine::FormatIsoDateTime(GetEngine().Wall().UtcNow());
+    if (!summarize)
+        return aside;
+    std::vector<std::pair<std::string_view, CloudStore::Summary>> counted;
+    for (const std::string* text : known)
+        if (text && !text->empty())
+            counted.emplace_back(*text, summarize(*text));
+    aside.summarize = [counted = std::move(counted), count = summarize](std::string_view data) {
+        for (const auto& [text, summary] : counted)
+            if (text == data)
+                return summary;
+        return count(data);
+    };
+    return aside;
+}
+
+std::vector<CloudStore::Replaced> LocalGamesService::TakeOwnReplaced(const std::string& name) {
+    std::vector<CloudStore::Replaced> kept;
+    std::string error;
+    if (!store_ || !store_->ReplacedVersions(name, false, kept, error)) {
+        if (!error.empty())
+            std::cerr << "combwright: replaced versions of " << name << " cannot be read: " << error
+                      << "\n";
+        return {};
+    }
+    std::vector<CloudStore::Replaced> own;
+    std::vector<int64_t> ids;
+    for (CloudStore::Replaced& r : kept) {
+        if (r.device != device_ || r.told)
+            continue;
+        ids.push_back(r.id);
+        own.push_back(std::move(r));
+    }
+    // Told once: should the mark fail, the player hears of it again rather than never.
+    if (!ids.empty() && !store_->MarkTold(name, ids, error))
+        std::cerr << "combwright: replaced versions of " << name
+                  << " cannot be marked told: " << error << "\n";
+    return own;
 }
 
 void LocalGamesService::OpenWithManualConflictResolution(std::string name,
@@ -240,6 +285,13 @@ void LocalGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallba
             status = SavedGameRequestStatus::BadInputError;
         } else {
             data = it->second.data;
+            // The game takes this version: what this device lost to another is now told.
+            lineage_[name] = it->second.version;
+            if (onOwnReplaced) {
+                const std::vector<CloudStore::Replaced> own = TakeOwnReplaced(name);
+                if (!own.empty())
+                    onOwnReplaced(own);
+            }
         }
         Answer(status);
         if (completed)
@@ -265,14 +317,24 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
                 update.changeDescription ? update.description : it->second.metadata;
             CloudStore::CommitOutcome outcome{};
             std::string error;
+            int64_t stored = 0;
+            // A game whose progress does not come from the version it commits on overwrites
+            // another device's progress: that version is kept, not dropped.
+            const auto from = lineage_.find(game.Filename);
+            const bool blind = from == lineage_.end() || from->second != game.Version;
+            // Stored, it replaces the version it was opened at, whose data is at hand.
+            const bool another = it->second.device != device_;
+            const CloudStore::SetAside aside =
+                Aside({blind && another ? &it->second.data : nullptr});
             if (!store_->Commit(game.Filename, data, description, device_, game.Version, outcome,
-                                error)) {
+                                error, &stored, blind ? &aside : nullptr)) {
                 std::cerr << "combwright: cloud commit of " << game.Filename << " failed: " << error
                           << "\n";
                 status = SavedGameRequestStatus::InternalError;
             } else if (outcome == CloudStore::CommitOutcome::Stored) {
                 // A commit that raced another device's waits as a conflict for the next open.
-                it->second = {game.Version + 1, data, description, device_};
+                it->second = {stored, data, description, device_};
+                lineage_[game.Filename] = stored;
                 meta = Describe(game.Filename, it->second, true);
             }
         }
@@ -294,6 +356,7 @@ void LocalGamesService::Delete(const SavedGameMetadata& game,
             status = SavedGameRequestStatus::InternalError;
         } else {
             opened_.erase(name);
+            lineage_.erase(name);
         }
         Answer(status);
         if (completed)
@@ -327,6 +390,16 @@ std::vector<CloudStore::ScoreEntry> LocalGamesService::TopScores(std::string_vie
     if (!store_->TopScores(leaderboardId, limit, entries, error))
         entries.clear();
     return entries;
+}
+
+std::vector<CloudStore::Replaced> LocalGamesService::ReplacedVersions(std::string_view name) {
+    std::vector<CloudStore::Replaced> kept;
+    if (Refusal())
+        return kept;
+    std::string error;
+    if (!store_->ReplacedVersions(name, false, kept, error))
+        kept.clear();
+    return kept;
 }
 
 void LocalGamesService::ShowLeaderboardUI(std::string leaderboardId) {

@@ -31,6 +31,14 @@ public:
     Failures failures;
     // The player every device of this cloud folder signs in as.
     std::string player = "Beekeeper";
+    // What the game counts in a saved game's data, kept beside a version another device's
+    // replaced (unset: 0s).
+    std::function<CloudStore::Summary(std::string_view data)> summarize;
+    // Told after every open, with its answer.
+    std::function<void(SavedGameRequestStatus status)> onOpened;
+    // Told when the game reads a saved game (its progress becomes the cloud's) of this device's
+    // replaced versions not told yet; they are marked told as they are handed over.
+    std::function<void(const std::vector<CloudStore::Replaced>& ownReplaced)> onOwnReplaced;
 
     // Where the database lives, and which device this is.
     void Configure(std::string cloudDir, std::string device);
@@ -68,6 +76,9 @@ public:
     // service cannot be reached.
     [[nodiscard]] std::vector<CloudStore::ScoreEntry> TopScores(std::string_view leaderboardId,
                                                                 int limit);
+    // The kept replaced versions of a saved game, oldest first, without their data; empty when
+    // the service cannot be reached.
+    [[nodiscard]] std::vector<CloudStore::Replaced> ReplacedVersions(std::string_view name);
     // The database, opened on first use; null (with the reason in StoreProblem) when it cannot
     // be opened.
     CloudStore* Store();
@@ -88,6 +99,12 @@ private:
     [[nodiscard]] std::optional<SavedGameRequestStatus> Refusal();
     void Open(const std::string& name, const ConflictCallback* onConflict,
               ConflictResolutionStrategy strategy, const OpenCallback& completed);
+    // This device's replaced versions of `name` not told yet, marked told.
+    std::vector<CloudStore::Replaced> TakeOwnReplaced(const std::string& name);
+    // When and how a version another device's replaces is kept. What the `known` texts hold is
+    // counted here, before the store takes its write lock, so that the other game's writes do
+    // not wait on it; they must outlive the answer.
+    [[nodiscard]] CloudStore::SetAside Aside(std::vector<const std::string*> known) const;
 
     std::string cloudDir_;
     std::string device_ = "device";
@@ -103,6 +120,9 @@ private:
     std::vector<Pending> running_;
     // The version each saved game was last opened at.
     std::map<std::string, CloudStore::Version, std::less<>> opened_;
+    // The version the game's progress comes from, per saved game: the one it read, or its own
+    // last commit. A commit on any other version overwrites progress the game never had.
+    std::map<std::string, int64_t, std::less<>> lineage_;
 };
 
 }  // namespace game

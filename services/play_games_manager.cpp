@@ -59,6 +59,15 @@ void PlayGamesManager::Awake() {
     local_->SetName("LocalGamesService");
     local_->SetParent(this);
     platform_ = local_;
+    local_->summarize = Summarize;
+    local_->onOpened = [](SavedGameRequestStatus status) {
+        if (PlayGamesManager* self = Instance())
+            self->Opened(status);
+    };
+    local_->onOwnReplaced = [](const std::vector<CloudStore::Replaced>& own) {
+        if (PlayGamesManager* self = Instance())
+            self->Announce(ReplacedNotice(own));
+    };
     Keep(GetEngine().DumpRequested.Subscribe(
         [this](nlohmann::ordered_json& j) { j["services"] = Describe(); }));
 }
@@ -78,7 +87,73 @@ nlohmann::ordered_json PlayGamesManager::Describe() const {
              local_->TopScores(GPGSIds::leaderboard_honey_harvested, 5))
             top.push_back({{"player", e.player}, {"score", e.score}});
     j["leaderboard"] = top;
+    auto replaced = nlohmann::ordered_json::array();
+    if (local)
+        for (const CloudStore::Replaced& r : local_->ReplacedVersions(CloudSaveName))
+            replaced.push_back({{"device", r.device},
+                                {"time", r.time},
+                                {"hives", r.summary.hives},
+                                {"honeyHarvested", r.summary.honeyHarvested}});
+    j["replaced"] = replaced;
     return j;
+}
+
+CloudStore::Summary PlayGamesManager::Summarize(std::string_view text) {
+    try {
+        if (const std::optional<game::SaveData> save = FromJsonText<game::SaveData>(text))
+            return {static_cast<int64_t>(save->CurrentRunData.PruchasedHives.size()),
+                    save->PlayerData.TotalHoneyHarvested};
+    } catch (const SaveDataError&) {
+    }
+    return {};
+}
+
+std::string PlayGamesManager::ReplacedNotice(const std::vector<CloudStore::Replaced>& replaced) {
+    if (replaced.empty())
+        return "";
+    std::string kept;
+    for (const CloudStore::Replaced& r : replaced) {
+        if (!kept.empty())
+            kept += "; ";
+        kept += fmt::format("{} {}, {} honey harvested", r.summary.hives,
+                            r.summary.hives == 1 ? "hive" : "hives", r.summary.honeyHarvested);
+    }
+    const std::string times =
+        replaced.size() == 1 ? std::string() : fmt::format(" {} times", replaced.size());
+    return fmt::format(
+        "Your progress on this device was replaced by another device's{}: {} were kept aside.",
+        times, kept);
+}
+
+std::string PlayGamesManager::TakeMainMenuNotice() {
+    menuNoticeTaken_ = true;
+    std::string text;
+    // Only while this device keeps the progress: a data folder that cannot be written is told
+    // on its own.
+    if (unreachableAtStart_ && GameLoader::SaveProblem().empty())
+        text = "The cloud could not be reached; your progress is kept on this device.";
+    if (!menuNotice_.empty())
+        text += (text.empty() ? "" : "\n") + menuNotice_;
+    menuNotice_.clear();
+    return text;
+}
+
+void PlayGamesManager::Announce(const std::string& text) {
+    if (text.empty())
+        return;
+    if (menuNoticeTaken_) {
+        Tell(text);
+        return;
+    }
+    menuNotice_ += (menuNotice_.empty() ? "" : "\n") + text;
+}
+
+void PlayGamesManager::Opened(SavedGameRequestStatus status) {
+    // Not signed in is the player's choice; anything else that stops an open before the main
+    // menu shows is a cloud out of reach.
+    if (!menuNoticeTaken_ && status != SavedGameRequestStatus::Success &&
+        status != SavedGameRequestStatus::AuthenticationError)
+        unreachableAtStart_ = true;
 }
 
 void PlayGamesManager::OnDestroy() {
@@ -110,7 +185,13 @@ void PlayGamesManager::Start() {
             folder = GameLoader::Store()->Directory() + "/cloud";
         local_->Configure(folder, DeviceName());
     }
-    SignIn(nullptr);
+    SignIn([] {
+        // With automatic sign-in on, a sign-in that fails is a cloud out of reach.
+        PlayGamesManager* self = Instance();
+        const std::optional<AppSettings>& settings = GameLoader::AppSettings();
+        if (self && !self->menuNoticeTaken_ && !SignedIn() && settings && settings->AutoLogin)
+            self->unreachableAtStart_ = true;
+    });
 }
 
 void PlayGamesManager::SignIn(std::function<void()> action) {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "record/online_services.h"
+#include "services/cloud_store.h"
 #include "services/games_platform.h"
 
 namespace game {
@@ -74,17 +76,35 @@ public:
     void FinishPending() override;
 
     // The automation's view: signed in or not, the service's last answer, whether a rewarded
-    // advert is ready, and the leaderboard's best entries.
+    // advert is ready, the leaderboard's best entries and the replaced versions kept.
     [[nodiscard]] nlohmann::ordered_json Describe() const;
+
+    // What the cloud has to tell the player once the main menu first shows ("" for nothing):
+    // that it could not be reached at start, or that another device's progress replaced this
+    // one's. Taken once; what comes later is shown at once.
+    [[nodiscard]] std::string TakeMainMenuNotice();
+    // The player's words for replaced versions of this device's progress ("" for none).
+    [[nodiscard]] static std::string ReplacedNotice(
+        const std::vector<CloudStore::Replaced>& replaced);
+    // What a saved game's text holds in the player's terms; a text that is not a save game
+    // counts 0s.
+    [[nodiscard]] static CloudStore::Summary Summarize(std::string_view text);
 
 private:
     void FallBackToLocal();
     // Takes a cloud text as the save game; false when it is not one (then kept aside).
     bool TakeCloudText(const std::string& text);
     std::string DeviceName();
+    // An open answered: notes a cloud out of reach before the main menu shows.
+    void Opened(SavedGameRequestStatus status);
+    // Shows `text` now, or keeps it for the main menu while that has not shown yet.
+    void Announce(const std::string& text);
 
     GamesPlatform* platform_ = nullptr;
     LocalGamesService* local_ = nullptr;
+    bool menuNoticeTaken_ = false;
+    bool unreachableAtStart_ = false;
+    std::string menuNotice_;
 };
 
 }  // namespace game

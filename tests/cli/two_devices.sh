@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two data folders sharing one cloud folder are two devices of one player. Progress made on one
-# appears on the other at its next start. Then both play at once, each storing its save game
+# appears on the other at its next start; progress that one device's store replaces on the other
+# is kept and told there. Then both play at once, each storing its save game
 # through the cloud again and again: no database error, no crash, and what the cloud holds at the
 # end is one of the two devices' save games, with no conflict left unsettled.
 set -eu
@@ -47,6 +48,20 @@ play B "$out/b1.script"
 test "$(value "$out/B-first.json" CurrentHoney)" = 300
 test "$(value "$out/B-first.json" TotalHoneyHarvested)" = 500
 echo "device B started with device A's game: 300 honey, 500 harvested"
+
+# Device B, logged out at its start, plays on from its own copy; once signed in, its store goes
+# over device A's game. A's game is kept, and A, loading B's game at its next start, says so.
+save "$out/B" 7 1
+printf '{"Volume": 0, "AutoLogin": false}' >"$out/B/CombwrightAppData.txt"
+sed "s|DUMP|$out/B-own.json|" "$out/honey.script" >"$out/b2.script"
+play B "$out/b2.script"
+sed "s|DUMP|$out/A-told.json|" "$out/look.script" >"$out/a3.script"
+play A "$out/a3.script"
+test "$(value "$out/A-told.json" TotalHoneyHarvested)" = 7
+grep -q "Your progress on this device was replaced by another device's: 0 hives, 500 honey harvested were kept aside." "$out/A-told.json"
+test "$(value "$out/A-told.json" honeyHarvested)" = 500
+echo "device A, its game replaced by device B's, was told so; its game of 500 harvested was kept"
+rm "$out/B/CombwrightAppData.txt"
 
 # Both at once, each storing forty times as fast as it can.
 for d in A B; do

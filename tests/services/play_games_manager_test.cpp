@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -23,15 +27,21 @@
 #include "services/local_games_service.h"
 #include "tests/support/fresh_run.h"
 #include "tests/support/test_dir.h"
+#include "ui/dialogs.h"
 #include "ui/tips.h"
 
 namespace game {
 namespace {
 
-SaveData WithHoney(int harvested, int honey = 0) {
+SaveData WithHoney(int harvested, int honey = 0, int hives = 0) {
     SaveData save = SaveData::Default();
     save.PlayerData.TotalHoneyHarvested = harvested;
     save.CurrentRunData.CurrentHoney = honey;
+    for (int i = 0; i < hives; ++i) {
+        HiveData hive;
+        hive.Name = "Hive " + std::to_string(i + 1);
+        save.CurrentRunData.PruchasedHives.push_back(hive);
+    }
     return save;
 }
 
@@ -51,6 +61,7 @@ protected:
         RegisterScenes(engine, {});
     }
     void TearDown() override {
+        cloud_.reset();
         testing_support::ResetRun();
         std::filesystem::remove_all(dir_);
     }
@@ -101,6 +112,30 @@ protected:
         ASSERT_TRUE(store_->SetString(GameLoader::SaveFileKey, ToJsonText(save)));
     }
     std::string LocalText() { return store_->GetString(GameLoader::SaveFileKey).value_or(""); }
+    // A commit of another device straight to the cloud, on `base`.
+    CloudStore::CommitOutcome CommitAs(const char* device, const SaveData& save, int64_t base) {
+        CloudStore::CommitOutcome outcome{};
+        std::string error;
+        EXPECT_TRUE(Cloud().Commit(PlayGamesManager::CloudSaveName, ToJsonText(save), "", device,
+                                   base, outcome, error))
+            << error;
+        return outcome;
+    }
+    std::vector<CloudStore::Replaced> Replaced() {
+        std::vector<CloudStore::Replaced> kept;
+        std::string error;
+        EXPECT_TRUE(Cloud().ReplacedVersions(PlayGamesManager::CloudSaveName, false, kept, error))
+            << error;
+        return kept;
+    }
+    // The hint showing on the main menu, or "" when none shows.
+    std::string Hint() {
+        const UIMessageScript* messages =
+            Common::Instance() ? Common::Instance()->MessageCanvas : nullptr;
+        return messages && messages->IsShown() ? messages->messageText->text : std::string();
+    }
+    // Runs the start until the main menu has opened and told what it has to tell.
+    void ToMainMenu() { engine.RunFrames(200); }
     int Harvested() { return GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested; }
 
     std::filesystem::path dir_;
@@ -224,6 +259,194 @@ TEST_F(CloudSaveTest, NotSignedInAStoreIsLocalAndNoScoreIsReported) {
     EXPECT_EQ(GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvestedReported, 0);
 }
 
+// A cloud that another program holds, or one off the network, is not waited on: the game starts
+// from this device's copy within about a second and says so on the main menu, once. A player who
+// logged out hears nothing of it.
+TEST_F(CloudSaveTest, ACloudOutOfReachAtStartIsNotWaitedOnAndIsToldOnce) {
+    struct Case {
+        const char* name;
+        bool held;  // another connection holds the database's write lock meanwhile
+        LocalGamesService::Failures failures;
+        bool autoLogin;
+        bool told;
+    };
+    const Case cases[] = {
+        {"held by another program", true, {}, true, true},
+        {"off the network", false, {.unreachable = true}, true, true},
+        {"logged out, off the network", false, {.unreachable = true}, false, false},
+    };
+    constexpr const char* kNotice =
+        "The cloud could not be reached; your progress is kept on this device.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PutLocal(WithHoney(42));
+        if (!c.autoLogin) {
+            ASSERT_TRUE(
+                store_->SetString(GameLoader::AppSettingsFileKey, R"({"AutoLogin": false})"));
+        }
+        PutInCloud(ToJsonText(WithHoney(900)));  // what a reachable cloud would have given
+        cloud_.reset();
+        sqlite3* holder = nullptr;
+        if (c.held) {
+            ASSERT_EQ(sqlite3_open((dir_ / "cloud" / CloudStore::kFileName).c_str(), &holder),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        Boot(c.failures);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(Harvested(), 42);
+        EXPECT_NE(Log().find("Fallback to local"), std::string::npos) << Log();
+        ToMainMenu();
+        EXPECT_EQ(Hint(), c.told ? kNotice : "");
+
+        // Told once: the next stores, local now, say nothing more.
+        Common::Instance()->MessageCanvas->CloseHintCanvas();
+        GameLoader::Save();
+        engine.RunFrames(3);
+        EXPECT_EQ(Hint(), "");
+        EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+        sqlite3_close(holder);
+    }
+}
+
+// When two devices' versions meet, the one the rule does not choose is kept, and the device whose
+// progress it was says so on the main menu, once, whether another device settled the conflict
+// before this start or this start's own open settles it.
+TEST_F(CloudSaveTest, ProgressAnotherDeviceReplacedIsKeptAndToldOnceOnTheMainMenu) {
+    struct Case {
+        const char* name;
+        bool settledBefore;  // the tablet settled the conflict, else this start's open does
+        int tabletHarvested;
+        int loaded;              // the honey harvested of the game that is loaded
+        const char* lostDevice;  // whose version was kept aside
+        int lostHives, lostHarvested;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"settled by the other device", true, 300, 300, "phone", 2, 100,
+         "Your progress on this device was replaced by another device's: 2 hives, 100 honey "
+         "harvested were kept aside."},
+        {"settled at this start", false, 300, 300, "phone", 2, 100,
+         "Your progress on this device was replaced by another device's: 2 hives, 100 honey "
+         "harvested were kept aside."},
+        {"the other device's progress lost", false, 50, 100, "tablet", 1, 50, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(store_->SetString(PlayGamesManager::DeviceKey, "phone"));
+        // This device's version in the cloud, and the tablet's that came in late on it.
+        ASSERT_EQ(CommitAs("phone", WithHoney(100, 0, 2), 0), CloudStore::CommitOutcome::Stored);
+        ASSERT_EQ(CommitAs("tablet", WithHoney(c.tabletHarvested, 0, 1), 0),
+                  CloudStore::CommitOutcome::KeptAsConflict);
+        if (c.settledBefore) {
+            CloudStore::Version v;
+            std::optional<CloudStore::Conflict> conflict;
+            std::string error;
+            ASSERT_TRUE(Cloud().Read(PlayGamesManager::CloudSaveName, v, conflict, error));
+            ASSERT_TRUE(conflict);
+            ASSERT_TRUE(Cloud().Resolve(PlayGamesManager::CloudSaveName, conflict->id, true,
+                                        {"2026-12-21T08:00:00Z", PlayGamesManager::Summarize}, v,
+                                        error))
+                << error;
+        }
+        Boot();
+        EXPECT_EQ(Harvested(), c.loaded);
+        ToMainMenu();
+        EXPECT_EQ(Hint(), c.hint);
+
+        const nlohmann::ordered_json replaced =
+            PlayGamesManager::Instance()->Describe()["replaced"];
+        ASSERT_EQ(replaced.size(), 1u) << replaced.dump();
+        EXPECT_EQ(replaced[0]["device"], c.lostDevice);
+        EXPECT_EQ(replaced[0]["hives"], c.lostHives);
+        EXPECT_EQ(replaced[0]["honeyHarvested"], c.lostHarvested);
+        // When it was set aside: the other device's time, or this start's clock.
+        const std::string time = replaced[0]["time"];
+        EXPECT_EQ(c.settledBefore ? time : time.substr(0, 17),
+                  c.settledBefore ? "2026-12-21T08:00:00Z" : "2026-12-22T10:00:");
+        ASSERT_EQ(Replaced().size(), 1u);
+        EXPECT_EQ(Replaced()[0].told, *c.hint != '\0');
+
+        // Once: the stores that follow tell nothing more, and keep nothing more.
+        Common::Instance()->MessageCanvas->CloseHintCanvas();
+        for (int i = 0; i < 2; ++i) {
+            GameLoader::Save();
+            engine.RunFrames(3);
+        }
+        EXPECT_EQ(Hint(), "");
+        EXPECT_EQ(Replaced().size(), 1u);
+    }
+}
+
+// The phone plays on while the tablet stores: the phone's late commit loses to the tablet's at
+// its next store, but the phone then stores its own progress over the tablet's. What is lost is
+// the tablet's, kept and told to the tablet at its next start; the phone hears nothing.
+TEST_F(CloudSaveTest, ADevicePlayingOnOverAnotherDevicesStoreKeepsThatStoreForIt) {
+    ASSERT_TRUE(store_->SetString(PlayGamesManager::DeviceKey, "phone"));
+    ASSERT_EQ(CommitAs("phone", WithHoney(100, 0, 1), 0), CloudStore::CommitOutcome::Stored);
+    Boot();
+    ToMainMenu();
+    ASSERT_EQ(Hint(), "");
+    GameLoader::Save();
+    engine.Frame();  // the phone's open answered at version 1
+    ASSERT_EQ(CommitAs("tablet", WithHoney(500, 0, 3), 1), CloudStore::CommitOutcome::Stored);
+    engine.RunFrames(2);  // the phone's commit came in late
+    GameLoader::Save();   // its open keeps the tablet's (500 > 100), its commit the phone's
+    engine.RunFrames(3);
+    EXPECT_EQ(Hint(), "") << "the phone's progress is still what the cloud holds";
+    EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 100);
+    EXPECT_EQ(CloudGame().device, "phone");
+
+    const std::vector<CloudStore::Replaced> kept = Replaced();
+    std::vector<std::pair<std::string, bool>> whose;
+    for (const CloudStore::Replaced& r : kept)
+        whose.emplace_back(r.device, r.told);
+    // The phone's late commit, set aside by the rule and carried on by its store; the tablet's
+    // version, overwritten by that store and not yet told.
+    const std::vector<std::pair<std::string, bool>> expected = {{"phone", true}, {"tablet", false}};
+    EXPECT_EQ(whose, expected);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].summary.hives, 3);
+    EXPECT_EQ(kept[1].summary.honeyHarvested, 500);
+    EXPECT_EQ(kept[1].replacedBy, "phone");
+}
+
+// A cloud version at the largest number keeps taking the game's stores: each waits as a
+// conflict and the next open settles it, so the cloud never wraps round or stalls.
+TEST_F(CloudSaveTest, ACloudVersionAtTheLargestNumberKeepsTakingTheStores) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    PutInCloud(ToJsonText(WithHoney(10)));
+    cloud_.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "cloud" / CloudStore::kFileName).c_str(), &db), SQLITE_OK);
+        const std::string set = "UPDATE saved_games SET version = " + std::to_string(kMax);
+        EXPECT_EQ(sqlite3_exec(db, set.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Boot();
+    ASSERT_EQ(Harvested(), 10);
+    for (int harvested : {20, 30}) {
+        GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = harvested;
+        GameLoader::Save();
+        engine.RunFrames(3);
+        EXPECT_EQ(Local()->LastStatus(), "Success");
+        EXPECT_EQ(CloudGame().version, kMax);
+    }
+    // The store of 20 was settled by the open of the store of 30, which waits for the next.
+    EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 20);
+    GameLoader::Save();
+    engine.RunFrames(3);
+    EXPECT_EQ(CloudGame().version, kMax);
+    EXPECT_EQ(CloudGame().data, GameLoader::GetGameDataAsString());
+}
+
 TEST(ConflictRuleTest, MoreHoneyHarvestedWinsAndATieGoesToTheLateCopy) {
     struct Recorder final : ConflictResolver {
         void ChooseMetadata(const SavedGameMetadata& m) override { tookUnmerged = m.Unmerged; }
@@ -298,8 +521,8 @@ TEST_F(CloudSaveTest, AConflictAnotherDeviceSettledMeanwhileIsNotAnError) {
             std::string e;
             ASSERT_TRUE(Cloud().Read(PlayGamesManager::CloudSaveName, current, conflict, e));
             ASSERT_TRUE(conflict);
-            ASSERT_TRUE(
-                Cloud().Resolve(PlayGamesManager::CloudSaveName, conflict->id, true, current, e));
+            ASSERT_TRUE(Cloud().Resolve(PlayGamesManager::CloudSaveName, conflict->id, true, {},
+                                        current, e));
             resolver.ChooseMetadata(original);
         },
         [&](SavedGameRequestStatus s, const SavedGameMetadata& m) {
