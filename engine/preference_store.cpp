@@ -466,6 +466,18 @@ std::vector<std::string> PreferenceStore::KeptAside(std::string_view key) const 
     return paths;
 }
 
+std::string PreferenceStore::FindKeptAside(std::string_view key, std::string_view text) const {
+    for (const std::string& path : KeptAside(key)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<uint64_t>(st.st_size) != text.size())
+            continue;
+        if (const std::optional<std::string> kept = ReadWholeFile(path); kept && *kept == text)
+            return path;
+    }
+    return "";
+}
+
 bool CreateDirectories(const std::string& directory, std::string* reason) {
     const int err = MakeDirectories(directory);
     if (err != 0 && reason)

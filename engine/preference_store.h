@@ -56,6 +56,9 @@ public:
     void RemoveStaleTemporaries(std::string_view key);
     // Paths of the texts kept aside for `key`, oldest first.
     [[nodiscard]] std::vector<std::string> KeptAside(std::string_view key) const;
+    // The path of a text kept aside for `key` whose bytes are `text` (the oldest), or "" when
+    // there is none: a text that comes back need not be kept twice.
+    [[nodiscard]] std::string FindKeptAside(std::string_view key, std::string_view text) const;
 
     // The file name used for `key` ("CombwrightSaveData" stays as it is; other bytes are
     // escaped, so "../x" cannot leave the directory).

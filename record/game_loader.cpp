@@ -1,6 +1,8 @@
 #include "record/game_loader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "record/online_services.h"
@@ -64,6 +66,19 @@ struct Copy {
     std::optional<T> record;
 };
 
+// The record of a stored text; nullopt when there is nothing to read, which for the save game
+// is a text of no bytes only: any other text that is not a save game is unreadable, and kept.
+template <class T>
+std::optional<T> ReadStored(const std::string& text) {
+    if constexpr (std::is_same_v<T, SaveData>) {
+        if (text.empty())
+            return std::nullopt;
+        return GameLoader::SaveGameFromString(text);
+    } else {
+        return FromJsonText<T>(text);
+    }
+}
+
 template <class T>
 Copy<T> ReadCopy(std::string_view key, const Stored& stored, bool backup) {
     Copy<T> copy;
@@ -71,7 +86,7 @@ Copy<T> ReadCopy(std::string_view key, const Stored& stored, bool backup) {
         return copy;
     if (stored.state == Stored::State::Text) {
         try {
-            copy.record = FromJsonText<T>(stored.text);
+            copy.record = ReadStored<T>(stored.text);
             copy.kind = copy.record ? Copy<T>::Kind::Record : Copy<T>::Kind::Empty;
             return copy;
         } catch (const SaveDataError&) {
@@ -158,6 +173,19 @@ SaveData GameLoader::SaveDataFromString(std::string_view text) {
     return save ? std::move(*save) : SaveData::Default();
 }
 
+SaveData GameLoader::SaveGameFromString(std::string_view text) {
+    const json_io::Kind& kind = json_io::KindOf<SaveData>();
+    SaveData save;
+    uint64_t filled = 0;
+    if (!json_io::ReadText(text, &save, kind, &filled))
+        throw SaveDataError("not a save game: the text is empty or null");
+    for (const char* record : {"PlayerData", "CurrentRunData"}) {
+        if (!(filled & json_io::FilledBit(kind, record)))
+            throw SaveDataError(fmt::format("not a save game: {} is missing or empty", record));
+    }
+    return save;
+}
+
 bool GameLoader::SaveDataExists() {
     engine::PreferenceStore* store = Records().Store;
     return store && store->HasKey(SaveFileKey);
@@ -197,7 +225,7 @@ SaveData GameLoader::LoadLocal() {
         tell("");
         return *GameSaveData();
     }
-    // Missing, empty or unreadable: the previous version decides.
+    // Missing, empty (no bytes) or unreadable: the previous version decides.
     Copy<SaveData> backup = ReadCopy<SaveData>(SaveFileKey, store->ReadBackup(SaveFileKey), true);
     const bool fromBackup = backup.kind == Kind::Record;
     const bool newInstallation =
@@ -206,7 +234,7 @@ SaveData GameLoader::LoadLocal() {
         current.kind == Kind::Empty && !fromBackup && backup.kind != Kind::Unreadable;
     GameSaveData() = std::make_unique<SaveData>(fromBackup ? std::move(*backup.record) : NewGame());
     if (quietNewGame) {
-        // An empty text holds nothing to lose, and nothing older is there.
+        // No bytes: nothing to lose, and nothing older is there.
         tell("");
         return *GameSaveData();
     }

@@ -3,7 +3,8 @@
 // reaches them from everywhere.
 //
 // A stored text that cannot be read (not JSON, a value of the wrong type, nested too deep, too
-// long) is never lost: it is kept aside in the store under a name no later copy reuses, the
+// long; for the save game also a text that is not a save game, see SaveGameFromString) is never
+// lost: it is kept aside in the store under a name no later copy reuses, the
 // store's previous version is tried, and only then a new game (or new settings) starts.
 // LoadProblem/SettingsProblem then say so, for the player. An unreadable previous version is
 // kept aside too. Until every unreadable copy of a key is safe, nothing is written under that
@@ -54,14 +55,21 @@ public:
     // The pretty-printed JSON of GameSaveData; "" when there is none.
     [[nodiscard]] static std::string GetGameDataAsString();
     // Throws SaveDataError when `text` is not JSON or holds a value of the wrong type; an empty
-    // or null text gives a new game.
+    // or null text gives a new game. Reads any part of a record: stored copies are read with
+    // SaveGameFromString.
     [[nodiscard]] static SaveData SaveDataFromString(std::string_view text);
+    // A stored copy of the save game (local, previous version or cloud). Throws SaveDataError
+    // where SaveDataFromString does, and also when the text is not a save game: blank, null, or
+    // without a non-empty object under PlayerData and under CurrentRunData. The game never
+    // stores such a text, and taking it would put a new game over the player's.
+    [[nodiscard]] static SaveData SaveGameFromString(std::string_view text);
     [[nodiscard]] static bool SaveDataExists();
-    // A new installation gets a new game, stored and read back. A stored text that is missing,
-    // empty or null while the previous version can be read gives that version (stored, and
-    // LoadProblem says so); without one, a new game (not stored, when the text is empty or
-    // null: the caller assigns it). An unreadable one is kept aside, then the previous version
-    // or else a new game (stored) is used, and LoadProblem says which. A data folder that
+    // A new installation gets a new game, stored and read back. A stored text that is missing
+    // or empty (no bytes) while the previous version can be read gives that version (stored,
+    // and LoadProblem says so); without one, a new game (not stored, when the text is empty:
+    // the caller assigns it). An unreadable one (one that is not a save game included) is kept
+    // aside, then the previous version or else a new game (stored) is used, and LoadProblem
+    // says which. A data folder that
     // cannot be written is told in LoadProblem and SaveProblem.
     static SaveData LoadLocal();
     // Removes both keys, then stores a new game as GameSaveData.

@@ -403,6 +403,9 @@ public:
         if (skip_ > 0 || failed_)
             return true;
         Frame& frame = frames_[static_cast<size_t>(top_)];
+        // A key inside the object a root field holds: that record was stored with something in it.
+        if (top_ == 1 && rootField_ >= 0)
+            filled_ |= uint64_t{1} << rootField_;
         // Stored fields come in order: the one after the last is tried first.
         const std::vector<Field>& fields = frame.kind->fields;
         const size_t n = fields.size();
@@ -440,6 +443,7 @@ public:
     [[nodiscard]] bool IsNull() const { return isNull_; }
     [[nodiscard]] const std::string& ParseError() const { return parseError_; }
     [[nodiscard]] bool Failed() const { return failed_; }
+    [[nodiscard]] uint64_t Filled() const { return filled_; }
 
 private:
     struct Slot {
@@ -464,6 +468,8 @@ private:
         }
         Frame& frame = frames_[static_cast<size_t>(top_)];
         if (frame.kind->tag == Kind::Tag::Record) {
+            if (top_ == 0)
+                StartRootField(frame);
             if (!frame.field)
                 return false;
             slot = {static_cast<char*>(frame.at) + frame.field->offset, frame.field->kind};
@@ -471,6 +477,18 @@ private:
         }
         slot = {frame.kind->append(frame.at), frame.kind->element};
         return true;
+    }
+
+    // A value of a root field starts: a repeated key counts from its last value on.
+    void StartRootField(const Frame& root) {
+        rootField_ = -1;
+        if (!root.field)
+            return;
+        const auto at = root.field - root.kind->fields.data();
+        if (at < 64) {
+            rootField_ = static_cast<int>(at);
+            filled_ &= ~(uint64_t{1} << at);
+        }
     }
 
     bool Open(Kind::Tag tag) {
@@ -512,12 +530,37 @@ private:
     bool failed_ = false;
     bool tooDeep_ = false;
     bool isNull_ = false;
+    int rootField_ = -1;  // the root's field whose value is being read, -1 when none
+    uint64_t filled_ = 0;
     std::string parseError_;
 };
 
+// ReadText's `filled` for a document that was read field by field.
+uint64_t FilledOf(const Json& j, const Kind& kind) {
+    uint64_t filled = 0;
+    if (!j.is_object())
+        return filled;
+    const Json::object_t& object = j.get_ref<const Json::object_t&>();
+    for (size_t k = 0; k < kind.fields.size() && k < 64; ++k) {
+        const auto member = object.find(std::string(kind.fields[k].key));
+        if (member != object.end() && member->second.is_object() && !member->second.empty())
+            filled |= uint64_t{1} << k;
+    }
+    return filled;
+}
+
 }  // namespace
 
-bool ReadText(std::string_view text, void* root, const Kind& kind) {
+uint64_t FilledBit(const Kind& kind, std::string_view key) {
+    for (size_t k = 0; k < kind.fields.size() && k < 64; ++k)
+        if (kind.fields[k].key == key)
+            return uint64_t{1} << k;
+    return 0;
+}
+
+bool ReadText(std::string_view text, void* root, const Kind& kind, uint64_t* filled) {
+    if (filled)
+        *filled = 0;
     if (text.size() > kMaxTextBytes) {
         throw SaveDataError(fmt::format("not read: {} bytes, more than the {} MiB limit",
                                         text.size(), kMaxTextBytes >> 20));
@@ -528,14 +571,20 @@ bool ReadText(std::string_view text, void* root, const Kind& kind) {
     const bool parsed = Json::sax_parse(text, &reader);
     if (reader.TooDeep())
         ThrowTooDeep();
-    if (parsed && !reader.Failed())
+    if (parsed && !reader.Failed()) {
+        if (filled)
+            *filled = reader.Filled();
         return !reader.IsNull();
+    }
     // A text that is too deep anywhere is told as such first, even where the parser stopped
     // before it got there.
     CheckNesting(text);
     if (!reader.ParseError().empty())
         throw SaveDataError(reader.ParseError());
-    ReadDocument(Json::parse(text), root, kind, nullptr);
+    const Json document = Json::parse(text);
+    ReadDocument(document, root, kind, nullptr);
+    if (filled)
+        *filled = FilledOf(document, kind);
     return true;
 }
 

@@ -211,8 +211,13 @@ inline constexpr size_t kMaxTextBytes = size_t{64} << 20;
 
 // Reads `text` into `root`, a value of `kind`; false when the text is empty (or blank) or JSON
 // null. Throws SaveDataError when it is not valid JSON, nests deeper than kMaxDepth, is longer
-// than kMaxTextBytes or holds a value of the wrong type.
-bool ReadText(std::string_view text, void* root, const Kind& kind);
+// than kMaxTextBytes or holds a value of the wrong type. With `filled`, bit k of it tells
+// whether the root record's field k (in Visit order, the first 64) held an object with at
+// least one key: reading alone cannot tell `{}` or an absent record from one that was stored.
+bool ReadText(std::string_view text, void* root, const Kind& kind, uint64_t* filled = nullptr);
+
+// The bit of ReadText's `filled` for the field `key` of a record kind; 0 when it has none.
+[[nodiscard]] uint64_t FilledBit(const Kind& kind, std::string_view key);
 
 }  // namespace json_io
 

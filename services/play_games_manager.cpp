@@ -26,12 +26,16 @@ void Tell(const std::string& message) {
         messages->ShowHint(message);
 }
 
-// Keeps an unreadable cloud text beside the save game; the kept file's name, or "".
+// Keeps an unreadable cloud text beside the save game; the kept file's name, or "". The cloud
+// keeps such a text until a store replaces it, so every start meets it again: a text already
+// kept is not kept twice, and the name is that of the first copy.
 std::string KeepAside(const std::string& text) {
     engine::PreferenceStore* store = GameLoader::Store();
     if (!store)
         return "";
-    const std::string path = store->KeepAside(PlayGamesManager::CloudCopyKey, text);
+    std::string path = store->FindKeptAside(PlayGamesManager::CloudCopyKey, text);
+    if (path.empty())
+        path = store->KeepAside(PlayGamesManager::CloudCopyKey, text);
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -39,8 +43,7 @@ std::string KeepAside(const std::string& text) {
 // The honey harvested of a cloud text, or nothing when it is not a save game.
 std::optional<int> HoneyHarvested(const std::string& text) {
     try {
-        const std::optional<SaveData> save = FromJsonText<SaveData>(text);
-        return save ? save->PlayerData.TotalHoneyHarvested : 0;
+        return GameLoader::SaveGameFromString(text).PlayerData.TotalHoneyHarvested;
     } catch (const SaveDataError&) {
         return std::nullopt;
     }
@@ -234,13 +237,17 @@ void PlayGamesManager::LoadCloudData() {
                 return;
             }
             Log("CloudDataFetched Success");
+            // A saved game never committed holds nothing; one committed empty holds a copy that
+            // is not a save game.
+            const bool committed = game.Version > 0;
             platform_->ReadBinaryData(
-                game, [this](SavedGameRequestStatus read, const std::string& data) {
-                    if (read != SavedGameRequestStatus::Success || data.empty()) {
+                game, [this, committed](SavedGameRequestStatus read, const std::string& data) {
+                    if (read != SavedGameRequestStatus::Success || (data.empty() && !committed)) {
                         FallBackToLocal();
                         return;
                     }
-                    Log("Load Cloud Data Success");
+                    if (!data.empty())
+                        Log("Load Cloud Data Success");
                     if (!TakeCloudText(data))
                         return;
                     Initialized() = true;
@@ -251,7 +258,7 @@ void PlayGamesManager::LoadCloudData() {
 bool PlayGamesManager::TakeCloudText(const std::string& text) {
     try {
         GameLoader::GameSaveData() =
-            std::make_unique<game::SaveData>(GameLoader::SaveDataFromString(text));
+            std::make_unique<game::SaveData>(GameLoader::SaveGameFromString(text));
         return true;
     } catch (const SaveDataError&) {
         // Not a save game: kept aside like an unreadable local one, and this device's copy used.
@@ -310,14 +317,17 @@ void PlayGamesManager::ResolveConflict(ConflictResolver& resolver,
     }
     const std::optional<int> a = HoneyHarvested(*originalData);
     const std::optional<int> b = HoneyHarvested(*unmergedData);
-    // A version that is not a save game loses to one that is, and is kept aside.
-    if (!a && b) {
+    // A version that is not a save game loses to one that is, and is kept aside; when neither
+    // is one, both are kept (the one that stands is met again, and not kept twice, at a load).
+    if (!a)
         KeepAside(*originalData);
+    if (!b)
+        KeepAside(*unmergedData);
+    if (!a && b) {
         resolver.ChooseMetadata(unmerged);
         return;
     }
     if (a && !b) {
-        KeepAside(*unmergedData);
         resolver.ChooseMetadata(original);
         return;
     }

@@ -22,7 +22,7 @@ dump mission.json
 SCRIPT
 for run in 1 2; do
     mkdir -p "$out/$run/data"
-    printf '%s' '{"CurrentRunData":{"SwarmCount":1,"SwarmMax":1},"FeatureProgress":{"ShowHives":true},"TutorialProgress":{"FirstHoneyHarvest":true}}' \
+    printf '%s' '{"PlayerData":{"HivesCount":1},"CurrentRunData":{"SwarmCount":1,"SwarmMax":1},"FeatureProgress":{"ShowHives":true},"TutorialProgress":{"FirstHoneyHarvest":true}}' \
         >"$out/$run/data/CombwrightSaveData.txt"
     (cd "$out/$run" && SDL_AUDIODRIVER=dummy "$bin" --headless --seed 11 --no-tips \
         --clock 2026-12-22T10:00:00Z --data-dir "$out/$run/data" --script "$out/play.script" \

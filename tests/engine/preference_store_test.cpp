@@ -242,6 +242,25 @@ TEST_F(PreferenceStoreTest, KeepAsideNeverOverwrites) {
     EXPECT_EQ(store.GetString(lookalike), "other");
 }
 
+TEST_F(PreferenceStoreTest, AKeptTextIsFoundByItsBytes) {
+    PreferenceStore store(root_.string());
+    const std::string zeroInside("kept\0one", 8);
+    const std::string p1 = store.KeepAside("save", zeroInside);
+    const std::string p2 = store.KeepAside("save", "");
+    const std::string p3 = store.KeepAside("save", zeroInside);
+    ASSERT_NE(p1, "");
+    ASSERT_NE(p2, "");
+    ASSERT_NE(p3, "");
+    ASSERT_NE(store.KeepAside("other", "elsewhere"), "");
+    EXPECT_EQ(store.FindKeptAside("save", zeroInside), p1) << "the oldest";
+    EXPECT_EQ(store.FindKeptAside("save", ""), p2);
+    EXPECT_EQ(store.FindKeptAside("save", "kept"), "") << "a part is not the text";
+    EXPECT_EQ(store.FindKeptAside("save", std::string("kept\0onf", 8)), "");
+    EXPECT_EQ(store.FindKeptAside("save", "elsewhere"), "") << "another key's copy";
+    fs::remove(p1);
+    EXPECT_EQ(store.FindKeptAside("save", zeroInside), p3);
+}
+
 TEST_F(PreferenceStoreTest, FailedWritesLeaveTheOldText) {
     struct Case {
         const char* name;

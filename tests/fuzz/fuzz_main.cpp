@@ -1,6 +1,7 @@
 // The entry points of the fuzz programs; the unit tests compile this file empty.
 //
-// COMBWRIGHT_FUZZ_TARGET (save_text, hive_record) makes a libFuzzer program of that target.
+// COMBWRIGHT_FUZZ_TARGET (save_text, hive_record, cloud_copy) makes a libFuzzer program of that
+// target.
 // COMBWRIGHT_FUZZ_DRIVER makes the mutation driver: it runs a target over its corpus and over
 // inputs mutated from it, without coverage feedback, so it builds with any compiler and runs in
 // the sanitizer build; every run is repeatable from its seed.
@@ -362,8 +363,9 @@ private:
 int Usage() {
     std::cerr << "Usage: combwright_fuzz_driver TARGET [--runs N] [--max-seconds S] [--seed N]\n"
                  "           [--dict FILE] [--crash FILE] PATH...\n"
-                 "Runs TARGET (save_text, hive_record) on every file of the PATHs (files or\n"
-                 "folders), then on N inputs mutated from them (none by default: a replay).\n";
+                 "Runs TARGET (save_text, hive_record, cloud_copy) on every file of the PATHs\n"
+                 "(files or folders), then on N inputs mutated from them (none by default: a\n"
+                 "replay).\n";
     return 2;
 }
 

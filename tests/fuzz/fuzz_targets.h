@@ -1,8 +1,9 @@
-// The two texts the game reads from storage, as fuzz targets: the stored save game and a hive's
-// record. Each takes any bytes and returns 0; it throws BrokenPromise when the game breaks one
-// of its promises about them (any other exception is a fault of the game too). Crashes and
-// sanitizer reports are left to the sanitizers. Shared by the libFuzzer programs, the mutation
-// driver and the corpus test; in the programs an exception ends the run as a crash.
+// The texts the game reads from storage, as fuzz targets: the stored save game, a hive's record
+// and the cloud's copy of the save game. Each takes any bytes and returns 0; it throws
+// BrokenPromise when the game breaks one of its promises about them (any other exception is a fault
+// of the game too). Crashes and sanitizer reports are left to the sanitizers. Shared by the
+// libFuzzer programs, the mutation driver and the corpus test; in the programs an exception ends
+// the run as a crash.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,16 @@ int SaveTextTarget(const uint8_t* data, size_t size);
 // record that opens again.
 int HiveRecordTarget(const uint8_t* data, size_t size);
 
+// Takes the bytes as the cloud saved game's text (committed) and starts the game twice, signed
+// in, beside a good local save game and its previous version. A cloud text that is a save game
+// (the reader takes it, and its PlayerData and CurrentRunData are objects with something in
+// them) must be loaded; any other must leave the local save loaded and be kept aside byte for
+// byte, once over both starts, with the player told. The local save and its previous version
+// must come out of both starts untouched.
+int CloudCopyTarget(const uint8_t* data, size_t size);
+
 // How far the inputs got, over the process: refused by the reader, refused by the game's check
-// (hive records), taken.
+// (hive records; cloud copies that read but are no save game), taken.
 struct Tally {
     long unreadable = 0;
     long refused = 0;
@@ -36,7 +45,7 @@ struct Tally {
 };
 [[nodiscard]] const Tally& Counts();
 
-// The target of that name ("save_text", "hive_record"), or null.
+// The target of that name ("save_text", "hive_record", "cloud_copy"), or null.
 using Target = int (*)(const uint8_t*, size_t);
 [[nodiscard]] Target FindTarget(const std::string& name);
 

@@ -19,7 +19,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(FuzzTargetsTest, EveryCorpusInputPasses) {
-    for (const char* name : {"save_text", "hive_record"}) {
+    for (const char* name : {"save_text", "hive_record", "cloud_copy"}) {
         const fuzzing::Target target = fuzzing::FindTarget(name);
         ASSERT_NE(target, nullptr) << name;
         int inputs = 0;
@@ -34,10 +34,11 @@ TEST(FuzzTargetsTest, EveryCorpusInputPasses) {
 }
 
 TEST(FuzzTargetsTest, TheCorpusReachesTheGame) {
-    // Seeds only help when the game takes them: real saves are read, and some hive records
-    // open while others are refused by the check.
+    // Seeds only help when the game takes them: real saves are read, some hive records open
+    // while others are refused by the check, and some cloud copies are save games while others
+    // read but are not.
     const fuzzing::Tally before = fuzzing::Counts();
-    for (const char* name : {"save_text", "hive_record"}) {
+    for (const char* name : {"save_text", "hive_record", "cloud_copy"}) {
         const fuzzing::Target target = fuzzing::FindTarget(name);
         for (const auto& entry : std::filesystem::directory_iterator(kCorpus / name)) {
             const std::string text = ReadFile(entry.path());

@@ -152,16 +152,13 @@ TEST_F(GameLoaderTest, ANewInstallationStoresANewGameAndReadsItBack) {
               "2026-12-17T16:01:04.0000000+00:00");
 }
 
-TEST_F(GameLoaderTest, AnEmptyOrNullStoredTextGivesANewGameQuietlyWithoutStoringIt) {
-    for (const char* text : {"", "null"}) {
-        SCOPED_TRACE(text);
-        Store(GameLoader::SaveFileKey, text);
-        GameLoader::GameSaveData().reset();
-        EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
-        EXPECT_EQ(GameLoader::LoadProblem(), "");
-        EXPECT_EQ(Stored(GameLoader::SaveFileKey), text);
-        EXPECT_TRUE(store_->KeptAside(GameLoader::SaveFileKey).empty());
-    }
+TEST_F(GameLoaderTest, AnEmptyStoredTextGivesANewGameQuietlyWithoutStoringIt) {
+    Store(GameLoader::SaveFileKey, "");
+    GameLoader::GameSaveData().reset();
+    EXPECT_EQ(GameLoader::LoadLocal(), game::SaveData::Default());
+    EXPECT_EQ(GameLoader::LoadProblem(), "");
+    EXPECT_EQ(Stored(GameLoader::SaveFileKey), "");
+    EXPECT_TRUE(store_->KeptAside(GameLoader::SaveFileKey).empty());
 }
 
 TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANewGameUsed) {
@@ -176,6 +173,18 @@ TEST_F(GameLoaderTest, AnUnreadableSaveGameIsKeptAsideAndThePreviousVersionOrANe
         {"not JSON, no backup", "\xFF\xFEgarbage", false},
         {"wrong type, no backup", R"({"PlayerData": [1]})", false},
         {"backup unreadable too", "[", true},
+        // Texts that read as nothing or as a new game are not the player's game either.
+        {"blank, with backup", " \n\t\r\n", true},
+        {"null, with backup", "null", true},
+        {"null in blanks, with backup", "\n null \n", true},
+        {"empty object, with backup", "{}", true},
+        {"no run, with backup", R"({"PlayerData":{}})", true},
+        {"empty run, with backup", R"({"PlayerData":{"x":1},"CurrentRunData":{}})", true},
+        {"no records, with backup", R"({"PremiumCurrency": 3, "SeedCount": 2})", true},
+        {"null records, with backup", R"({"PlayerData":null,"CurrentRunData":{"SmokeCount":1}})",
+         true},
+        {"null, no backup", "null", false},
+        {"empty object, no backup", "{}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,12 +243,9 @@ TEST_F(GameLoaderTest, AnEmptyOrMissingSaveBesideAReadableBackupLoadsTheBackupAn
         std::optional<std::string> current;  // nullopt: no file
         const char* problem;
     };
+    // A blank or null text is not empty: it is kept aside as unreadable (above).
     const Case cases[] = {
         {"empty", "", "Your save game was empty; the previous version was loaded."},
-        {"blank", " \n\t\r\n", "Your save game was empty; the previous version was loaded."},
-        {"null", "null", "Your save game was empty; the previous version was loaded."},
-        {"null in blanks", "\n null \n",
-         "Your save game was empty; the previous version was loaded."},
         {"missing", std::nullopt, "Your save game was missing; the previous version was loaded."},
     };
     for (const Case& c : cases) {

@@ -297,6 +297,62 @@ TEST_F(SaveDataTest, EmptyAndNullTextsGiveANewGame) {
     }
 }
 
+TEST_F(SaveDataTest, AStoredCopyIsASaveGameOnlyWithBothItsRecordsFilled) {
+    struct Case {
+        const char* text;
+        const char* refusal;  // nullptr: a save game
+    };
+    const Case cases[] = {
+        {R"({"PlayerData": {"HivesCount": 2}, "CurrentRunData": {"SmokeCount": 1}})", nullptr},
+        // Keys the game does not know still fill a record, as nested empty objects do.
+        {R"({"CurrentRunData": {"x": {}}, "PlayerData": {"Future": 1}})", nullptr},
+        {"", "not a save game: the text is empty or null"},
+        {" \n\t", "not a save game: the text is empty or null"},
+        {"null", "not a save game: the text is empty or null"},
+        {"{}", "not a save game: PlayerData is missing or empty"},
+        {R"({"PlayerData": {}})", "not a save game: PlayerData is missing or empty"},
+        {R"({"PlayerData": {"x": 1}, "CurrentRunData": {}})",
+         "not a save game: CurrentRunData is missing or empty"},
+        {R"({"PlayerData": null, "CurrentRunData": {"SmokeCount": 1}})",
+         "not a save game: PlayerData is missing or empty"},
+        {R"({"PremiumCurrency": 3, "FeatureProgress": {"ShowLab": true}})",
+         "not a save game: PlayerData is missing or empty"},
+        // Records lower down do not count.
+        {R"({"PlayerData": {"HivesCount": 1}, "Items": [{"ID": "a"}], "x": {"CurrentRunData": 1}})",
+         "not a save game: CurrentRunData is missing or empty"},
+        // A repeated key counts with its last value, as everywhere in the reader.
+        {R"({"PlayerData": {"HivesCount": 1}, "CurrentRunData": {"SmokeCount": 1},
+             "PlayerData": {}})",
+         "not a save game: PlayerData is missing or empty"},
+        {R"({"PlayerData": {}, "CurrentRunData": {"SmokeCount": 1}, "PlayerData": {"HivesCount": 1}})",
+         nullptr},
+        // Also where a wrong value under the repeated key makes the reader look twice.
+        {R"({"PlayerData": {"HivesCount": "x"}, "CurrentRunData": {"SmokeCount": 1},
+             "PlayerData": {"HivesCount": 1}})",
+         nullptr},
+        {R"({"CurrentRunData": {"SmokeCount": "x"}, "PlayerData": {"HivesCount": 1},
+             "CurrentRunData": {}})",
+         "not a save game: CurrentRunData is missing or empty"},
+        // What is not JSON or holds a wrong value is refused as before.
+        {"[]", "top level: expected an object"},
+        {R"({"PlayerData": [], "CurrentRunData": {"SmokeCount": 1}})",
+         "PlayerData: expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            const game::SaveData save = game::GameLoader::SaveGameFromString(c.text);
+            EXPECT_EQ(c.refusal, nullptr) << "taken";
+            EXPECT_EQ(save, game::GameLoader::SaveDataFromString(c.text));
+        } catch (const game::SaveDataError& e) {
+            EXPECT_STREQ(e.what(), c.refusal ? c.refusal : "a save game");
+        }
+    }
+    // Whatever the game writes is one.
+    EXPECT_EQ(game::GameLoader::SaveGameFromString(game::ToJsonText(game::SaveData::Default())),
+              game::SaveData::Default());
+}
+
 TEST(SaveDataFloats, EveryFiniteFloatReadsBackBitForBitInShortestForm) {
     std::mt19937 rng(20261217);
     std::vector<float> values = {0.2799179f,    0.7812091f,     0.0f,        -0.0f,

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -33,6 +35,11 @@
 namespace game {
 namespace {
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 SaveData WithHoney(int harvested, int honey = 0, int hives = 0) {
     SaveData save = SaveData::Default();
     save.PlayerData.TotalHoneyHarvested = harvested;
@@ -48,17 +55,21 @@ SaveData WithHoney(int harvested, int honey = 0, int hives = 0) {
 class CloudSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::ResetRun();
         dir_ = testing_support::FreshTestDir("cloudsave");
-        engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
-        engine.SetWallClock(std::make_unique<engine::ManualWallClock>(
-            *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), true));
         store_ = std::make_unique<engine::PreferenceStore>((dir_ / "data").string());
+        NewRun(engine);
+    }
+    // A run of the program on the test's folders, on `on`.
+    void NewRun(engine::Engine& on) {
+        testing_support::ResetRun();
+        on.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
+        on.SetWallClock(std::make_unique<engine::ManualWallClock>(
+            *engine::ParseIsoDateTime("2026-12-22T10:00:00Z"), true));
         GameLoader::SetStore(store_.get());
         Online().CloudDir = (dir_ / "cloud").string();
-        SetWallClock(&engine.Wall());
+        SetWallClock(&on.Wall());
         TipHelper::DEBUG_SHOWTIPS() = false;
-        RegisterScenes(engine, {});
+        RegisterScenes(on, {});
     }
     void TearDown() override {
         cloud_.reset();
@@ -67,15 +78,16 @@ protected:
     }
 
     // Starts the game; `failures` are what the service gets wrong from its first answer on.
-    void Boot(LocalGamesService::Failures failures = {}) {
-        engine.LoadScene(kStartScene);
-        engine.Frame();
+    void Boot(LocalGamesService::Failures failures = {}) { BootOn(engine, failures); }
+    void BootOn(engine::Engine& on, LocalGamesService::Failures failures = {}) {
+        on.LoadScene(kStartScene);
+        on.Frame();
         ASSERT_NE(Local(), nullptr);
         Local()->failures = failures;
         for (int i = 0; i < 120 && !PlayGamesManager::Initialized(); ++i)
-            engine.Frame();
+            on.Frame();
         ASSERT_TRUE(PlayGamesManager::Initialized());
-        engine.RunFrames(3);
+        on.RunFrames(3);
     }
     LocalGamesService* Local() {
         PlayGamesManager* m = PlayGamesManager::Instance();
@@ -110,6 +122,13 @@ protected:
     }
     void PutLocal(const SaveData& save) {
         ASSERT_TRUE(store_->SetString(GameLoader::SaveFileKey, ToJsonText(save)));
+    }
+    // The bytes of every cloud copy kept aside, oldest first.
+    std::vector<std::string> KeptCloudCopies() {
+        std::vector<std::string> texts;
+        for (const std::string& path : store_->KeptAside(PlayGamesManager::CloudCopyKey))
+            texts.push_back(ReadAll(path));
+        return texts;
     }
     std::string LocalText() { return store_->GetString(GameLoader::SaveFileKey).value_or(""); }
     // A commit of another device straight to the cloud, on `base`.
@@ -190,21 +209,62 @@ TEST_F(CloudSaveTest, TheLoadTakesTheCloudCopyOrFallsBackToTheLocalOne) {
         Boot(c.failures);
         EXPECT_NE(Log().find(c.log), std::string::npos) << Log();
         EXPECT_EQ(Harvested(), c.harvested);
+        // None of these is worth a word to the player.
+        EXPECT_EQ(GameLoader::LoadProblem(), "");
+        EXPECT_TRUE(KeptCloudCopies().empty());
         cloud_.reset();
     }
 }
 
-TEST_F(CloudSaveTest, ACloudTextThatIsNotASaveGameIsKeptAsideAndTheLocalCopyUsed) {
-    PutLocal(WithHoney(70));
-    PutInCloud("{\"PlayerData\": [not json");
-    Boot();
-    EXPECT_EQ(Harvested(), 70);
-    EXPECT_NE(GameLoader::LoadProblem().find("The cloud copy of your save game could not be read"),
-              std::string::npos);
-    bool kept = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
-        kept = kept || entry.path().filename().string().rfind("CombwrightCloudSave.", 0) == 0;
-    EXPECT_TRUE(kept) << "the unreadable cloud text is kept beside the save game";
+// A cloud copy that is not a save game, readable JSON or not, never replaces the player's game:
+// it is kept aside once, byte for byte, however many starts meet it, and the local copy is used.
+TEST_F(CloudSaveTest, ACloudTextThatIsNotASaveGameIsKeptAsideOnceAndTheLocalCopyUsed) {
+    struct Case {
+        const char* name;
+        std::string cloud;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"PlayerData\": [not json"},
+        {"committed empty", ""},
+        {"blank", " \n\t\r\n"},
+        {"null", "null"},
+        {"empty object", "{}"},
+        {"a list", "[]"},
+        {"no run", R"({"PlayerData":{}})"},
+        {"empty run", R"({"PlayerData":{"x":1},"CurrentRunData":{}})"},
+    };
+    const std::string previous = ToJsonText(WithHoney(60));
+    const std::string current = ToJsonText(WithHoney(70));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PutLocal(WithHoney(60));
+        PutLocal(WithHoney(70));
+        PutInCloud(c.cloud);
+        EXPECT_GT(CloudGame().version, 0);
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            // Each start is a new run of the program on the same folders.
+            engine::NullPlatform devicePlatform;
+            engine::Engine device{devicePlatform};
+            NewRun(device);
+            BootOn(device);
+            EXPECT_EQ(Harvested(), 70);
+            EXPECT_EQ(KeptCloudCopies(), std::vector<std::string>{c.cloud});
+            const std::vector<std::string> kept = store_->KeptAside(PlayGamesManager::CloudCopyKey);
+            const std::string first =
+                kept.empty() ? "<none>" : std::filesystem::path(kept[0]).filename().string();
+            EXPECT_EQ(GameLoader::LoadProblem(),
+                      "The cloud copy of your save game could not be read; the copy on this "
+                      "device was loaded. The unreadable copy was kept as " +
+                          first + ".");
+            EXPECT_EQ(LocalText(), current);
+            EXPECT_EQ(store_->GetBackup(GameLoader::SaveFileKey), previous);
+            EXPECT_EQ(CloudGame().data, c.cloud) << "no store replaced it yet";
+        }
+        cloud_.reset();
+    }
 }
 
 TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAnswered) {
@@ -453,25 +513,50 @@ TEST(ConflictRuleTest, MoreHoneyHarvestedWinsAndATieGoesToTheLateCopy) {
         bool tookUnmerged = false;
     };
     const std::string h500 = ToJsonText(WithHoney(500)), h501 = ToJsonText(WithHoney(501));
-    const std::string broken = "{ nope";
+    const std::string h0 = ToJsonText(WithHoney(0));
+    const std::string broken = "{ nope", empty, blank = " \n", null = "null", object = "{}",
+                      noRun = R"({"PlayerData":{}})";
     struct Case {
         const std::string* original;
         const std::string* unmerged;
         bool unmergedWins;
+        std::vector<std::string> kept;  // the versions kept aside, which are not save games
     };
+    // A copy that is not a save game loses even to a game with no honey harvested yet.
     const Case cases[] = {
-        {&h500, &h500, true},    {&h501, &h500, false},   {&h500, &h501, true},
-        {nullptr, &h500, true},  {&h500, nullptr, false}, {&broken, &h500, true},
-        {&h500, &broken, false},
+        {&h500, &h500, true, {}},
+        {&h501, &h500, false, {}},
+        {&h500, &h501, true, {}},
+        {nullptr, &h500, true, {}},
+        {&h500, nullptr, false, {}},
+        {&broken, &h500, true, {broken}},
+        {&h500, &broken, false, {broken}},
+        {&h0, &empty, false, {empty}},
+        {&h0, &blank, false, {blank}},
+        {&h0, &null, false, {null}},
+        {&h0, &object, false, {object}},
+        {&noRun, &h0, true, {noRun}},
+        {&object, &broken, true, {object, broken}},
     };
     SavedGameMetadata original, unmerged;
     unmerged.Unmerged = true;
+    const std::filesystem::path dir = testing_support::FreshTestDir("conflictrule");
     for (const Case& c : cases) {
+        SCOPED_TRACE((c.original ? *c.original : "none") + " / " +
+                     (c.unmerged ? *c.unmerged : "none"));
+        std::filesystem::remove_all(dir);
+        engine::PreferenceStore store(dir.string());
+        GameLoader::SetStore(&store);
         Recorder r;
         PlayGamesManager::ResolveConflict(r, original, c.original, unmerged, c.unmerged);
-        EXPECT_EQ(r.tookUnmerged, c.unmergedWins)
-            << (c.original ? *c.original : "none") << " / " << (c.unmerged ? *c.unmerged : "none");
+        EXPECT_EQ(r.tookUnmerged, c.unmergedWins);
+        std::vector<std::string> kept;
+        for (const std::string& path : store.KeptAside(PlayGamesManager::CloudCopyKey))
+            kept.push_back(ReadAll(path));
+        EXPECT_EQ(kept, c.kept);
+        GameLoader::SetStore(nullptr);
     }
+    std::filesystem::remove_all(dir);
 }
 
 // Another device commits between this one's open and commit: its commit comes in late, and the
