@@ -7,7 +7,7 @@ set -eu
 bin=$1 out=$2
 rm -rf "$out" && mkdir -p "$out/data"
 data=$out/data
-printf '%s' '{"CurrentRunData":{"CurrentHoney":42},"FeatureProgress":{"ShowHives":true},"TutorialProgress":{"FirstHoneyHarvest":true}}' \
+printf '%s' '{"PlayerData":{"HivesCount":1},"CurrentRunData":{"CurrentHoney":42},"FeatureProgress":{"ShowHives":true},"TutorialProgress":{"FirstHoneyHarvest":true}}' \
     >"$data/CombwrightSaveData.txt"
 
 first=
