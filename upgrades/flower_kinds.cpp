@@ -110,12 +110,12 @@ void FlowerKind::ApplyBonus(UpgradeEffect& bonus) const {
             engine::SaturatingAdd(bonus.*(row_->BonusField), row_->BonusAmount);
 }
 
-void FlowerKind::HarvestAction(SaveData& save, engine::Random& random,
-                               const RewardFlash& flash) const {
-    if (!row_->Reward || !flash)
-        return;
-    auto* reward = row_->Reward;
-    flash(std::string(row_->FlashText), [&save, &random, reward] { return reward(save, random); });
+std::optional<HarvestOutcome> FlowerKind::HarvestAction(SaveData& save,
+                                                        engine::Random& random) const {
+    if (!row_->Reward)
+        return std::nullopt;
+    const bool changed = row_->Reward(save, random);
+    return HarvestOutcome{std::string(row_->FlashText), changed};
 }
 
 }  // namespace game

@@ -109,16 +109,16 @@ TEST(FlowerKindsTest, PassiveBonusesAddUpPerFlower) {
     EXPECT_EQ(bonus.BankBuildTimetReductionPercent, 0);
 }
 
-// Harvests `id` against `save`, keeping what the flash was shown; returns what the reward said.
+// Harvests `id` against `save`, keeping what the flash was to show and what the reward said.
 struct Harvest {
     std::vector<std::string> flashes;
     std::optional<bool> changed;
 
     Harvest(std::string_view id, game::SaveData& save, engine::Random& random) {
-        Make(id)->HarvestAction(save, random, [this](std::string text, game::HarvestReward r) {
-            flashes.push_back(std::move(text));
-            changed = r();
-        });
+        if (auto outcome = Make(id)->HarvestAction(save, random)) {
+            flashes.push_back(std::move(outcome->FlashText));
+            changed = outcome->Changed;
+        }
     }
 };
 
