@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "collectibles/flower_pictures.h"
+#include "engine/saturating.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -344,7 +345,7 @@ void ItemsTab::ItemTrashed(CollectibleItem& row) {
     // The flower and its bonus go in this frame, and the seed comes back stored with them.
     if (SaveData* save = Save()) {
         std::erase_if(save->Items, [&id](const ItemData& item) { return item.ID == id; });
-        save->SeedCount += kSeedCost;
+        save->SeedCount = engine::SaturatingAdd(save->SeedCount, kSeedCost);
         GameLoader::Save();
     }
     FlowersChanged();

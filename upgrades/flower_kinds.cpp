@@ -18,18 +18,19 @@ bool MoveBack(std::string& saveTime, int minutes) {
     return true;
 }
 
+// Counters held at the largest int: a stored game may already stand there.
 bool OneCrystal(SaveData& save, engine::Random&) {
-    save.PremiumCurrency += 1;
+    save.PremiumCurrency = engine::SaturatingAdd(save.PremiumCurrency, 1);
     return true;
 }
 
 bool FiveCrystals(SaveData& save, engine::Random&) {
-    save.PremiumCurrency += 5;
+    save.PremiumCurrency = engine::SaturatingAdd(save.PremiumCurrency, 5);
     return true;
 }
 
 bool TenHoney(SaveData& save, engine::Random&) {
-    save.CurrentRunData.CurrentHoney += 10;
+    save.CurrentRunData.CurrentHoney = engine::SaturatingAdd(save.CurrentRunData.CurrentHoney, 10);
     return true;
 }
 

@@ -2,7 +2,9 @@
 // harvest rewards of active ones.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/save_data.h"
@@ -139,6 +141,20 @@ TEST(FlowerKindsTest, HarvestsPayCrystalsAndHoney) {
     EXPECT_EQ(save.PremiumCurrency, crystals + 6);
     EXPECT_EQ(save.CurrentRunData.CurrentHoney, honey + 10);
     EXPECT_TRUE(Harvest("Violet", save, random).flashes.empty()) << "a passive kind";
+}
+
+TEST(FlowerKindsTest, HarvestsHoldTheirCounterAtTheLargestInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const char* id : {"Lavender", "Lily", "Sunflower"}) {
+        game::SaveData save = game::SaveData::Default();
+        save.PremiumCurrency = kMost - 1;
+        save.CurrentRunData.CurrentHoney = kMost - 1;
+        engine::Random random;
+        EXPECT_EQ(Harvest(id, save, random).changed, true) << id;
+        const bool honey = std::string_view(id) == "Sunflower";
+        EXPECT_EQ(save.PremiumCurrency, honey ? kMost - 1 : kMost) << id;
+        EXPECT_EQ(save.CurrentRunData.CurrentHoney, honey ? kMost : kMost - 1) << id;
+    }
 }
 
 TEST(FlowerKindsTest, HarvestsMoveHiveAndFlowerTimesBack) {
