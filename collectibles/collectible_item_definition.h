@@ -3,7 +3,7 @@
 // harvest (active). The save game names a kind by its TemplateID.
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +21,12 @@ struct UpgradeEffect;
 // lower-case letter follows ("HTMLPage" -> "HTML Page"). Blank text gives "".
 [[nodiscard]] std::string AddSpacesToSentence(std::string_view text, bool preserveAcronyms);
 
-// The reward of a harvest, run when the reward flash ends; true when it changed the save game.
-using HarvestReward = std::function<bool()>;
-// Shows the reward flash with `text` and runs `reward` when it ends.
-using RewardFlash = std::function<void(std::string text, HarvestReward reward)>;
+// What one harvest gave: the text the reward flash announces it with, and whether the save game
+// changed (a hive or flower time with nothing to move back changes nothing).
+struct HarvestOutcome {
+    std::string FlashText;
+    bool Changed = false;
+};
 
 class CollectibleItemDefinition {
 public:
@@ -43,15 +45,14 @@ public:
     virtual void ApplyBonus(UpgradeEffect& bonus) const { (void)bonus; }
     // Grown and harvested, rather than giving a bonus.
     [[nodiscard]] virtual bool IsActive() const { return false; }
-    // One harvest: calls `flash` with the text announcing the reward and the reward itself,
-    // which works on `save` when the flash ends (`save` and `random` must outlive the flash).
-    // Storing the save game and raising the data-changed event after a reward that returned true is
-    // the caller's part; the reward does neither, as it knows nothing of the screens.
-    virtual void HarvestAction(SaveData& save, engine::Random& random,
-                               const RewardFlash& flash) const {
+    // One harvest: pays its reward into `save` at once and says what to announce; nothing for a
+    // kind that is not harvested. Storing the save game is the caller's part, in the same frame,
+    // so that a quit during the flash keeps the reward; the kind knows nothing of the screens.
+    [[nodiscard]] virtual std::optional<HarvestOutcome> HarvestAction(
+        SaveData& save, engine::Random& random) const {
         (void)save;
         (void)random;
-        (void)flash;
+        return std::nullopt;
     }
     [[nodiscard]] virtual std::string_view Description() const = 0;
 };

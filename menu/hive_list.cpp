@@ -64,19 +64,27 @@ void ShowMessage(const std::string& text) {
         common->MessageCanvas->ShowHint(text);
 }
 
-// The end of a harvest's flash, which may come after the menu has gone (the flash belongs to the
-// run, not to the menu): the hive is found by name again, and one that has used its last
-// harvest leaves the run. The entry, if it is still there, follows.
-void EndHarvest(const engine::Handle<HivePickerItem>& entry, const std::string& name) {
-    HiveData* hive = FindHive(name);
-    if (hive)
-        hive->HarvestRunning = false;
+// What a harvest changes is changed and stored in the frame it is made, so that a quit or a
+// kill during its flash loses nothing: a hive that has used its last harvest leaves the run at
+// once. Returns whether it did.
+bool StoreHarvest(const std::string& name) {
+    const HiveData* hive = FindHive(name);
     const bool usedUp = hive && hive->HarvestsLeft <= 0;
     if (usedUp)
         RemoveHive(name);
+    GameLoader::Save();
+    InvokeDataChanged();
+    return usedUp;
+}
+
+// The end of a harvest's flash, which may come after the menu has gone (the flash belongs to the
+// run, not to the menu): the hive, found by name again, may be harvested anew, and the entry, if
+// it is still there, follows.
+void EndHarvest(const engine::Handle<HivePickerItem>& entry, const std::string& name, bool usedUp) {
+    if (HiveData* hive = FindHive(name))
+        hive->HarvestRunning = false;
     if (HivePickerItem* item = entry.Get(); item && !item->IsDestroyed())
         item->FinishHarvest(usedUp);
-    GameLoader::Save();
     InvokeDataChanged();
 }
 
@@ -428,58 +436,47 @@ void HivePickerItem::HarvestClick() {
     ScheduledDestroy = hive->HarvestsLeft <= 0;
     BeginHarvest();
     const int honey = hive->HiveProgress.HoneyCount;
+    save->CurrentRunData.CurrentHoney = SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
+    save->PlayerData.TotalHoneyHarvested =
+        SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
+    // The jars go with their honey.
+    std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
+        return b.buildingType == HoneyJar::kKind;
+    });
+    hive->HiveProgress.HoneyCount = 0;
+    PlayStockSound("ItemCollectHoney");
+    save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+    save->CurrentRunData.UseSmoke(1);
+    save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
+    ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
+    const bool usedUp = StoreHarvest(name);
     FlashReward(
         GetEngine(), fmt::format("Honey {0}", honey),
-        [self, name] {
-            SaveData* save = Save();
-            if (HiveData* hive = FindHive(name); save && hive) {
-                const int honey = hive->HiveProgress.HoneyCount;
-                save->CurrentRunData.CurrentHoney =
-                    SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
-                save->PlayerData.TotalHoneyHarvested =
-                    SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
-                // The jars go with their honey.
-                std::erase_if(hive->HiveProgress.Buildings,
-                              [](const HiveProgress::BuildingData& b) {
-                                  return b.buildingType == HoneyJar::kKind;
-                              });
-                hive->HiveProgress.HoneyCount = 0;
-                PlayStockSound("ItemCollectHoney");
-                save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
-                save->CurrentRunData.UseSmoke(1);
-                save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
-                ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
-            }
-            EndHarvest(self, name);
-        },
+        [self, name, usedUp] { EndHarvest(self, name, usedUp); },
         FlashPicture(GetEngine(), &HivePictures::Honey));
 }
 
 void HivePickerItem::HarvestSwarmClick() {
     HiveData* hive = hiveData();
+    SaveData* save = Save();
     // Without a queen larva there is no swarm: the harvest would only use one up.
-    if (!hive || !HoldRefusal(HarvestSwarmButton).empty())
+    if (!hive || !save || !HoldRefusal(HarvestSwarmButton).empty())
         return;
     PlayMenuSound("Harvest");
     hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
     ScheduledDestroy = hive->HarvestsLeft <= 0;
     BeginHarvest();
+    std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
+        return l.larvaeType == QueenLarvae::kKind;
+    });
+    save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
+    const bool usedUp = StoreHarvest(name);
     FlashReward(
-        GetEngine(), "Swarm",
-        [self, name] {
-            SaveData* save = Save();
-            if (HiveData* hive = FindHive(name); save && hive) {
-                std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
-                    return l.larvaeType == QueenLarvae::kKind;
-                });
-                save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
-            }
-            EndHarvest(self, name);
-        },
+        GetEngine(), "Swarm", [self, name, usedUp] { EndHarvest(self, name, usedUp); },
         FlashPicture(GetEngine(), &HivePictures::Swarm));
 }
 
@@ -620,14 +617,13 @@ void HiveSelect::ActivateTab() {
     } else if (save->PlayerData.TotalHarvests > 0 && !seen.TryPachinko) {
         engine::Engine* engine = &GetEngine();
         TipHelper::LoadTips(this, TipDialogue::TryPachinko, seen.TryPachinko, [engine] {
-            FlashReward(*engine, "+1 Swarm", [] {
-                if (SaveData* save = Save()) {
-                    save->CurrentRunData.SwarmCount =
-                        SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-                    GameLoader::Save();
-                    InvokeDataChanged();
-                }
-            });
+            // The swarm is given and stored as the tips close; the flash announces it.
+            if (SaveData* save = Save()) {
+                save->CurrentRunData.SwarmCount = SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
+                GameLoader::Save();
+                InvokeDataChanged();
+            }
+            FlashReward(*engine, "+1 Swarm", nullptr);
         });
     }
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "collectibles/flower_pictures.h"
+#include "engine/saturating.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -206,9 +207,7 @@ void ItemsTab::Start() {
             // The garden's own refresh; elsewhere the run's flowers are rebuilt by their keeper.
             if (!ActiveInHierarchy())
                 return;
-            UpdateUI();
-            if (UpgradeHelper* helper = UpgradeHelper::Instance())
-                helper->RecalculateBonuses();
+            FlowersChanged();
         }));
     Keep(GetEngine().DumpRequested.Subscribe(
         [this](nlohmann::ordered_json& state) { state["items"] = Describe(); }));
@@ -267,36 +266,39 @@ void ItemsTab::DiscoverItemClicked() {
 
 void ItemsTab::NewItem(int seedCount) {
     const auto& kinds = UpgradeUtil::PossibleItems();
-    if (kinds.empty())
+    SaveData* save = Save();
+    if (kinds.empty() || !save)
         return;
     discovering_ = true;
     const auto index =
         static_cast<size_t>(GetEngine().Rng().Range(0, static_cast<int>(kinds.size())));
     std::shared_ptr<const CollectibleItemDefinition> def = kinds[index].make();
+    // The flower is the player's from this frame on, stored with the seed it cost; the flash
+    // only reveals it, and its card comes when the flash ends.
+    const engine::WallTime now = UtcNow();
+    const std::string id = FormatIdentity(NewIdentity(GetEngine().Rng()));
+    save->Items.push_back(ItemData{std::string(def->TemplateID()), id,
+                                   FormatSaveTime(engine::LocalDateTime{now, {}})});
+    GameLoader::Save();
+    FlowersChanged();
     PlayMenuSound("UpgradePurchased");
     engine::Handle<ItemsTab> self(this);
     FlashReward(
         GetEngine(), def->ItemName(),
-        [self, def, seedCount] {
-            ItemsTab* tab = self.Get();
-            SaveData* save = Save();
-            if (!save)
-                return;
-            const engine::WallTime now = UtcNow();
-            const std::string id = tab && !tab->IsDestroyed()
-                                       ? FormatIdentity(NewIdentity(tab->GetEngine().Rng()))
-                                       : NewIdentityText();
-            if (tab && !tab->IsDestroyed()) {
-                CollectibleItem* row = tab->AddDiscoveredItem(def);
-                row->ID = id;
-                row->StartTime = now;
-                row->Refresh();
-            }
-            save->Items.push_back(ItemData{std::string(def->TemplateID()), id,
-                                           FormatSaveTime(engine::LocalDateTime{now, {}})});
-            GameLoader::Save();
+        [self, def, id, now, seedCount] {
             const int left = seedCount - 1;
-            if (tab && !tab->IsDestroyed()) {
+            if (ItemsTab* tab = self.Get(); tab && !tab->IsDestroyed()) {
+                // A tab opened again meanwhile has its card already.
+                const auto rows = tab->Rows();
+                const bool shown =
+                    std::any_of(rows.begin(), rows.end(),
+                                [&id](const CollectibleItem* r) { return r->ID == id; });
+                if (!shown) {
+                    CollectibleItem* row = tab->AddDiscoveredItem(def);
+                    row->ID = id;
+                    row->StartTime = now;
+                    row->Refresh();
+                }
                 tab->discovering_ = left > 0;
                 tab->UpdateUI();
                 if (left > 0)
@@ -318,25 +320,21 @@ void ItemsTab::ItemHarvested(CollectibleItem& row) {
     if (!save || !row.ItemDefinition)
         return;
     engine::Engine& engine = GetEngine();
-    const std::string picture = row.ItemDefinition->ItemSprite(engine.Pictures());
-    row.ItemDefinition->HarvestAction(
-        *save, engine.Rng(), [&engine, save, picture](std::string text, HarvestReward reward) {
-            FlashReward(
-                engine, std::move(text),
-                [save, reward = std::move(reward)] {
-                    // A save game loaded during the flash is not the one the reward was for.
-                    if (Save() != save || !reward || !reward())
-                        return;
-                    GameLoader::Save();
-                    InvokeDataChanged();
-                },
-                picture);
-        });
+    // The new growth first: a harvest that moves every flower back moves this one too.
     const std::string now = FormatSaveTime(engine::LocalDateTime{row.StartTime, {}});
     for (ItemData& item : save->Items)
         if (item.ID == row.ID)
             item.StartPrepareTime = now;
+    // The reward is paid and stored in this frame; the flash only announces it.
+    const std::optional<HarvestOutcome> outcome =
+        row.ItemDefinition->HarvestAction(*save, engine.Rng());
     GameLoader::Save();
+    if (!outcome)
+        return;
+    if (outcome->Changed)
+        InvokeDataChanged();
+    FlashReward(engine, outcome->FlashText, nullptr,
+                row.ItemDefinition->ItemSprite(engine.Pictures()));
 }
 
 void ItemsTab::ItemTrashed(CollectibleItem& row) {
@@ -344,17 +342,24 @@ void ItemsTab::ItemTrashed(CollectibleItem& row) {
     row.Trash->interactable = false;
     RemoveWidget(row);
     PlayMenuSound("TabClick");
-    engine::Handle<ItemsTab> self(this);
-    FlashReward(GetEngine(), "Reclaim Seed", [self, id] {
-        SaveData* save = Save();
-        if (!save)
-            return;
+    // The flower and its bonus go in this frame, and the seed comes back stored with them.
+    if (SaveData* save = Save()) {
         std::erase_if(save->Items, [&id](const ItemData& item) { return item.ID == id; });
-        save->SeedCount += kSeedCost;
+        save->SeedCount = engine::SaturatingAdd(save->SeedCount, kSeedCost);
         GameLoader::Save();
+    }
+    FlowersChanged();
+    engine::Handle<ItemsTab> self(this);
+    FlashReward(GetEngine(), "Reclaim Seed", [self] {
         if (ItemsTab* tab = self.Get(); tab && !tab->IsDestroyed())
             tab->UpdateUI();
     });
+}
+
+void ItemsTab::FlowersChanged() {
+    UpdateUI();
+    if (UpgradeHelper* helper = UpgradeHelper::Instance())
+        helper->RecalculateBonuses();
 }
 
 void ItemsTab::UpdateUI() {

@@ -101,6 +101,8 @@ public:
     [[nodiscard]] nlohmann::ordered_json Describe() const;
 
 private:
+    // The owned flowers changed: the tab, the run's list of flowers and their bonuses follow.
+    void FlowersChanged();
     bool discovering_ = false;
 };
 

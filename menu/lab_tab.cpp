@@ -310,31 +310,29 @@ void HoneyTabFunctions::UpdateClickable(int index) {
 }
 
 void HoneyTabFunctions::UnlockLab() {
-    if (purchasing_)
+    SaveData* save = Save();
+    if (purchasing_ || !save || save->CurrentRunData.UpgradeData.LabStarted ||
+        save->CurrentRunData.CurrentHoney < 1)
         return;
+    // Paid and stored in this frame; the flash shows the lab opening and the button rests until
+    // it ends.
+    save->CurrentRunData.UpgradeData.LabStarted = true;
+    save->CurrentRunData.CurrentHoney -= 1;
+    GameLoader::Save();
+    PlayStockSound("ItemSpendHoney");
     purchasing_ = true;
     UnlockButton->interactable = false;
+    InvokeDataChanged();
     engine::Handle<HoneyTabFunctions> self(this);
     FlashReward(
         GetEngine(), "Lab Unlocked",
         [self] {
-            SaveData* save = Save();
-            // The honey is taken when the flash ends, and only once.
-            const bool unlock = save && !save->CurrentRunData.UpgradeData.LabStarted &&
-                                save->CurrentRunData.CurrentHoney >= 1;
-            if (unlock) {
-                save->CurrentRunData.UpgradeData.LabStarted = true;
-                save->CurrentRunData.CurrentHoney -= 1;
-                PlayStockSound("ItemSpendHoney");
-                InvokeDataChanged();
-                GameLoader::Save();
-            }
             HoneyTabFunctions* lab = self.Get();
             if (!lab || lab->IsDestroyed())
                 return;
             lab->purchasing_ = false;
             lab->UpgradeButtonClicked(SelectedIndex());
-            if (unlock && lab->ActiveInHierarchy())
+            if (SaveData* save = Save(); save && lab->ActiveInHierarchy())
                 TipHelper::LoadTips(lab, TipDialogue::LabUnlocked,
                                     save->TutorialProgress.LabUnlocked, nullptr);
         },
@@ -342,14 +340,25 @@ void HoneyTabFunctions::UnlockLab() {
 }
 
 void HoneyTabFunctions::Purchase(Upgrade& row) {
-    if (purchasing_ || !row.CanPurchaseAndAfford())
+    SaveData* save = Save();
+    if (purchasing_ || !save || !row.CanPurchaseAndAfford())
         return;
+    const game::UpgradeInfo kind = *row.UpgradeInfo;
+    const int32_t cost = kind.GetCost();
+    if (!kind.CanPurchase() || save->CurrentRunData.CurrentHoney < cost)
+        return;
+    // The honey is taken and the level raised in this frame, and stored; the flash that follows
+    // only shows what was bought, and every buy button rests until it ends.
+    save->CurrentRunData.CurrentHoney =
+        engine::SaturatingSub(save->CurrentRunData.CurrentHoney, cost);
+    kind.OnClick();
+    GameLoader::Save();
     PlayMenuSound("TabClick");
     purchasing_ = true;
     for (Upgrade* other : Rows())
         other->UpdateClickable();
     PlayMenuSound("UpgradePurchased");
-    const game::UpgradeInfo kind = *row.UpgradeInfo;
+    InvokeDataChanged();
     engine::Handle<HoneyTabFunctions> self(this);
     engine::Handle<Upgrade> card(&row);
     // The flash shows what is being bought: its picture above its title.
@@ -357,17 +366,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
     FlashReward(
         GetEngine(), std::string(kind.Title()),
         [self, card, kind] {
-            SaveData* save = Save();
-            // Priced at the level the flash ends on; a level the table no longer has, or honey the
-            // run no longer holds, is not bought.
-            const int32_t cost = kind.GetCost();
-            if (save && kind.CanPurchase() && save->CurrentRunData.CurrentHoney >= cost) {
-                save->CurrentRunData.CurrentHoney -= cost;
-                kind.OnClick();
-                PlayMenuSound("UpgradeCompleted");
-                GameLoader::Save();
-                InvokeDataChanged();
-            }
+            PlayMenuSound("UpgradeCompleted");
             HoneyTabFunctions* lab = self.Get();
             if (!lab || lab->IsDestroyed())
                 return;

@@ -2,8 +2,8 @@
 // that opens the lab for a honey; after that, the six categories (closed ones greyed out), the
 // shown category's title, description and how many of its levels are bought, and one card per
 // upgrade with its picture, name and level, description and a buy button with the price, or
-// "Complete". A purchase flashes the upgrade's title; when the flash ends the honey is taken and
-// the level raised.
+// "Complete". A purchase takes the honey and raises the level at once, stored, and flashes the
+// upgrade's title; the lab's buttons rest until the flash ends.
 #pragma once
 
 #include <functional>
@@ -86,9 +86,9 @@ public:
     void SetUpgrades(const std::vector<game::UpgradeInfo>& upgrades);
 
     [[nodiscard]] std::vector<Upgrade*> Rows() const;
-    // A purchase's flash is playing: every buy button rests until its honey is taken.
+    // A purchase's flash is playing: every buy button rests until it ends.
     [[nodiscard]] bool Purchasing() const { return purchasing_; }
-    // Runs a card's purchase: the flash, then the honey and the level.
+    // Runs a card's purchase: the honey and the level at once, then the flash.
     void Purchase(Upgrade& row);
 
     // The lab for the state dump: started, the category shown, its cards and the progress.

@@ -89,22 +89,24 @@ void ShopTab::Refresh() {
 }
 
 void ShopTab::Buy1SwarmClick() {
+    SaveData* save = Save();
+    if (purchasing_ || !save || save->PremiumCurrency < kSwarmCost)
+        return;
+    // Paid for and stored in this frame; the flash shows the swarm, and the button rests until
+    // it ends.
+    save->PremiumCurrency -= kSwarmCost;
+    save->CurrentRunData.SwarmCount = engine::SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
+    GameLoader::Save();
     purchasing_ = true;
     Refresh();
+    InvokeDataChanged();
     FlashReward(
         GetEngine(), "1 Swarm Captured",
         [handle = GetHandle()] {
-            if (SaveData* save = Save()) {
-                save->PremiumCurrency -= kSwarmCost;
-                save->CurrentRunData.SwarmCount =
-                    engine::SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-                GameLoader::Save();
-            }
             if (auto* self = dynamic_cast<ShopTab*>(handle.Get())) {
                 self->purchasing_ = false;
                 self->Refresh();
             }
-            InvokeDataChanged();
         },
         "Hive/Swarm");
 }

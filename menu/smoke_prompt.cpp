@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/saturating.h"
 #include "hive/hive_pictures.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
@@ -104,21 +105,19 @@ void PromptCanvas::NoClick() {
 
 void PromptCanvas::YesClick() {
     SetActive(false);
-    // The purchase as it stands now; the prompt may be reopened while the flash runs.
+    SaveData* save = GameLoader::GameSaveData().get();
     const int count = Count;
-    const int price = GemCost * count;
-    FlashReward(GetEngine(), fmt::format("+{0} Smoke", count), [count, price] {
-        SaveData* save = GameLoader::GameSaveData().get();
-        if (!save)
-            return;
-        save->PremiumCurrency -= price;
-        // No clamp: the prompt never offers more than the free capacity. Bought smoke leaves
-        // the regeneration period running as it was.
-        save->CurrentRunData.SmokeCount += count;
-        GameLoader::Save();
-        if (SharedServices* common = Shared())
-            common->InvokeDataChanged();
-    });
+    const int price = engine::SaturatingMul(GemCost, count);
+    if (!save || count <= 0 || save->PremiumCurrency < price)
+        return;
+    // Paid and stored in this frame; the flash only announces it. The prompt never offers more
+    // than the free capacity. Bought smoke leaves the regeneration period running as it was.
+    save->PremiumCurrency -= price;
+    save->CurrentRunData.SmokeCount = engine::SaturatingAdd(save->CurrentRunData.SmokeCount, count);
+    GameLoader::Save();
+    if (SharedServices* common = Shared())
+        common->InvokeDataChanged();
+    FlashReward(GetEngine(), fmt::format("+{0} Smoke", count), nullptr);
 }
 
 PromptCanvas* CreatePromptCanvas(engine::Scene& scene) {

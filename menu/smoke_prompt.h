@@ -1,6 +1,6 @@
 // The smoke prompt: buys missing smoke with crystals. A slider picks how much, from none up to
-// the free smoke capacity or what the crystals pay for, whichever is less; the purchase is
-// announced by a reward flash and lands when the flash ends. Common keeps one for every scene.
+// the free smoke capacity or what the crystals pay for, whichever is less; the purchase lands at
+// once and a reward flash announces it. Common keeps one for every scene.
 #pragma once
 
 #include "engine/draw.h"
@@ -34,7 +34,7 @@ public:
     void UpdateUI();
     void SliderChanged();
     void NoClick();
-    // Closes, flashes, and takes the crystals and gives the smoke when the flash ends.
+    // Closes, takes the crystals and gives the smoke at once, stored, and flashes the smoke.
     void YesClick();
     [[nodiscard]] bool IsShown() const { return ActiveSelf(); }
 };

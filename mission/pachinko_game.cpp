@@ -72,12 +72,19 @@ void StartPrompt::PromptStart() {
 }
 
 void StartPrompt::Started() {
-    if (RunData* run = Run())
+    // Stored at once: a run left by a quit or a kill has cost its swarm all the same.
+    if (RunData* run = Run()) {
         run->SwarmCount = std::max(0, run->SwarmCount - 1);
+        GameLoader::Save();
+    }
     InvokeDataChanged();
 }
 
 // --- the results ---
+
+int RunCrystals(const PachinkoStats& stats) {
+    return std::max(0, engine::SaturatingAdd(stats.Score, stats.Flowers)) / 100;
+}
 
 void CheckoutScreen::Update() {
     if (Panel && Panel->ActiveInHierarchy() && GetEngine().Input().PointerDown())
@@ -115,7 +122,7 @@ engine::Routine CheckoutScreen::Tally(CheckoutScreen* self, PachinkoStats* stats
     const int flowers = stats->Flowers;
     for (int k = 0; k < flowers; ++k) {
         stats->Flowers -= 1;
-        stats->Score += 1;
+        stats->Score = engine::SaturatingAdd(stats->Score, 1);
         self->UpdateUI(*stats);
         play(sounds ? sounds->ScoreBlip : nullptr);
         if (!self->SkipBlip) {
@@ -168,18 +175,14 @@ void CheckoutScreen::CheckoutOK(std::function<void()> promptToStart, PachinkoSta
     if (engine::Selectable* selected = GetEngine().UI().CurrentSelected().Get())
         selected->interactable = false;
     ResultsOKButton->interactable = false;
-    const int crystals = stats->Crystals;
+    // The crystals were paid when the results came up; the flash shows them.
     engine::Widget* panel = Panel;
-    FlashReward(
-        GetEngine(), fmt::format("+ {0} Crystals", crystals), [panel, crystals, promptToStart] {
-            Show(panel, false);
-            if (auto& save = GameLoader::GameSaveData())
-                save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, crystals);
-            InvokeDataChanged();
-            GameLoader::Save();
-            if (promptToStart)
-                promptToStart();
-        });
+    FlashReward(GetEngine(), fmt::format("+ {0} Crystals", stats->Crystals),
+                [panel, promptToStart] {
+                    Show(panel, false);
+                    if (promptToStart)
+                        promptToStart();
+                });
 }
 
 // --- score display ---
@@ -429,8 +432,10 @@ engine::Routine PachinkoGame::CoolDownRoutine(PachinkoGame* self) {
 void PachinkoGame::ContinueClick() {
     if (State != PachinkoGameState::CoolingDown || Swarms() < continueSwarmCost)
         return;
-    if (RunData* run = Run())
+    if (RunData* run = Run()) {
         run->SwarmCount -= continueSwarmCost;
+        GameLoader::Save();
+    }
     InvokeDataChanged();
     sounds->PlaySound(sounds->Continue);
     Show(ContinuePrompt, false);
@@ -443,8 +448,16 @@ void PachinkoGame::ContinueClick() {
 }
 
 void PachinkoGame::QuitClick() {
-    if (State != PachinkoGameState::CoolingDown || !stats)
+    const bool resultsShown = Results->Panel && Results->Panel->ActiveSelf();
+    if (State != PachinkoGameState::CoolingDown || !stats || resultsShown)
         return;
+    // The run's crystals are the player's, and stored, from the moment its results come up; the
+    // count that follows only shows how they were earned.
+    if (auto& save = GameLoader::GameSaveData()) {
+        save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, RunCrystals(*stats));
+        GameLoader::Save();
+    }
+    InvokeDataChanged();
     Show(ContinuePrompt, false);
     spawner->ClearBees();
     ClearBear();

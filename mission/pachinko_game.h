@@ -28,6 +28,10 @@ struct PachinkoStats {
     int Crystals = 0;
 };
 
+// What a run's tallies pay: a crystal for every 100 points, each flower killed a point more; the
+// rest is lost.
+[[nodiscard]] int RunCrystals(const PachinkoStats& stats);
+
 // The scene's sounds, synthesized when it is built and played over one another.
 class PachinkoSoundsManager : public engine::AudioSource {
 public:
@@ -66,8 +70,8 @@ public:
     PachinkoSoundsManager* sounds = nullptr;
 
     void Update() override;
-    // Counts `stats` up step by step (a tap skips the waits of the step it falls in), then lets
-    // OK take the crystals and go back through `promptToStart`.
+    // Counts `stats` up step by step into the crystals already paid (a tap skips the waits of
+    // the step it falls in), then lets OK flash them and go back through `promptToStart`.
     void CheckoutRoutine(PachinkoStats* stats, std::function<void()> promptToStart);
     void UpdateUI(const PachinkoStats& s);
     void CheckoutOK(std::function<void()> promptToStart, PachinkoStats* stats);

@@ -18,18 +18,19 @@ bool MoveBack(std::string& saveTime, int minutes) {
     return true;
 }
 
+// Counters held at the largest int: a stored game may already stand there.
 bool OneCrystal(SaveData& save, engine::Random&) {
-    save.PremiumCurrency += 1;
+    save.PremiumCurrency = engine::SaturatingAdd(save.PremiumCurrency, 1);
     return true;
 }
 
 bool FiveCrystals(SaveData& save, engine::Random&) {
-    save.PremiumCurrency += 5;
+    save.PremiumCurrency = engine::SaturatingAdd(save.PremiumCurrency, 5);
     return true;
 }
 
 bool TenHoney(SaveData& save, engine::Random&) {
-    save.CurrentRunData.CurrentHoney += 10;
+    save.CurrentRunData.CurrentHoney = engine::SaturatingAdd(save.CurrentRunData.CurrentHoney, 10);
     return true;
 }
 
@@ -110,12 +111,12 @@ void FlowerKind::ApplyBonus(UpgradeEffect& bonus) const {
             engine::SaturatingAdd(bonus.*(row_->BonusField), row_->BonusAmount);
 }
 
-void FlowerKind::HarvestAction(SaveData& save, engine::Random& random,
-                               const RewardFlash& flash) const {
-    if (!row_->Reward || !flash)
-        return;
-    auto* reward = row_->Reward;
-    flash(std::string(row_->FlashText), [&save, &random, reward] { return reward(save, random); });
+std::optional<HarvestOutcome> FlowerKind::HarvestAction(SaveData& save,
+                                                        engine::Random& random) const {
+    if (!row_->Reward)
+        return std::nullopt;
+    const bool changed = row_->Reward(save, random);
+    return HarvestOutcome{std::string(row_->FlashText), changed};
 }
 
 }  // namespace game

@@ -20,7 +20,8 @@ struct FlowerKindRow {
     int32_t UpgradeEffect::*BonusField = nullptr;
     int32_t BonusAmount = 0;
     std::string_view FlashText;
-    // The deferred reward of a harvest; null for a passive kind.
+    // The reward of a harvest, paid at once; true when it changed the save game. Null for a
+    // passive kind.
     bool (*Reward)(SaveData& save, engine::Random& random) = nullptr;
 };
 
@@ -36,8 +37,8 @@ public:
     [[nodiscard]] engine::Ticks PrepareTime() const override;
     void ApplyBonus(UpgradeEffect& bonus) const override;
     [[nodiscard]] bool IsActive() const override { return row_->Reward != nullptr; }
-    void HarvestAction(SaveData& save, engine::Random& random,
-                       const RewardFlash& flash) const override;
+    [[nodiscard]] std::optional<HarvestOutcome> HarvestAction(
+        SaveData& save, engine::Random& random) const override;
     [[nodiscard]] std::string_view Description() const override { return row_->Description; }
 
 private:

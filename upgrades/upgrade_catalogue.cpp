@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/saturating.h"
 #include "record/game_loader.h"
 #include "record/save_data.h"
 #include "upgrades/upgrade_configuration.h"
@@ -20,7 +21,8 @@ UpgradeTraitData& TraitOf(UpgradeData& upgrades) {
 // A new flower seed: the items tab opens, and the garden has one seed more.
 void AddFlowerSeed(SaveData& save) {
     GameFeatureProgress::UnlockFeature(save.FeatureProgress.ShowItem);
-    ++save.SeedCount;
+    // Held at the largest int: one past it would be stored negative and read back as none.
+    save.SeedCount = engine::SaturatingAdd(save.SeedCount, 1);
 }
 
 using R = ResourceUpgradeCategoryData;

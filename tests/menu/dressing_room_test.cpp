@@ -255,27 +255,35 @@ TEST_F(DressingRoomTest, ButtonsKeysAndADragStepThroughTheRow) {
     EXPECT_FLOAT_EQ(picker->Entries()[2]->ScreenRect().w, SkinPicker::kEntrySize);
 }
 
-TEST_F(DressingRoomTest, TheSwarmCostsTenCrystalsTakenWhenItsFlashEnds) {
+TEST_F(DressingRoomTest, TheSwarmCostsTenCrystalsTakenAtOnceAndOneSwarmAFlash) {
     Save().PremiumCurrency = 9;
     ShopTab* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(Visible("Buy Swarm"), nullptr);
     EXPECT_FALSE(Visible("Buy Swarm")->interactable);
 
-    Save().PremiumCurrency = 10;
+    Save().PremiumCurrency = 20;
     Shared()->InvokeDataChanged();
     const int swarms = Save().CurrentRunData.SwarmCount;
     Click("Buy Swarm");
-    // The flash is on: nothing is paid yet, and no second swarm can be bought meanwhile.
+    // Paid and stored at once; while the flash is on no second swarm can be bought.
     EXPECT_EQ(Save().PremiumCurrency, 10);
-    EXPECT_FALSE(Visible("Buy Swarm")->interactable);
-    engine.RunFrames(static_cast<int>(RewardCanvas::kFlashSeconds * 60) + 10);
-    EXPECT_EQ(Save().PremiumCurrency, 0);
     EXPECT_EQ(Save().CurrentRunData.SwarmCount, swarms + 1);
-    EXPECT_FALSE(Visible("Buy Swarm")->interactable);
     const auto stored = store_->GetString(GameLoader::SaveFileKey);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(nlohmann::json::parse(*stored)["PremiumCurrency"], 0);
+    EXPECT_EQ(nlohmann::json::parse(*stored)["PremiumCurrency"], 10);
+    EXPECT_FALSE(Visible("Buy Swarm")->interactable);
+    shop->Buy1SwarmClick();
+    EXPECT_EQ(Save().PremiumCurrency, 10);
+    engine.RunFrames(static_cast<int>(RewardCanvas::kFlashSeconds * 60) + 10);
+    EXPECT_EQ(Save().PremiumCurrency, 10);
+    EXPECT_EQ(Save().CurrentRunData.SwarmCount, swarms + 1);
+    EXPECT_TRUE(Visible("Buy Swarm")->interactable);
+    Click("Buy Swarm");
+    EXPECT_EQ(Save().PremiumCurrency, 0);
+    EXPECT_FALSE(Visible("Buy Swarm")->interactable);
+    engine.RunFrames(static_cast<int>(RewardCanvas::kFlashSeconds * 60) + 10);
+    EXPECT_FALSE(Visible("Buy Swarm")->interactable);
 }
 
 TEST_F(DressingRoomTest, AHiveOpenedAfterwardsDressesItsQueenAndItsNewEggs) {

@@ -315,21 +315,39 @@ TEST_F(HiveListHarvestFlashTest, AHiveWhoseLastHarvestRunsCannotBeOpened) {
 }
 
 TEST_F(HiveListHarvestFlashTest, AHarvestRunsOnceEvenWhenTheListIsBuiltAgainMeanwhile) {
-    const std::string name = OpenedHive(5, 1);
-    EntryOf(name)->HarvestSwarmClick();
-    // The tab opened again while the message shows: new entries, the same hive.
-    Tab().HiveList->PopulateList();
-    engine.RunFrames(1);
-    HivePickerItem* entry = EntryOf(name);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->HarvestSwarmButton->interactable);
-    entry->HarvestSwarmClick();
-    entry->HarvestClick();
-    entry->DeleteClick();
-    EXPECT_EQ(FindHive(name)->HarvestsLeft, 0);
-    engine.RunFrames(3 * 60);
-    EXPECT_EQ(FindHive(name), nullptr);
-    EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+    for (const int harvests : {2, 1}) {
+        SCOPED_TRACE(::testing::Message() << harvests << " harvests");
+        Save() = SaveData::Default();
+        Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = 1;
+        OpenMenu();
+        const std::string name = OpenedHive(5, harvests);
+        EntryOf(name)->HarvestSwarmClick();
+        // The tab opened again while the message shows: new entries, the same hive, which has
+        // already had its harvest (and, when it was its last, has left the run).
+        Tab().HiveList->PopulateList();
+        engine.RunFrames(1);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+        HivePickerItem* entry = EntryOf(name);
+        if (harvests == 1) {
+            EXPECT_EQ(entry, nullptr);
+            EXPECT_EQ(FindHive(name), nullptr);
+        } else {
+            ASSERT_NE(entry, nullptr);
+            EXPECT_FALSE(entry->HarvestSwarmButton->interactable);
+            EXPECT_FALSE(entry->OpenButton->interactable);
+            entry->HarvestSwarmClick();
+            entry->HarvestClick();
+            entry->DeleteClick();
+            EXPECT_EQ(FindHive(name)->HarvestsLeft, 1);
+        }
+        engine.RunFrames(3 * 60);
+        EXPECT_EQ(FindHive(name) != nullptr, harvests > 1);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+        if (harvests > 1) {
+            EXPECT_EQ(FindHive(name)->HarvestsLeft, 1);
+            EXPECT_FALSE(FindHive(name)->HarvestRunning);
+        }
+    }
 }
 
 TEST_F(HiveListHarvestFlashTest, AHiveBeingOpenedIsNotHarvestedOrDeleted) {
@@ -350,16 +368,18 @@ TEST_F(HiveListHarvestFlashTest, AHiveBeingOpenedIsNotHarvestedOrDeleted) {
 }
 
 TEST_F(HiveListHarvestFlashTest, AHarvestEndingWhileAnotherHiveIsOpenLeavesThatHiveWhole) {
-    // The used-up hive comes first, so its removal moves the open hive's record.
+    // The used-up hive comes first, so its removal moves the other hive's record.
     const std::string used = OpenedHive(5, 1);
     const std::string opened = OpenedHive(7, 3, false);
     EntryOf(used)->HarvestClick();
+    // The harvest took effect in full at once: the used-up hive is gone before the other opens.
+    EXPECT_EQ(FindHive(used), nullptr);
+    EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 5);
     EntryOf(opened)->HiveClick();
     engine.RunFrames(90);  // the curtain closes and the hive opens; the flash has not ended
     ASSERT_EQ(SceneName(), MainMenuScript::GameSceneName);
-    ASSERT_NE(FindHive(used), nullptr);
     engine.RunFrames(3 * 60);
-    // The harvest took effect in full although its menu is gone.
+    // The flash's end, with its menu gone, changes nothing more.
     EXPECT_EQ(FindHive(used), nullptr);
     EXPECT_EQ(Save().CurrentRunData.CurrentHoney, 5);
     ASSERT_NE(Game::Manager, nullptr);

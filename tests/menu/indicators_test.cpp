@@ -208,7 +208,7 @@ TEST_F(IndicatorsTest, WithoutASaveGameTheCountersShowNothing) {
     EXPECT_EQ(overlay->CrystalIndicator->CrystalCountText->text, "");
 }
 
-TEST_F(IndicatorsTest, BuyingSmokeCostsItsCrystalsWhenTheFlashEnds) {
+TEST_F(IndicatorsTest, BuyingSmokeCostsItsCrystalsAtOnceAndFlashesTheSmoke) {
     game::GameLoader::GameSaveData()->PremiumCurrency = 25;
     SetSmoke(0, minutes{10});
     const std::string start = Run().RegenStartString;
@@ -227,7 +227,11 @@ TEST_F(IndicatorsTest, BuyingSmokeCostsItsCrystalsWhenTheFlashEnds) {
     Tap(prompt->OKButton);
     EXPECT_FALSE(prompt->IsShown());
     EXPECT_EQ(reward->RewardText->text, "+2 Smoke");
-    EXPECT_EQ(Run().SmokeCount, 0);
+    EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 5);
+    EXPECT_EQ(Run().SmokeCount, 2);
+    // Nothing to offer while the flash still shows: the smoke is already there.
+    prompt->ShowPrompt();
+    EXPECT_FALSE(prompt->IsShown());
     engine.RunFrames(130);
     EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 5);
     EXPECT_EQ(Run().SmokeCount, 2);

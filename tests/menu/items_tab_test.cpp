@@ -1,6 +1,6 @@
-// The garden tab: a seed held on "Discover" becomes a random flower when its flash ends, cards
-// count their flower's growth down on the wall clock, a grown flower is harvested once per
-// growth, and digging a flower up gives its seed back.
+// The garden tab: a seed held on "Discover" becomes a random flower at once, shown when its flash
+// ends; cards count their flower's growth down on the wall clock, a grown flower is harvested
+// once per growth, and digging a flower up gives its seed back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,6 +61,12 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     static SaveData& Save() { return *GameLoader::GameSaveData(); }
+    // The save game as the store holds it, read without loading it.
+    SaveData Stored() const {
+        const auto text = store_->GetString(GameLoader::SaveFileKey);
+        EXPECT_TRUE(text);
+        return text ? GameLoader::SaveDataFromString(*text) : SaveData{};
+    }
     // A flower of `kind` planted `ago` before now.
     void Plant(const char* kind, engine::Ticks ago, std::string id = "") {
         if (id.empty())
@@ -86,7 +92,7 @@ protected:
     ItemsTab* items = nullptr;
 };
 
-TEST_F(ItemsTabTest, ADiscoverySpendsTheSeedAndPlantsAFlowerWhenItsFlashEnds) {
+TEST_F(ItemsTabTest, ADiscoverySpendsTheSeedAndPlantsAFlowerAtOnceShownWhenItsFlashEnds) {
     Save().SeedCount = 0;
     Open();
     EXPECT_EQ(items->SeedCountText->text, "Seeds: 0");
@@ -98,11 +104,17 @@ TEST_F(ItemsTabTest, ADiscoverySpendsTheSeedAndPlantsAFlowerWhenItsFlashEnds) {
     Open();
     ASSERT_TRUE(items->DiscoverButton->interactable);
     items->DiscoverButton->onFinish.Invoke();
-    // The seed goes at once so the hold cannot fire twice; the flower comes with the flash's end.
+    const engine::WallTime discovered = UtcNow();
+    // The seed and the flower are stored at once, so the hold cannot fire twice and a quit keeps
+    // the flower; its card comes with the flash's end.
     EXPECT_EQ(Save().SeedCount, 0);
     EXPECT_FALSE(items->DiscoverButton->interactable);
     EXPECT_TRUE(items->Rows().empty());
-    EXPECT_TRUE(Save().Items.empty());
+    ASSERT_EQ(Save().Items.size(), 1u);
+    EXPECT_EQ(Stored().Items, Save().Items);
+    // The tab opened again meanwhile shows the card already, and only once at the end.
+    Open();
+    EXPECT_EQ(items->Rows().size(), 1u);
     FinishFlash();
 
     ASSERT_EQ(items->Rows().size(), 1u);
@@ -115,7 +127,8 @@ TEST_F(ItemsTabTest, ADiscoverySpendsTheSeedAndPlantsAFlowerWhenItsFlashEnds) {
     EXPECT_EQ(row->Title->text, row->ItemDefinition->ItemName());
     const auto planted = ParseSaveTime(item.StartPrepareTime);
     ASSERT_TRUE(planted);
-    EXPECT_EQ(planted->utc, UtcNow());
+    EXPECT_EQ(planted->utc, discovered);
+    EXPECT_EQ(row->StartTime, discovered);
     EXPECT_EQ(Save().SeedCount, 0);
     EXPECT_FALSE(items->DiscoverButton->interactable);
     EXPECT_EQ(items->SeedCountText->text, "Seeds: 0");

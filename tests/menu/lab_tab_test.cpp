@@ -1,6 +1,6 @@
 // The lab tab: opened once for a honey, then categories that open in a chain and one card per
-// upgrade whose purchase takes the honey when its flash ends, one purchase at a time, with the
-// price of the next level or "Complete" on its button.
+// upgrade whose purchase takes the honey at once, one purchase a flash, with the price of the
+// next level or "Complete" on its button.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +64,12 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     static SaveData& Save() { return *GameLoader::GameSaveData(); }
+    // The save game as the store holds it, read without loading it.
+    SaveData Stored() const {
+        const auto text = store_->GetString(GameLoader::SaveFileKey);
+        EXPECT_TRUE(text);
+        return text ? GameLoader::SaveDataFromString(*text) : SaveData{};
+    }
     static int32_t& Honey() { return Save().CurrentRunData.CurrentHoney; }
     void Tap(engine::Button* b) {
         engine.UI().Layout();
@@ -101,7 +107,7 @@ protected:
     HoneyTabFunctions* lab = nullptr;
 };
 
-TEST_F(LabTabTest, OpeningTheLabCostsAHoneyTakenWhenItsFlashEnds) {
+TEST_F(LabTabTest, OpeningTheLabCostsAHoneyTakenAtOnceAndOpensWhenItsFlashEnds) {
     Honey() = 0;
     OpenLab();
     EXPECT_TRUE(lab->UnlockLabObject->ActiveSelf());
@@ -112,13 +118,18 @@ TEST_F(LabTabTest, OpeningTheLabCostsAHoneyTakenWhenItsFlashEnds) {
     Honey() = 1;
     OpenLab();
     ASSERT_TRUE(lab->UnlockButton->interactable);
+    Honey() = 2;
     Tap(lab->UnlockButton);
-    // The flash plays first; the button rests so the lab cannot be paid for twice.
+    // Paid and stored at once; the button rests through the flash so the lab cannot be paid
+    // for twice, and the lab proper shows when the flash ends.
     EXPECT_EQ(Honey(), 1);
+    EXPECT_EQ(Stored().CurrentRunData.CurrentHoney, 1);
+    EXPECT_TRUE(Save().CurrentRunData.UpgradeData.LabStarted);
     EXPECT_FALSE(lab->UnlockButton->interactable);
-    Tap(lab->UnlockButton);
+    EXPECT_TRUE(lab->UnlockLabObject->ActiveSelf());
+    lab->UnlockLab();
     FinishFlash();
-    EXPECT_EQ(Honey(), 0);
+    EXPECT_EQ(Honey(), 1);
     EXPECT_TRUE(Save().CurrentRunData.UpgradeData.LabStarted);
     EXPECT_FALSE(lab->UnlockLabObject->ActiveSelf());
     EXPECT_TRUE(lab->UpgradesObject->ActiveSelf());
@@ -126,7 +137,7 @@ TEST_F(LabTabTest, OpeningTheLabCostsAHoneyTakenWhenItsFlashEnds) {
     EXPECT_EQ(lab->Rows().size(), 6u);
 }
 
-TEST_F(LabTabTest, ABuyTakesThePriceAfterItsFlashAndShowsTheNextLevel) {
+TEST_F(LabTabTest, ABuyTakesThePriceAtOnceAndShowsTheNextLevelAfterItsFlash) {
     Save().CurrentRunData.UpgradeData.LabStarted = true;
     Honey() = 10;
     OpenLab();
@@ -139,21 +150,26 @@ TEST_F(LabTabTest, ABuyTakesThePriceAfterItsFlashAndShowsTheNextLevel) {
     EXPECT_TRUE(wax->UpgradeButton->interactable);
     EXPECT_TRUE(nectar->UpgradeButton->interactable);
 
+    Honey() = 13;
     Tap(Row("Wax Merge Level")->UpgradeButton);
-    EXPECT_EQ(Honey(), 10);
-    // With 10 honey only one of the two can be paid: the second waits for the first.
+    // Paid, raised and stored at once, so a quit during the flash keeps it.
+    EXPECT_EQ(Honey(), 5);
+    EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.WaxMergeLevelMax.Level, 2);
+    EXPECT_EQ(Stored().CurrentRunData.CurrentHoney, 5);
+    // The card shows the next level when the flash ends; until then no other purchase starts,
+    // although the honey left would pay the nectar's.
+    EXPECT_EQ(wax->UpgradeTitleText->text, "Wax Merge Level lv.1");
     EXPECT_FALSE(nectar->UpgradeButton->interactable);
     Tap(Row("Nectar Merge Level")->UpgradeButton);
+    EXPECT_EQ(Honey(), 5);
     FinishFlash();
-    EXPECT_EQ(Honey(), 2);
+    EXPECT_EQ(Honey(), 5);
     EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.WaxMergeLevelMax.Level, 2);
     EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level, 0);
     EXPECT_EQ(wax->UpgradeTitleText->text, "Wax Merge Level lv.2");
     EXPECT_EQ(wax->UpgradeButtonText->text, "20");
     EXPECT_FALSE(wax->UpgradeButton->interactable);
-    EXPECT_FALSE(nectar->UpgradeButton->interactable);
-    // Stored at once.
-    EXPECT_EQ(GameLoader::LoadLocal().CurrentRunData.CurrentHoney, 2);
+    EXPECT_TRUE(nectar->UpgradeButton->interactable);
 
     const nlohmann::ordered_json described = lab->Describe();
     EXPECT_EQ(described["category"], "Resources");

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/preference_store.h"
 #include "engine/ui.h"
 #include "mission/pachinko_scene.h"
 #include "record/game_loader.h"
 #include "tests/support/fresh_run.h"
+#include "tests/support/test_dir.h"
 #include "ui/dialogs.h"
 
 namespace game {
@@ -26,12 +31,21 @@ using engine::NullPlatform;
 
 class MissionTest : public ::testing::Test {
 protected:
-    void SetUp() override { Open(3, 1); }
-    void TearDown() override { testing_support::ResetRun(); }
+    void SetUp() override {
+        dir_ = testing_support::FreshTestDir("mission");
+        Open(3, 1);
+    }
+    void TearDown() override {
+        testing_support::ResetRun();
+        std::filesystem::remove_all(dir_);
+    }
 
-    // A fresh run on the mission with `swarms` swarms.
+    // A fresh run on the mission with `swarms` swarms, stored in a fresh store.
     void Open(int swarms, uint64_t seed) {
         testing_support::ResetRun();
+        std::filesystem::remove_all(dir_);
+        store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
+        GameLoader::SetStore(store_.get());
         engine = std::make_unique<Engine>(platform, seed);
         engine->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
@@ -94,6 +108,21 @@ protected:
         ASSERT_FALSE(game->Results->Counting());
     }
 
+    // The save game as the store holds it now: what a player killed now would find.
+    SaveData Stored() {
+        const auto text = store_->GetString(GameLoader::SaveFileKey);
+        EXPECT_TRUE(text);
+        return text ? GameLoader::SaveDataFromString(*text) : SaveData{};
+    }
+    // Lets a quiet run's time run out.
+    void EndRun() {
+        game->TimeLeft = 0.01f;
+        RunSeconds(0.5);
+        ASSERT_EQ(game->State, PachinkoGameState::CoolingDown);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::PreferenceStore> store_;
     NullPlatform platform;
     std::unique_ptr<Engine> engine;
     PachinkoGame* game = nullptr;
@@ -125,6 +154,65 @@ TEST_F(MissionTest, TheCheckoutPaysAHundredPointsACrystalAndFlashesOnlyAPayment)
         EXPECT_EQ(GameLoader::GameSaveData()->PremiumCurrency, 5 + c.crystals);
         EXPECT_EQ(game->State, PachinkoGameState::StartPrompt);
         EXPECT_NE(Find("Start"), nullptr);
+    }
+}
+
+// A run's swarms and its crystals are stored in the frame they are taken or earned, so leaving
+// the game in the middle of a run (or of its results) neither makes the run free nor loses its
+// pay.
+TEST_F(MissionTest, WhatARunCostsAndPaysIsStoredTheMomentItIsTakenOrEarned) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int crystals;
+        std::function<void()> act;
+        int swarmsStored, crystalsStored;
+    };
+    const Case cases[] = {
+        {"the start", 5, [this] { Tap("Start"); }, 2, 5},
+        {"a continuation", 5,
+         [this] {
+             StartQuietRun();
+             EndRun();
+             Tap("Continue");
+             EXPECT_EQ(game->State, PachinkoGameState::Playing);
+         },
+         1, 5},
+        {"the results", 5,
+         [this] {
+             StartQuietRun();
+             game->stats->Score = 650;
+             game->stats->Flowers = 50;
+             EndRun();
+             Tap("Quit");
+             EXPECT_TRUE(game->Results->Counting());
+         },
+         2, 12},
+        {"the results at the most crystals", kMost - 2,
+         [this] {
+             StartQuietRun();
+             game->stats->Score = 500;
+             EndRun();
+             Tap("Quit");
+         },
+         2, kMost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(3, 1);
+        GameLoader::GameSaveData()->PremiumCurrency = c.crystals;
+        c.act();
+        const SaveData stored = Stored();
+        EXPECT_EQ(stored.CurrentRunData.SwarmCount, c.swarmsStored);
+        EXPECT_EQ(stored.PremiumCurrency, c.crystalsStored);
+        // Counting up and taking them with OK changes nothing more.
+        if (game->Results->Panel->ActiveSelf()) {
+            WaitForCheckout();
+            Tap("OK");
+            RunSeconds(4);
+            EXPECT_EQ(GameLoader::GameSaveData()->PremiumCurrency, c.crystalsStored);
+            EXPECT_EQ(Stored().PremiumCurrency, c.crystalsStored);
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // harvest rewards of active ones.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/save_data.h"
@@ -109,16 +111,16 @@ TEST(FlowerKindsTest, PassiveBonusesAddUpPerFlower) {
     EXPECT_EQ(bonus.BankBuildTimetReductionPercent, 0);
 }
 
-// Harvests `id` against `save`, keeping what the flash was shown; returns what the reward said.
+// Harvests `id` against `save`, keeping what the flash was to show and what the reward said.
 struct Harvest {
     std::vector<std::string> flashes;
     std::optional<bool> changed;
 
     Harvest(std::string_view id, game::SaveData& save, engine::Random& random) {
-        Make(id)->HarvestAction(save, random, [this](std::string text, game::HarvestReward r) {
-            flashes.push_back(std::move(text));
-            changed = r();
-        });
+        if (auto outcome = Make(id)->HarvestAction(save, random)) {
+            flashes.push_back(std::move(outcome->FlashText));
+            changed = outcome->Changed;
+        }
     }
 };
 
@@ -139,6 +141,20 @@ TEST(FlowerKindsTest, HarvestsPayCrystalsAndHoney) {
     EXPECT_EQ(save.PremiumCurrency, crystals + 6);
     EXPECT_EQ(save.CurrentRunData.CurrentHoney, honey + 10);
     EXPECT_TRUE(Harvest("Violet", save, random).flashes.empty()) << "a passive kind";
+}
+
+TEST(FlowerKindsTest, HarvestsHoldTheirCounterAtTheLargestInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const char* id : {"Lavender", "Lily", "Sunflower"}) {
+        game::SaveData save = game::SaveData::Default();
+        save.PremiumCurrency = kMost - 1;
+        save.CurrentRunData.CurrentHoney = kMost - 1;
+        engine::Random random;
+        EXPECT_EQ(Harvest(id, save, random).changed, true) << id;
+        const bool honey = std::string_view(id) == "Sunflower";
+        EXPECT_EQ(save.PremiumCurrency, honey ? kMost - 1 : kMost) << id;
+        EXPECT_EQ(save.CurrentRunData.CurrentHoney, honey ? kMost : kMost - 1) << id;
+    }
 }
 
 TEST(FlowerKindsTest, HarvestsMoveHiveAndFlowerTimesBack) {
