@@ -161,6 +161,9 @@ void AddHiveWithHoney(SaveData& save, int honey, int harvests) {
     HiveData hive = HiveData::NewHiveData(save);
     hive.Initialized = true;
     hive.HarvestsLeft = harvests;
+    // As many harvests as the run's research gives a hive, no more.
+    int& level = save.CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level;
+    level = std::max(level, harvests / 2);
     hive.HiveProgress.HoneyCount = honey;
     hive.HiveProgress.Buildings.push_back({22, 22, "HoneyJar", 1, 15.0f, ""});
     hive.HiveProgress.Larvae.push_back({0, 23, 22, std::string(QueenLarvae::kKind)});
