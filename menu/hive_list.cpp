@@ -259,7 +259,7 @@ void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAct
     isHive_ = true;
     hiveName_ = hive.Name;
     // A name no play gives is not drawn: the card says why the hive cannot be used instead.
-    title->text = hive.Name.size() > kLongestHiveName ? "A hive with a broken name" : hive.Name;
+    title->text = hive.Name.size() > kLongestHiveName ? "Name too long" : hive.Name;
     HarvestCountText->text =
         hive.Initialized ? fmt::format("{}", hive.HiveProgress.HoneyCount) : "X";
     AddNewHiveOptionAction = std::move(newHiveAction);

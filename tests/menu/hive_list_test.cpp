@@ -452,7 +452,7 @@ TEST_F(HiveListTest, AHiveRecordPlayCannotGiveIsNotHarvested) {
         {"more harvests left than the run gives", [](HiveData& h) { h.HarvestsLeft = 6; }, nullptr,
          "Cannot be harvested: its harvests left 6 are more than the 5 this run gives a hive"},
         {"a name too long", [](HiveData& h) { h.Name = std::string(100000, 'n'); },
-         "A hive with a broken name",
+         "Name too long",
          "Cannot be harvested: its name is 100000 characters long, more than 64"},
     };
     HiveData& hive = HiveWithHoney(5, 5);
