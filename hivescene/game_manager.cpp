@@ -221,7 +221,7 @@ void GameManager::Start() {
         if (Away && Away->WorthTelling()) {
             AwayPanel::Open(GetScene(), *Away, welcomeBack);
         } else {
-            welcomeBack();
+            afterCurtain_ = welcomeBack;
         }
     } else {
         InitializeHive(hive, LevelManager ? LevelManager->InsideHexMap : nullptr,
@@ -232,8 +232,10 @@ void GameManager::Start() {
             LevelManager->InvokeResourceCollected(CostType::NoType, 0);
         if (ResourceManager)
             ResourceManager->UpdatePopulation();
-        TipHelper::LoadTips(this, TipDialogue::HiveWelcome, saveData_->TutorialProgress.HiveWelcome,
-                            nullptr);
+        afterCurtain_ = [this] {
+            TipHelper::LoadTips(this, TipDialogue::HiveWelcome,
+                                saveData_->TutorialProgress.HiveWelcome, nullptr);
+        };
     }
     if (ResourceManager)
         ResourceManager->UpdateBuildingEffect();
@@ -272,8 +274,15 @@ engine::Routine GameManager::HiveStart(GameManager* self) {
     // the game is killed before the hive is left.
     SaveManager::UpdateSaveData(self->ActiveHive());
     GameLoader::Save();
-    if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>())
+    if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>()) {
         curtain->ShowScreen();
+        // The beekeeper speaks once the hive can be seen: her tips stop the hive's time, and the
+        // curtain's fade with it.
+        co_await engine::WaitRealSeconds{TransitionPanel::kFadeSeconds};
+        co_await engine::NextFrame{};  // the fade's last frame
+    }
+    if (std::function<void()> welcome = std::move(self->afterCurtain_))
+        welcome();
 }
 
 void GameManager::InitializeHive(HiveData*, HexMapScript* insideHexMap,

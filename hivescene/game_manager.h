@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,6 +162,8 @@ private:
     // still ahead of now (another device's clock, or this one's before it was set back).
     engine::Ticks lead_{0};
     engine::WallTime pausedAt_{};
+    // The tips that greet the player, once the curtain has opened on the hive.
+    std::function<void()> afterCurtain_;
     FloatingTextFeedback feedback_;
 };
 

@@ -3,7 +3,7 @@
 namespace game {
 
 namespace {
-constexpr float kFade = 0.6f;  // seconds; the routines wait a whole second either way
+constexpr float kFade = TransitionPanel::kFadeSeconds;  // the routines wait a whole second
 }
 
 void TransitionPanel::Awake() {

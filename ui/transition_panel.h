@@ -12,6 +12,9 @@ namespace game {
 
 class TransitionPanel : public engine::Canvas {
 public:
+    // How long "Show" and "Hide" take, in seconds of game time.
+    static constexpr float kFadeSeconds = 0.6f;
+
     engine::Animator* transitionAnimator = nullptr;
 
     void Awake() override;

@@ -15,6 +15,7 @@
 #include "hivescene/hive_snapshot.h"
 #include "tests/support/saved_hive.h"
 #include "ui/tips.h"
+#include "ui/transition_panel.h"
 
 using namespace game;
 using std::chrono::seconds;
@@ -230,6 +231,21 @@ TEST_F(AwayPanelTest, ComesBeforeTheWelcomeBackTipAndATapAnywhereClosesIt) {
     EXPECT_TRUE(Save().TutorialProgress.WelcomeBack);
 }
 
+TEST_F(AwayPanelTest, TheBeekeeperSpeaksOnceTheCurtainHasOpenedOnTheHive) {
+    Save().TutorialProgress.HiveWelcome = false;
+    Open();  // a new hive, whose welcome is due
+    const auto* curtain = engine.FindFirst<TransitionPanel>();
+    ASSERT_NE(curtain, nullptr);
+    const auto* cloth = curtain->FindInChildren<engine::Panel>();
+    ASSERT_NE(cloth, nullptr);
+    int frames = 0;
+    for (; frames < 180 && !engine.FindFirst<TipObject>(); ++frames)
+        engine.Frame();
+    ASSERT_NE(engine.FindFirst<TipObject>(), nullptr) << "no welcome within three seconds";
+    // Her overlay comes up over the hive, not over the closed curtain.
+    EXPECT_FLOAT_EQ(cloth->alpha, 0.0f);
+}
+
 TEST_F(AwayPanelTest, NothingToTellForANewHiveOrOneOpenedAgainAtOnce) {
     Open();  // a new hive
     EXPECT_FALSE(Told().has_value());
@@ -242,8 +258,9 @@ TEST_F(AwayPanelTest, NothingToTellForANewHiveOrOneOpenedAgainAtOnce) {
     EXPECT_EQ(Told()->seconds, 59);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_TRUE(Dump().is_null());
-    // The welcome back is not held back when there is nothing to tell.
-    RunSeconds(1.2);
+    // The welcome back is not held back when there is nothing to tell: it comes once the
+    // curtain has opened.
+    RunSeconds(2.0);
     EXPECT_EQ(TipHelper::ShownLine(), TipDialogue::WelcomeBack.front());
 }
 

@@ -28,6 +28,8 @@ protected:
         if (HasFatalFailure())
             return;
         RegisterTipScene(engine);
+        // Only the tips a test opens: the hive's welcome, due once the curtain is open, was read.
+        manager->SaveData()->TutorialProgress.HiveWelcome = true;
         TipHelper::DEBUG_SHOWTIPS() = true;
         // The curtain opens before anything can be pressed.
         RunSeconds(1.0);
