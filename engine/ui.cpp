@@ -214,8 +214,15 @@ Vec2 Text::PreferredSize() const {
 void Text::DrawWidget(DrawList& list, float inheritedAlpha) {
     if (text.empty())
         return;
+    float size = fontSize;
+    if (shrinkToFit && !wrap) {
+        const float room = ScreenRect().w;
+        const float width = PreferredSize().x;
+        if (room > 0.0f && width > room)
+            size = fontSize * room / width;
+    }
     DrawCommand& cmd =
-        list.Text(text, ScreenRect(), fontSize, Faded(color, inheritedAlpha), halign, valign);
+        list.Text(text, ScreenRect(), size, Faded(color, inheritedAlpha), halign, valign);
     cmd.wrap = wrap;
     cmd.bold = bold;
 }

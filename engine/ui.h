@@ -129,6 +129,8 @@ public:
     VAlign valign = VAlign::Middle;
     bool wrap = false;
     bool bold = false;
+    // A one-line text wider than its rect is drawn smaller, to fit, instead of running over it.
+    bool shrinkToFit = false;
 
     // A text under `parent` at `rect` (top-left anchored).
     static Text* Create(Scene& scene, Widget* parent, std::string text, Rect rect,

@@ -13,6 +13,7 @@
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
+#include "ui/number_text.h"
 #include "ui/shared_services.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -117,11 +118,7 @@ void IndicatorBase::ShowCount(bool withMax) {
     shownMax_ = max;
     shownWithMax_ = withMax;
     // Written into the text's own buffer, which keeps its capacity.
-    CountText->text.clear();
-    if (withMax)
-        fmt::format_to(std::back_inserter(CountText->text), "{0}/{1}", current, max);
-    else
-        fmt::format_to(std::back_inserter(CountText->text), "{0}", current);
+    ShowNumber(*CountText, current, withMax ? std::optional<int64_t>(max) : std::nullopt);
 }
 
 void IndicatorBase::ShowCountDown(engine::Ticks left) {
@@ -233,7 +230,7 @@ void CrystalIndicator::Start() {
 void CrystalIndicator::DataChanged() {
     if (!CrystalCountText || !GameLoader::GameSaveData())
         return;
-    CrystalCountText->text = fmt::format("{0}", GameLoader::GameSaveData()->PremiumCurrency);
+    ShowNumber(*CrystalCountText, GameLoader::GameSaveData()->PremiumCurrency);
 }
 
 int CrystalIndicator::GetCurrent() const {

@@ -8,6 +8,7 @@
 #include "hive/hive_context.h"
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
+#include "ui/number_text.h"
 #include "ui/widget_helpers.h"
 
 namespace game {
@@ -290,7 +291,7 @@ void ResourceLabel::UpdateResource() {
     const int v = GetValue ? GetValue() : 0;
     const int m = GetMax ? GetMax() : 0;
     Fill->fillAmount = m != 0 ? static_cast<float>(v) / static_cast<float>(m) : 0.0f;
-    Text->text = fmt::format("{0}/{1}", v, m);
+    ShowNumber(*Text, v, m);
     caption_->text = ResourceName;
 }
 

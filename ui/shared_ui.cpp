@@ -21,6 +21,7 @@
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
+#include "ui/number_text.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
@@ -249,7 +250,7 @@ void SharedUI::UpdateResourceLabels() {
         label->UpdateResource();
     if (const SaveData* save = HiveSave())
         if (auto* text = ShopButton->FindInChildren<engine::Text>())
-            text->text = fmt::format("{}", save->PremiumCurrency);
+            ShowNumber(*text, save->PremiumCurrency);
 }
 
 // --- selection ---
@@ -745,11 +746,13 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
         AddButton(scene, hud, "0", {shopX, 148, 190, kLabelHeight}, kDarkColor, kWaxColor);
     // Its face is a picture and a count; scripts and the dump call it by what it counts.
     hud->ShopButton->automationLabel = "Crystals";
+    // Room for four characters of the count ("123M"): larger counts are shortened to fit.
     if (auto* count = hud->ShopButton->FindInChildren<engine::Text>()) {
-        count->SetRect(84, 0, 100, kLabelHeight);
+        count->SetRect(70, 0, 116, kLabelHeight);
+        count->fontSize = 40.0f;
         count->halign = engine::HAlign::Left;
     }
-    auto* crystal = AddWidget<engine::Image>(scene, hud->ShopButton, {12, 22, 70, 76});
+    auto* crystal = AddWidget<engine::Image>(scene, hud->ShopButton, {8, 26, 58, 68});
     crystal->preserveAspect = true;
     crystal->raycastTarget = false;
     if (ResourceManager* r = hive.Resources())

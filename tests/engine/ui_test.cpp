@@ -699,3 +699,30 @@ TEST_F(UITest, KeptCanvasOutlivesSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UITest, ATextThatShrinksToFitIsDrawnSmallerOnlyWhenWiderThanItsRect) {
+    Text* fits = nullptr;
+    Text* wide = nullptr;
+    Text* plain = nullptr;
+    Load([&](Scene& scene) {
+        auto* canvas = scene.Create<Canvas>();
+        // 0.55 em a glyph: four glyphs at 40 px are 88 px wide.
+        fits = Text::Create(scene, canvas, "1234", {0, 0, 100, 50}, 40.0f);
+        wide = Text::Create(scene, canvas, "12345678", {0, 100, 100, 50}, 40.0f);
+        plain = Text::Create(scene, canvas, "12345678", {0, 200, 100, 50}, 40.0f);
+        fits->shrinkToFit = wide->shrinkToFit = true;
+    });
+    engine.Frame();
+    std::vector<float> sizes;
+    for (const auto& cmd : engine.LastFrame().Commands())
+        if (cmd.kind == DrawCommand::Kind::Text)
+            sizes.push_back(cmd.fontSize);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_FLOAT_EQ(sizes[0], 40.0f);
+    EXPECT_NEAR(sizes[1], 40.0f * 100.0f / 176.0f, 0.01f);
+    EXPECT_FLOAT_EQ(sizes[2], 40.0f);  // runs over, as asked
+}
+
+}  // namespace

@@ -169,7 +169,8 @@ TEST_F(IndicatorsTest, CountersAtTheEndsOfTheRangeStayThere) {
     engine.Frame();
     EXPECT_EQ(Run().CurrentHoney, std::numeric_limits<int>::max());
     EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, std::numeric_limits<int>::max());
-    EXPECT_EQ(overlay->SwarmIndicator->CountText->text, "0/2147483647");
+    // The largest maximum, too wide for its box in full, is shortened, not wrapped.
+    EXPECT_EQ(overlay->SwarmIndicator->CountText->text, "0/2.1B");
 }
 
 TEST_F(IndicatorsTest, TimeLeftIsWholeSecondsUnderAMinuteElseWholeMinutes) {
