@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -33,7 +34,7 @@ using engine::SaturatingAdd;
 constexpr engine::Color kEntryColor = engine::Color::Rgb(0x3A2C1E);
 constexpr engine::Color kTrash = engine::Color::Rgb(0xB5533C);
 constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
-// Warns: the next harvest ends the hive, or a hold cannot be used.
+// Warns: a hold cannot be used.
 constexpr engine::Color kWarn = engine::Color::Rgb(0xF08A6C);
 constexpr float kEntryWidth = 1040.0f;
 constexpr float kButtonRowY = 356.0f;
@@ -42,6 +43,12 @@ constexpr float kEntryHeight = kButtonRowY + kButtonRowHeight + 24.0f;
 constexpr float kUnlockHeight = 220.0f;
 // Seconds a harvest or a deletion must be held.
 constexpr float kHoldSeconds = 1.5f;
+// The hold's strip: its width, its font, and the smallest a long line shrinks to.
+constexpr float kHoldTextWidth = 968.0f;
+constexpr float kHoldFont = 36.0f;
+constexpr float kHoldFontSmallest = 24.0f;
+// The honey of a hive never opened: there is none to speak of yet.
+constexpr const char* kNoHoneyYet = "\u2013";
 
 SaveData* Save() {
     return GameLoader::GameSaveData().get();
@@ -117,8 +124,8 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->title = AddAlignedText(scene, item, "", {36, 16, 620, 80}, 60, kHoneyColor,
                                  engine::HAlign::Left, true);
     AddAlignedText(scene, item, "Honey", {690, 26, 170, 60}, 36, kMuted, engine::HAlign::Right);
-    item->HarvestCountText = AddAlignedText(scene, item, "X", {870, 16, 140, 80}, 60, kWaxColor,
-                                            engine::HAlign::Left, true);
+    item->HarvestCountText = AddAlignedText(scene, item, kNoHoneyYet, {870, 16, 140, 80}, 60,
+                                            kWaxColor, engine::HAlign::Left, true);
     item->HarvestsLeftText = AddAlignedText(scene, item, "", {36, 96, 968, 44}, 34, kMuted);
 
     AddAlignedText(scene, item, "Away", {36, 150, 300, 40}, 30, kMuted);
@@ -129,8 +136,8 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->HexCountText = AddAlignedText(scene, item, "", {720, 188, 290, 60}, 46, kWaxColor);
 
     // The hold's strip: its label, and under it the bar running out.
-    item->HoldText = AddAlignedText(scene, item, "", {36, 260, 968, 46}, 36, kHoneyColor,
-                                    engine::HAlign::Left, true);
+    item->HoldText = AddAlignedText(scene, item, "", {36, 260, kHoldTextWidth, 46}, kHoldFont,
+                                    kHoneyColor, engine::HAlign::Left, true);
     item->TrashSlider = AddWidget<engine::Slider>(scene, item, {36, 312, 968, 30});
     item->TrashSlider->raycastTarget = false;
     item->TrashSlider->fillColor = kHoneyColor;
@@ -261,7 +268,7 @@ void HivePickerItem::Initialize(HiveData& hive, std::function<void()> newHiveAct
     // A name no play gives is not drawn: the card says why the hive cannot be used instead.
     title->text = hive.Name.size() > kLongestHiveName ? "Name too long" : hive.Name;
     HarvestCountText->text =
-        hive.Initialized ? fmt::format("{}", hive.HiveProgress.HoneyCount) : "X";
+        hive.Initialized ? fmt::format("{}", hive.HiveProgress.HoneyCount) : kNoHoneyYet;
     AddNewHiveOptionAction = std::move(newHiveAction);
     UpdateIdleTime();
     // A hive whose harvest runs keeps its buttons at rest in a list built anew.
@@ -293,9 +300,7 @@ void HivePickerItem::ShowPressedRefusal() {
         return;
     refusalShown_ = pressed;
     if (pressed) {
-        HoldText->text = HoldRefusal(pressed);
-        HoldText->color = kWarn;
-        HoldText->SetActive(!HoldText->text.empty());
+        ShowHoldText(HoldRefusal(pressed), kWarn);
         TrashSlider->SetActive(false);
     } else if (!CurrentHoldButton || !CurrentHoldButton->Holding) {
         HoldText->SetActive(false);
@@ -344,13 +349,12 @@ void HivePickerItem::UpdateButtons() {
     if (!hive || !save || !HarvestButton)
         return;
     const int honey = hive->HiveProgress.HoneyCount;
-    // A hive never opened has no honey to speak of yet.
-    HarvestCountText->text = hive->Initialized ? fmt::format("{}", honey) : "X";
-    // A stored hive may hold 0 or fewer: its next harvest ends it all the same.
-    const bool last = hive->HarvestsLeft <= 1;
-    HarvestsLeftText->text = last ? "Last harvest: it ends the hive"
-                                  : fmt::format("{} harvests left", hive->HarvestsLeft);
-    HarvestsLeftText->color = last ? kWarn : kMuted;
+    HarvestCountText->text = hive->Initialized ? fmt::format("{}", honey) : kNoHoneyYet;
+    // Told plainly, not as a warning: a hive is made to be harvested, and the research bought
+    // with its honey outlasts it.
+    HarvestsLeftText->text = EndsWithNextHarvest()
+                                 ? "1 harvest: it ends this hive; your research stays"
+                                 : fmt::format("{} harvests left", hive->HarvestsLeft);
     // Open stays clickable on a hive that cannot be told apart: it says why.
     OpenButton->interactable = !Busy();
     for (LongHoldButton* b : {HarvestButton, HarvestSwarmButton, TrashButton})
@@ -384,10 +388,52 @@ void HivePickerItem::Unlock() {
         UnlockAction();
 }
 
-void HivePickerItem::StartHold(LongHoldButton* button, const char* label) {
-    HoldText->text = label;
-    HoldText->color = kHoneyColor;
-    HoldText->SetActive(true);
+bool HivePickerItem::EndsWithNextHarvest() const {
+    // A stored hive may hold 0 or fewer: its next harvest ends it all the same.
+    const HiveData* hive = hiveData();
+    return hive && hive->HarvestsLeft <= 1;
+}
+
+std::string HivePickerItem::HarvestHoneyText() const {
+    const HiveData* hive = hiveData();
+    const SaveData* save = Save();
+    if (!hive || !save)
+        return "Harvest Honey";
+    const RunData& run = save->CurrentRunData;
+    // At the swarm limit the harvest's swarm is not kept.
+    const bool swarmRoom =
+        run.SwarmCount < engine::SaturatingAdd(run.SwarmMax, UpgradeHelper::SwarmBonus());
+    return fmt::format("Harvest {} honey{}{}", hive->HiveProgress.HoneyCount,
+                       swarmRoom ? " and a swarm" : " (swarms full)",
+                       EndsWithNextHarvest() ? "; this ends the hive" : "");
+}
+
+std::string HivePickerItem::HarvestSwarmText() const {
+    const HiveData* hive = hiveData();
+    if (!hive)
+        return "Harvest Swarm";
+    const auto larvae = std::count_if(
+        hive->HiveProgress.Larvae.begin(), hive->HiveProgress.Larvae.end(),
+        [](const HiveProgress::LarvaeData& l) { return l.larvaeType == QueenLarvae::kKind; });
+    return fmt::format("Harvest Swarm takes {} queen {}{}", larvae,
+                       larvae == 1 ? "larva" : "larvae",
+                       EndsWithNextHarvest() ? "; this ends the hive" : "");
+}
+
+void HivePickerItem::ShowHoldText(std::string text, engine::Color color) {
+    HoldText->text = std::move(text);
+    HoldText->color = color;
+    // A long line (a big harvest, a long refusal) shrinks to stay inside its strip.
+    HoldText->fontSize = kHoldFont;
+    const float width = HoldText->PreferredSize().x;
+    if (width > kHoldTextWidth)
+        HoldText->fontSize =
+            std::max(kHoldFontSmallest, std::floor(kHoldFont * kHoldTextWidth / width));
+    HoldText->SetActive(!HoldText->text.empty());
+}
+
+void HivePickerItem::StartHold(LongHoldButton* button, std::string label) {
+    ShowHoldText(std::move(label), kHoneyColor);
     TrashSlider->SetValueWithoutNotify(1.0f);
     TrashSlider->SetActive(true);
     CurrentHoldButton = button;
@@ -398,11 +444,11 @@ void HivePickerItem::OnTrashHold() {
 }
 
 void HivePickerItem::OnHarvestHold() {
-    StartHold(HarvestButton, "Harvest Honey");
+    StartHold(HarvestButton, HarvestHoneyText());
 }
 
 void HivePickerItem::OnHarvestSwarmHold() {
-    StartHold(HarvestSwarmButton, "Harvest Swarm");
+    StartHold(HarvestSwarmButton, HarvestSwarmText());
 }
 
 void HivePickerItem::OnTrashCancel() {

@@ -67,6 +67,11 @@ public:
     [[nodiscard]] std::string HoldRefusal(const LongHoldButton* button) const;
     // The snapshot holds a queen larva, which is what a swarm harvest takes.
     [[nodiscard]] bool HasQueenLarva() const;
+    // The next harvest uses the hive's last one, so the hive leaves the run with it.
+    [[nodiscard]] bool EndsWithNextHarvest() const;
+    // What a hold of Harvest Honey or Harvest Swarm says it will do, in the hold's strip.
+    [[nodiscard]] std::string HarvestHoneyText() const;
+    [[nodiscard]] std::string HarvestSwarmText() const;
 
     void Initialize(HiveData& hive, std::function<void()> newHiveAction);
     void HiveClick();
@@ -89,7 +94,9 @@ public:
 
 private:
     friend class HiveList;
-    void StartHold(LongHoldButton* button, const char* label);
+    void StartHold(LongHoldButton* button, std::string label);
+    // The hold's strip shows `text` ("" hides it), shrunk to its width when it is longer.
+    void ShowHoldText(std::string text, engine::Color color);
     // Shows the refusal of a greyed-out hold while it is pressed, and puts the strip back after.
     void ShowPressedRefusal();
     // A harvest started: the entry's buttons stop at once, so the hive cannot be opened,

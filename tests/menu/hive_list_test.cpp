@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,10 +137,11 @@ TEST_F(HiveListTest, ANewPlayerUnlocksHiveOneAndThenHasNoRoomForMore) {
     HivePickerItem* entry = EntryOf("Hive 1");
     ASSERT_NE(entry, nullptr);
     // Never opened: nothing to show yet.
-    EXPECT_EQ(entry->HarvestCountText->text, "X");
+    EXPECT_EQ(entry->HarvestCountText->text, "\u2013");
     EXPECT_EQ(entry->BeeCountText->text, "1 Queen");
     EXPECT_EQ(entry->HexCountText->text, "New");
     EXPECT_EQ(entry->IdleTimeText->text, "0");
+    EXPECT_EQ(entry->HarvestsLeftText->text, "1 harvest: it ends this hive; your research stays");
     // Stored at once.
     EXPECT_EQ(GameLoader::LoadLocal().CurrentRunData.PruchasedHives.size(), 1u);
 
@@ -451,8 +453,7 @@ TEST_F(HiveListTest, AHiveRecordPlayCannotGiveIsNotHarvested) {
     const Case cases[] = {
         {"more harvests left than the run gives", [](HiveData& h) { h.HarvestsLeft = 6; }, nullptr,
          "Cannot be harvested: its harvests left 6 are more than the 5 this run gives a hive"},
-        {"a name too long", [](HiveData& h) { h.Name = std::string(100000, 'n'); },
-         "Name too long",
+        {"a name too long", [](HiveData& h) { h.Name = std::string(100000, 'n'); }, "Name too long",
          "Cannot be harvested: its name is 100000 characters long, more than 64"},
     };
     HiveData& hive = HiveWithHoney(5, 5);
@@ -471,7 +472,8 @@ TEST_F(HiveListTest, AHiveRecordPlayCannotGiveIsNotHarvested) {
     }
 }
 
-// The card says how many harvests are left, and that the last one ends the hive.
+// The card says how many harvests are left, and that the last one ends the hive while the
+// research stays, in the same quiet colour as the count: no warning.
 TEST_F(HiveListTest, TheCardCountsTheHarvestsLeft) {
     struct Case {
         int harvests;
@@ -479,13 +481,15 @@ TEST_F(HiveListTest, TheCardCountsTheHarvestsLeft) {
     };
     HiveData& hive = HiveWithHoney(5, 3);
     HivePickerItem* entry = EntryOf(hive.Name);
-    for (const Case& c :
-         {Case{3, "3 harvests left"}, Case{2, "2 harvests left"},
-          Case{1, "Last harvest: it ends the hive"}, Case{0, "Last harvest: it ends the hive"}}) {
+    const engine::Color quiet = entry->HarvestsLeftText->color;
+    for (const Case& c : {Case{3, "3 harvests left"}, Case{2, "2 harvests left"},
+                          Case{1, "1 harvest: it ends this hive; your research stays"},
+                          Case{0, "1 harvest: it ends this hive; your research stays"}}) {
         SCOPED_TRACE(c.harvests);
         hive.HarvestsLeft = c.harvests;
         Tab().HiveList->UpdateList();
         EXPECT_EQ(entry->HarvestsLeftText->text, c.shown);
+        EXPECT_EQ(entry->HarvestsLeftText->color, quiet);
     }
     // A harvest uses one at once.
     hive.HarvestsLeft = 3;
@@ -504,7 +508,7 @@ TEST_F(HiveListTest, AHoldsLabelAndBarLeaveTheCardsValuesUncovered) {
     engine.RunFrames(20);
     ASSERT_TRUE(entry->HoldText->ActiveSelf());
     ASSERT_TRUE(entry->TrashSlider->ActiveSelf());
-    EXPECT_EQ(entry->HoldText->text, "Harvest Honey");
+    EXPECT_EQ(entry->HoldText->text, "Harvest 5 honey and a swarm");
     std::vector<const engine::Widget*> values = {
         entry->title,        entry->HarvestCountText, entry->HarvestsLeftText,
         entry->IdleTimeText, entry->BeeCountText,     entry->HexCountText,
@@ -566,7 +570,7 @@ TEST_F(HiveListHarvestFlashTest, HarvestSwarmNeedsAQueenLarvaInTheSnapshot) {
             EXPECT_EQ(entry->HoldText->text, "Need a queen larva to harvest a swarm");
             EXPECT_FALSE(entry->TrashSlider->ActiveSelf());
         } else {
-            EXPECT_EQ(entry->HoldText->text, "Harvest Swarm");
+            EXPECT_EQ(entry->HoldText->text, "Harvest Swarm takes 1 queen larva");
         }
         engine.Input().ReleasePointer();
         engine.RunFrames(1);
@@ -589,6 +593,67 @@ TEST_F(HiveListHarvestFlashTest, HarvestSwarmNeedsAQueenLarvaInTheSnapshot) {
         EXPECT_EQ(FindHive(name)->HiveProgress.Larvae.size(),
                   c.harvests ? workers : c.larvae.size());
         Save().PlayerData.TotalHarvests = 0;
+    }
+}
+
+// Held, a harvest says in the hold's strip what it gives, and when it uses the hive's last
+// harvest, that it ends the hive; held to the end, it gives just that.
+TEST_F(HiveListHarvestFlashTest, AHeldHarvestSaysWhatItGivesAndWhetherItEndsTheHive) {
+    struct Case {
+        bool honey;  // Harvest Honey, else Harvest Swarm
+        int harvests, jarHoney, queenLarvae, swarms;
+        const char* strip;
+    };
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const Case& c : {
+             Case{true, 1, 12, 1, 0, "Harvest 12 honey and a swarm; this ends the hive"},
+             Case{true, 3, 12, 1, 0, "Harvest 12 honey and a swarm"},
+             Case{true, 1, 12, 1, 1, "Harvest 12 honey (swarms full); this ends the hive"},
+             Case{true, 1, kMost, 1, 0, "Harvest 2147483647 honey and a swarm; this ends the hive"},
+             Case{false, 1, 12, 1, 0, "Harvest Swarm takes 1 queen larva; this ends the hive"},
+             Case{false, 2, 12, 2, 0, "Harvest Swarm takes 2 queen larvae"},
+         }) {
+        SCOPED_TRACE(c.strip);
+        Save() = SaveData::Default();
+        Save().CurrentRunData.UpgradeData.BeeKeeperUpgrades.ConcurrentHives.Level = 1;
+        OpenMenu();
+        Save().CurrentRunData.SwarmCount = c.swarms;
+        const std::string name = OpenedHive(c.jarHoney, c.harvests);
+        HiveData& hive = *FindHive(name);
+        hive.HiveProgress.Larvae.assign(static_cast<size_t>(c.queenLarvae),
+                                        {0, 23, 22, std::string(QueenLarvae::kKind)});
+        Tab().HiveList->UpdateList();
+        HivePickerItem* entry = EntryOf(name);
+        ASSERT_NE(entry, nullptr);
+        LongHoldButton* button = c.honey ? entry->HarvestButton : entry->HarvestSwarmButton;
+        ASSERT_TRUE(button->interactable);
+
+        engine.UI().Layout();
+        const engine::Vec2 at = button->ScreenRect().Center();
+        engine.Input().MovePointer(at);
+        engine.Input().PressPointer(at);
+        engine.RunFrames(20);
+        ASSERT_TRUE(entry->HoldText->ActiveSelf());
+        EXPECT_EQ(entry->HoldText->text, c.strip);
+        // Said as plainly as any hold, and inside its strip however long.
+        EXPECT_EQ(entry->HoldText->color, kHoneyColor);
+        EXPECT_LE(entry->HoldText->PreferredSize().x, entry->HoldText->ScreenRect().w);
+        engine.RunFrames(100);
+        engine.Input().ReleasePointer();
+        engine.RunFrames(1);
+
+        const RunData& run = Save().CurrentRunData;
+        EXPECT_EQ(run.CurrentHoney, c.honey ? c.jarHoney : 0);
+        EXPECT_EQ(run.SwarmCount, c.honey ? 1 : c.swarms);
+        EXPECT_EQ(Save().PlayerData.TotalHarvests, 1);
+        if (c.harvests == 1) {
+            EXPECT_EQ(FindHive(name), nullptr);
+        } else {
+            ASSERT_NE(FindHive(name), nullptr);
+            EXPECT_EQ(FindHive(name)->HiveProgress.Larvae.size(),
+                      c.honey ? static_cast<size_t>(c.queenLarvae) : 0u);
+        }
+        engine.RunFrames(3 * 60);
     }
 }
 
