@@ -26,6 +26,7 @@
 #include "run/game_run.h"
 #include "run/startup_scenes.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace app {
 
@@ -80,6 +81,11 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
         j["tip"] = *line;
     } else {
         j["tip"] = nullptr;
+    }
+    if (auto line = game::ToastLine()) {
+        j["toast"] = *line;
+    } else {
+        j["toast"] = nullptr;
     }
     j["away"] = nullptr;     // an open hive's account of its time away fills it in
     j["mission"] = nullptr;  // so does the mission scene with its run

@@ -598,9 +598,13 @@ void UISystem::Release(Vec2 at, Widget* hit) {
     if (!s)
         return;
     s->pressed_ = false;
-    if (!s->interactable)
+    const bool inside = hit && NearestSelectable(hit) == s;
+    if (!s->interactable) {
+        if (inside)
+            s->OnDisabledClick();
         return;
-    s->OnPointerRelease(at, hit && NearestSelectable(hit) == s);
+    }
+    s->OnPointerRelease(at, inside);
 }
 
 void UISystem::Drag(Vec2 at) {

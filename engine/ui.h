@@ -156,6 +156,9 @@ public:
 
 protected:
     friend class UISystem;
+    // A press and release over a selectable that is not interactable: it does nothing, but
+    // may say why.
+    virtual void OnDisabledClick() {}
     // Pointer hooks, called only while interactable.
     virtual void OnPointerPress(Vec2 at) { (void)at; }
     virtual void OnPointerDrag(Vec2 at) { (void)at; }
@@ -173,6 +176,8 @@ public:
     Event<> onClick;
     Event<> onPointerDown;
     Event<> onPointerUp;
+    // A click on the button while it is not interactable (greyed out, locked).
+    Event<> onDisabledClick;
 
     // What scripts and the state dump call the button when its visible text does not tell it
     // apart (a price); empty to go by the text.
@@ -186,6 +191,7 @@ public:
     static Button* Create(Scene& scene, Widget* parent, std::string label, Rect rect);
 
 protected:
+    void OnDisabledClick() override { onDisabledClick.Invoke(); }
     void OnPointerPress(Vec2 at) override;
     void OnPointerRelease(Vec2 at, bool inside) override;
 };

@@ -12,6 +12,7 @@
 #include "record/game_loader.h"
 #include "record/online_services.h"
 #include "ui/shared_services.h"
+#include "ui/toast.h"
 #include "ui/transition_panel.h"
 
 namespace game {
@@ -23,23 +24,26 @@ constexpr engine::Color kDark = engine::Color::Rgb(0x2B2118);
 
 // The tab bar, left to right.
 constexpr MainMenuTab kTabRows[] = {
-    {"Home", nullptr, false,
+    {"Home", nullptr, false, "",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildMainTab(scene, parent);
      }},
-    {"Hives", &GameFeatureProgress::ShowHives, true,
+    {"Hives", &GameFeatureProgress::ShowHives, true, "",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildHiveTab(scene, parent);
      }},
     {"Lab", &GameFeatureProgress::ShowLab, true,
+     "The lab opens once a hive has made its first honey",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildLabTab(scene, parent);
      }},
     {"Shop", &GameFeatureProgress::ShowShop, true,
+     "The shop opens once a hive has made its first honey",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildShopTab(scene, parent);
      }},
     {"Items", &GameFeatureProgress::ShowItem, false,
+     "The garden of flowers opens with your first flower seed, from the lab",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildItemsTab(scene, parent);
      }},
@@ -194,6 +198,8 @@ void BuildMainMenu(engine::Scene& scene) {
                                               {0, 0, width, kMenuTabBarRect.h});
         const int index = static_cast<int>(i);
         button->Keep(button->onClick.Subscribe([tabs, index] { tabs->TabClick(index); }));
+        button->Keep(button->onDisabledClick.Subscribe(
+            [index] { ShowToast(kMainMenuTabs[static_cast<size_t>(index)].lockedHint); }));
         tabs->Buttons[i] = button;
     }
 

@@ -50,6 +50,8 @@ struct MainMenuTab {
     bool GameFeatureProgress::*feature = nullptr;
     // Whether the run's counters show above it.
     bool showsCounters = false;
+    // What a tap on it says while it is locked: what opens it.
+    const char* lockedHint = "";
     // Makes its content under `parent` at kMenuTabRect; the widget implements IMainMenuTab.
     engine::Widget* (*build)(engine::Scene& scene, engine::Widget* parent,
                              const MainMenuTab& row) = nullptr;

@@ -21,6 +21,7 @@
 #include "ui/skin_pictures.h"
 #include "ui/sound.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 #include "upgrades/common_upgrades.h"
 #include "upgrades/upgrade_configuration.h"
 #include "upgrades/upgrade_helper.h"
@@ -109,6 +110,8 @@ void Common::Awake() {
     MessageCanvas->SetParent(this);
     PromptCanvas = CreatePromptCanvas(scene);
     PromptCanvas->SetParent(this);
+    Toast = Toast::Create(scene);
+    Toast->SetParent(this);
 
     playGamesManager = scene.Create<PlayGamesManager>();
     playGamesManager->SetParent(this);

@@ -1,5 +1,6 @@
 #include "ui/hud_widgets.h"
 
+#include <cctype>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
 #include "ui/number_text.h"
+#include "ui/toast.h"
 #include "ui/widget_helpers.h"
 
 namespace game {
@@ -169,6 +171,13 @@ std::vector<const engine::Text*> AbilityDetailsPanel::Lines() const {
 
 // --- LongHoldButton ---
 
+std::string HoldHint(std::string_view label) {
+    std::string verb;
+    for (const char c : label)
+        verb += c == '\n' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "Hold to " + verb;
+}
+
 LongHoldButton* AddHoldButton(engine::Scene& scene, engine::Widget* parent, const char* label,
                               engine::Rect rect, float seconds, engine::Color color,
                               engine::Color ink, float fontSize, bool wrap) {
@@ -205,6 +214,11 @@ void LongHoldButton::OnPointerPress(engine::Vec2 at) {
 }
 
 void LongHoldButton::OnPointerRelease(engine::Vec2 at, bool inside) {
+    // Let go before the bar ran out: a tap, which does nothing but should say how it works.
+    if (Holding && inside && TimeLeft > 0.0f) {
+        if (const auto* text = FindInChildren<engine::Text>(); text && !text->text.empty())
+            ShowToast(HoldHint(text->text));
+    }
     engine::Button::OnPointerRelease(at, inside);
     onUp.Invoke();
     Holding = false;

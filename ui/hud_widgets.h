@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/action_framework.h"
@@ -79,6 +80,9 @@ private:
 
 // A button that must be held for TimeMax seconds of real time; onFinish fires when the hold
 // completes, onUp whenever the finger lifts.
+// What a tap on a hold button labelled `label` says: "Hold to harvest honey".
+[[nodiscard]] std::string HoldHint(std::string_view label);
+
 class LongHoldButton : public engine::Button {
 public:
     engine::Event<> onDown;

@@ -17,6 +17,7 @@ class UIMessageScript;
 class PromptCanvas;
 class SelectableSkin;
 class SoundBank;
+class Toast;
 
 // Tab colours of the main menu.
 struct Colors {
@@ -42,6 +43,8 @@ public:
     UIMessageScript* MessageCanvas = nullptr;
     // The prompt that buys missing smoke with crystals.
     game::PromptCanvas* PromptCanvas = nullptr;
+    // The line that answers a tap which does nothing else.
+    game::Toast* Toast = nullptr;
     // Raised by InvokeDataChanged whenever run-level data changed (honey, smoke, swarms,
     // crystals, hives, upgrades, skins, items); open menu screens refresh from it.
     engine::Event<> DataChanged;

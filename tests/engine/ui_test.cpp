@@ -187,9 +187,22 @@ TEST_F(UITest, NonInteractableButtonRaisesNothingAndBlocksThePointer) {
     });
     EXPECT_EQ(UI().HitTest({250, 150}), locked);
     EXPECT_TRUE(UI().IsPointerOverUI({250, 150}));
+    int disabledClicks = 0;
+    locked->Keep(locked->onDisabledClick.Subscribe([&] { ++disabledClicks; }));
     Tap({250, 150});
     EXPECT_EQ(lockedCounts.down + lockedCounts.up + lockedCounts.clicks, 0);
     EXPECT_EQ(behindCounts.down + behindCounts.up + behindCounts.clicks, 0);
+    // The tap is told as one on a locked button, so that it can say why; a press that slides
+    // off is not a tap.
+    EXPECT_EQ(disabledClicks, 1);
+    Press({250, 150});
+    Move({600, 600});
+    Release();
+    EXPECT_EQ(disabledClicks, 1);
+    locked->interactable = true;
+    Tap({250, 150});
+    EXPECT_EQ(disabledClicks, 1);
+    EXPECT_EQ(lockedCounts.clicks, 1);
 }
 
 TEST_F(UITest, ReleaseAwayFromThePressedButtonClicksNeither) {
