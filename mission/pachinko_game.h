@@ -82,12 +82,11 @@ public:
     void UpdateUI(const PachinkoStats& s);
     void CheckoutOK(std::function<void()> promptToStart, PachinkoStats* stats);
     [[nodiscard]] bool Counting() const { return counting_; }
-    // What the panel shows: the run's figures as counted so far.
-    [[nodiscard]] const PachinkoStats& Shown() const { return shown_; }
 
 private:
     static engine::Routine Tally(CheckoutScreen* self, PachinkoStats* stats);
     void ShowFill(float share);
+    // What the panel shows: the run's figures as counted so far.
     PachinkoStats shown_;
     engine::Subscription okClick_;
     std::function<void()> promptToStart_;
