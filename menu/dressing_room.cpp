@@ -183,15 +183,19 @@ void SkinPicker::SelectSkin(SelectableSkin* skin) {
         Name->text = skin->DisplayName;
     PlayMenuSound("DressSelect");
     const bool owned = SkinUnlocked(*skin);
+    const bool worn = owned && SkinWorn(*skin);
     if (UseDetails)
         UseDetails->SetActive(owned);
     if (BuyDetails)
         BuyDetails->SetActive(!owned);
+    // The skin she has on offers nothing to do: no "Use", only a plain label.
+    if (BuyUseButton)
+        BuyUseButton->SetActive(!worn);
+    if (WornLabel)
+        WornLabel->SetActive(worn);
     if (owned) {
-        const SelectableSkin* worn = Shared() ? Shared()->CurrentLoadedSkin : nullptr;
         if (UseDetailsText)
-            UseDetailsText->text =
-                worn && worn->Id == skin->Id ? "She is wearing it" : "In your wardrobe";
+            UseDetailsText->text = worn ? "She is wearing it" : "In your wardrobe";
         if (BuyUseText)
             BuyUseText->text = "Use";
         if (BuyUseButton)
@@ -248,6 +252,11 @@ bool SkinPicker::SkinUnlocked(const SelectableSkin& skin) const {
                                         skin.Id) != UnlockedSkinIds->end();
 }
 
+bool SkinPicker::SkinWorn(const SelectableSkin& skin) {
+    const SelectableSkin* worn = Shared() ? Shared()->CurrentLoadedSkin : nullptr;
+    return worn && worn->Id == skin.Id;
+}
+
 bool SkinPicker::CheckPremium(const SelectableSkin& skin) const {
     const SaveData* save = Save();
     return save && save->PremiumCurrency >= skin.PremiumCost;
@@ -269,6 +278,8 @@ void SkinPicker::BuyUseClick() {
         return;
     SelectableSkin& skin = *CurrentSkin;
     if (SkinUnlocked(skin)) {
+        if (SkinWorn(skin))
+            return;
         if (SharedServices* shared = Shared())
             shared->SetGlobalSkin(skin.Id);
         if (SaveData* save = Save()) {
@@ -418,6 +429,11 @@ void BuildDressingRoom(engine::Scene& scene) {
     picker->BuyUseButton =
         AddRoomButton(scene, picker, "Use", {290, 1180, 500, 150}, kHoneyColor, kDarkColor, 60);
     picker->BuyUseText = picker->BuyUseButton->FindInChildren<engine::Text>();
+    // Flat, in the stage's colour: it reads as a state, not as something to press.
+    picker->WornLabel = AddPanel(scene, picker, {290, 1180, 500, 150}, kStageColor, false);
+    AddAlignedText(scene, picker->WornLabel, "Worn", {0, 0, 500, 150}, 60, kHoneyColor,
+                   engine::HAlign::Center, true);
+    picker->WornLabel->SetActive(false);
     auto* close =
         AddRoomButton(scene, picker, "Close", {340, 1420, 400, 120}, kBack, kWaxColor, 52);
 

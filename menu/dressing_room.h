@@ -59,6 +59,8 @@ public:
     engine::Text* Name = nullptr;
     engine::Button* BuyUseButton = nullptr;
     engine::Text* BuyUseText = nullptr;
+    // Takes the button's place while the centred skin is the one she wears: nothing to do.
+    engine::Widget* WornLabel = nullptr;
     engine::Widget* UseDetails = nullptr;
     engine::Text* UseDetailsText = nullptr;
     engine::Widget* BuyDetails = nullptr;
@@ -77,6 +79,8 @@ public:
     void UpdateColors();
     [[nodiscard]] bool SkinUnlocked(const SelectableSkin& skin) const;
     [[nodiscard]] bool CheckPremium(const SelectableSkin& skin) const;
+    // The skin the queen wears now.
+    [[nodiscard]] static bool SkinWorn(const SelectableSkin& skin);
     void BuyUseClick();
     void CloseShopClickeD();
     void EnableButtons();

@@ -1,6 +1,8 @@
 #include "menu/smoke_prompt.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "hive/hive_pictures.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
+#include "record/save_data.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
 #include "ui/widget_helpers.h"
@@ -56,7 +59,30 @@ engine::Picture SmokePuff() {
     return p;
 }
 
+// "every hour", "every 2 hours", "every 30 minutes": in the largest unit that divides it.
+std::string EveryPeriod(engine::Ticks period) {
+    using namespace std::chrono;
+    const auto every = [](int64_t n, const char* one, const char* many) {
+        return n == 1 ? fmt::format("every {0}", one) : fmt::format("every {0} {1}", n, many);
+    };
+    if (period % hours{1} == engine::Ticks{0})
+        return every(period / hours{1}, "hour", "hours");
+    if (period % minutes{1} == engine::Ticks{0})
+        return every(period / minutes{1}, "minute", "minutes");
+    return every(std::max<int64_t>(1, period / seconds{1}), "second", "seconds");
+}
+
 }  // namespace
+
+std::string SmokeFullText(std::optional<engine::Ticks> period) {
+    // Regeneration runs only below the maximum: the first smoke used starts the period.
+    if (!period || *period <= engine::Ticks{0})
+        return "There is none to buy.";
+    return fmt::format(
+        "There is none to buy. Each honey harvest uses one, and one comes back {0} "
+        "until smoke is full again.",
+        EveryPeriod(*period));
+}
 
 engine::PictureId RegisterSmokePicture(engine::PictureLibrary& library) {
     if (const engine::PictureId id = library.Find("Menu/Smoke"); id != engine::kNoPicture)
@@ -69,6 +95,19 @@ void PromptCanvas::ShowPrompt() {
     if (!save)
         return;
     const RunData& run = save->CurrentRunData;
+    if (run.SmokeCount >= run.SmokeMax) {
+        // Nothing to sell: say so, and when smoke comes back, rather than offer a purchase.
+        BuyMax = 0;
+        TitleText->text = fmt::format("Smoke is full ({0}/{1})", run.SmokeCount, run.SmokeMax);
+        FullText->text = SmokeFullText(RegenTime(run));
+        BuyParts->SetActive(false);
+        FullParts->SetActive(true);
+        SetActive(true);
+        return;
+    }
+    TitleText->text = "Buy Smoke";
+    BuyParts->SetActive(true);
+    FullParts->SetActive(false);
     const int affordable = GemCost != 0 ? save->PremiumCurrency / GemCost : 0;
     BuyMax = std::min(run.SmokeMax - run.SmokeCount, affordable);
     if (BuyMax > 0) {
@@ -133,27 +172,45 @@ PromptCanvas* CreatePromptCanvas(engine::Scene& scene) {
     auto* box = AddPanel(scene, backdrop, {90, 560, 900, 800}, kHoneyColor, true);
     AddPanel(scene, box, {}, kWaxColor, false)->Stretch(10, 10, 10, 10);
 
-    AddLabel(scene, box, {40, 40, 820, 80}, 56.0f)->text = "Buy Smoke";
-    canvas->BeforeImage = AddWidget<engine::Image>(scene, box, {110, 150, 180, 180});
+    canvas->TitleText = AddLabel(scene, box, {40, 40, 820, 80}, 56.0f);
+    canvas->TitleText->text = "Buy Smoke";
+
+    auto* buy = AddWidget<engine::Widget>(scene, box, {});
+    buy->Stretch();
+    canvas->BuyParts = buy;
+    canvas->BeforeImage = AddWidget<engine::Image>(scene, buy, {110, 150, 180, 180});
     canvas->BeforeImage->picture = hive.PremiumIcon;
     canvas->BeforeImage->preserveAspect = true;
-    canvas->BeforeText = AddLabel(scene, box, {50, 340, 300, 70}, kTextSize);
-    canvas->CountText = AddLabel(scene, box, {350, 170, 200, 140}, 96.0f);
-    canvas->AfterImage = AddWidget<engine::Image>(scene, box, {610, 150, 180, 180});
+    canvas->BeforeText = AddLabel(scene, buy, {50, 340, 300, 70}, kTextSize);
+    canvas->CountText = AddLabel(scene, buy, {350, 170, 200, 140}, 96.0f);
+    canvas->AfterImage = AddWidget<engine::Image>(scene, buy, {610, 150, 180, 180});
     canvas->AfterImage->picture = RegisterSmokePicture(pictures);
     canvas->AfterImage->preserveAspect = true;
-    canvas->AfterText = AddLabel(scene, box, {550, 340, 300, 70}, kTextSize);
+    canvas->AfterText = AddLabel(scene, buy, {550, 340, 300, 70}, kTextSize);
 
-    canvas->AmountSlider = AddWidget<engine::Slider>(scene, box, {80, 450, 740, 90});
+    canvas->AmountSlider = AddWidget<engine::Slider>(scene, buy, {80, 450, 740, 90});
     canvas->AmountSlider->wholeNumbers = true;
     canvas->AmountSlider->value = 1.0f;
     canvas->Keep(canvas->AmountSlider->onValueChanged.Subscribe(
         [canvas](float) { canvas->SliderChanged(); }));
 
-    canvas->CancelButton = AddButton(scene, box, "Cancel", {60, 610, 360, 140}, kCancelColor);
-    canvas->OKButton = AddButton(scene, box, "Buy", {480, 610, 360, 140}, kHoneyColor);
+    canvas->CancelButton = AddButton(scene, buy, "Cancel", {60, 610, 360, 140}, kCancelColor);
+    canvas->OKButton = AddButton(scene, buy, "Buy", {480, 610, 360, 140}, kHoneyColor);
     canvas->Keep(canvas->CancelButton->onClick.Subscribe([canvas] { canvas->NoClick(); }));
     canvas->Keep(canvas->OKButton->onClick.Subscribe([canvas] { canvas->YesClick(); }));
+
+    auto* full = AddWidget<engine::Widget>(scene, box, {});
+    full->Stretch();
+    canvas->FullParts = full;
+    auto* puff = AddWidget<engine::Image>(scene, full, {380, 130, 140, 140});
+    puff->picture = RegisterSmokePicture(pictures);
+    puff->preserveAspect = true;
+    canvas->FullText = AddLabel(scene, full, {60, 290, 780, 290}, 44.0f);
+    canvas->FullText->wrap = true;
+    canvas->FullText->bold = false;
+    canvas->FullOKButton = AddButton(scene, full, "OK", {270, 610, 360, 140}, kHoneyColor);
+    canvas->Keep(canvas->FullOKButton->onClick.Subscribe([canvas] { canvas->NoClick(); }));
+    full->SetActive(false);
 
     canvas->SetActive(false);
     return canvas;

@@ -93,10 +93,19 @@ void CheckoutScreen::Update() {
 
 void CheckoutScreen::UpdateUI(const PachinkoStats& s) {
     FlowersText->text = fmt::format("Flowers: {0}", s.Flowers);
-    BirdText->text = fmt::format("Bird: {0}", s.Birds);
+    BirdText->text = fmt::format("Hornets: {0}", s.Birds);
     BearText->text = fmt::format("Bears: {0}", s.Bears);
     ScoreText->text = fmt::format("Score: {0}", s.Score);
     HoneyText->text = fmt::format("Crystals Gained: {0}", s.Crystals);
+}
+
+// A share of 0 to 1 shows the bar; below 0 hides it.
+void CheckoutScreen::ShowFill(float share) {
+    if (!CrystalFill)
+        return;
+    CrystalFill->SetActive(share >= 0.0f);
+    if (share >= 0.0f)
+        CrystalFill->SetValueWithoutNotify(share);
 }
 
 void CheckoutScreen::CheckoutRoutine(PachinkoStats* stats, std::function<void()> promptToStart) {
@@ -113,7 +122,10 @@ engine::Routine CheckoutScreen::Tally(CheckoutScreen* self, PachinkoStats* stats
     };
     self->SkipBlip = false;
     self->ResultsOKButton->interactable = false;
-    self->UpdateUI(*stats);
+    PachinkoStats& shown = self->shown_;
+    shown = *stats;
+    self->ShowFill(-1.0f);
+    self->UpdateUI(shown);
     const engine::WaitRealSeconds opening{1.5};
     co_await opening;
 
@@ -123,7 +135,8 @@ engine::Routine CheckoutScreen::Tally(CheckoutScreen* self, PachinkoStats* stats
     for (int k = 0; k < flowers; ++k) {
         stats->Flowers -= 1;
         stats->Score = engine::SaturatingAdd(stats->Score, 1);
-        self->UpdateUI(*stats);
+        shown.Score = engine::SaturatingAdd(shown.Score, 1);
+        self->UpdateUI(shown);
         play(sounds ? sounds->ScoreBlip : nullptr);
         if (!self->SkipBlip) {
             const engine::WaitRealSeconds blip{0.02};
@@ -147,13 +160,17 @@ engine::Routine CheckoutScreen::Tally(CheckoutScreen* self, PachinkoStats* stats
             play(sounds ? sounds->ScoreHoney : nullptr);
             stats->Crystals += 1;
         }
-        self->UpdateUI(*stats);
+        shown.Crystals = stats->Crystals;
+        self->ShowFill(static_cast<float>(accumulated) / 100.0f);
+        self->UpdateUI(shown);
         play(sounds ? sounds->ScoreBlip : nullptr);
         if (!self->SkipBlip) {
             const engine::WaitRealSeconds blip{0.01};
             co_await blip;
         }
     }
+    // What is left short of a crystal is lost; the bar goes rather than show it pending.
+    self->ShowFill(-1.0f);
     play(sounds ? sounds->BeeLaunch : nullptr);
     const engine::WaitRealSeconds end{0.5};
     co_await end;

@@ -59,12 +59,17 @@ public:
     void Started();
 };
 
-// The results: the tallies count up into crystals.
+// The results: the tallies count up into crystals. The run's stats are counted down as they
+// are paid (flowers into the score, the score into crystals), while the panel keeps the run's
+// figures readable: its flowers, hornets and bears stay, the score takes in the flowers' points
+// and keeps the total, and the crystals count up.
 class CheckoutScreen : public engine::Object {
 public:
     engine::Widget* Panel = nullptr;
     engine::Text *FlowersText = nullptr, *BirdText = nullptr, *BearText = nullptr,
                  *ScoreText = nullptr, *HoneyText = nullptr;
+    // Fills with the points counted towards the next crystal while the score is counted.
+    engine::Slider* CrystalFill = nullptr;
     engine::Button* ResultsOKButton = nullptr;
     bool SkipBlip = false;
     PachinkoSoundsManager* sounds = nullptr;
@@ -73,12 +78,16 @@ public:
     // Counts `stats` up step by step into the crystals already paid (a tap skips the waits of
     // the step it falls in), then lets OK flash them and go back through `promptToStart`.
     void CheckoutRoutine(PachinkoStats* stats, std::function<void()> promptToStart);
+    // Shows figures `s` on the panel's lines.
     void UpdateUI(const PachinkoStats& s);
     void CheckoutOK(std::function<void()> promptToStart, PachinkoStats* stats);
     [[nodiscard]] bool Counting() const { return counting_; }
 
 private:
     static engine::Routine Tally(CheckoutScreen* self, PachinkoStats* stats);
+    void ShowFill(float share);
+    // What the panel shows: the run's figures as counted so far.
+    PachinkoStats shown_;
     engine::Subscription okClick_;
     std::function<void()> promptToStart_;
     bool counting_ = false;

@@ -230,6 +230,10 @@ PachinkoGame* BuildPachinkoScene(engine::Scene& scene) {
     }
     results->HoneyText->bold = true;
     results->HoneyText->color = engine::Color::Rgb(0x2F6FA8);
+    results->CrystalFill =
+        AddProgressBar(scene, resultsBox, {200, 712, 400, 26}, engine::Color::Rgb(0xE3D2A2),
+                       engine::Color::Rgb(0x2F6FA8));
+    results->CrystalFill->SetActive(false);
     results->ResultsOKButton =
         AddTextButton(scene, resultsBox, "OK", {250, 780, 300, 130}, kGreen, kInk, 60);
     resultsBox->SetActive(false);

@@ -120,7 +120,7 @@ protected:
     MainTabs* tabs = nullptr;
 };
 
-TEST_F(DressingRoomTest, ANewGameOwnsTheClassicSkinAndTheRoomOpensOnItOfferingUse) {
+TEST_F(DressingRoomTest, ANewGameOwnsTheClassicSkinAndTheRoomOpensOnItShownWorn) {
     OpenShop();
     EXPECT_EQ(Skins(),
               (nlohmann::ordered_json{{"current", 0}, {"owned", {0}}, {"centred", nullptr}}));
@@ -129,7 +129,8 @@ TEST_F(DressingRoomTest, ANewGameOwnsTheClassicSkinAndTheRoomOpensOnItOfferingUs
     ASSERT_EQ(picker->Entries().size(), SkinCatalogue().size());
     EXPECT_EQ(Centred(), 0);
     EXPECT_EQ(picker->Name->text, "Classic");
-    EXPECT_NE(Visible("Use"), nullptr);
+    EXPECT_EQ(Visible("Use"), nullptr) << "she wears it already";
+    EXPECT_TRUE(picker->WornLabel->ActiveInHierarchy());
     EXPECT_EQ(Visible("Buy"), nullptr);
     EXPECT_FLOAT_EQ(picker->EntryCentreX(0), picker->Center.x);
     // Only skin 0 is shown as owned.
@@ -137,6 +138,51 @@ TEST_F(DressingRoomTest, ANewGameOwnsTheClassicSkinAndTheRoomOpensOnItOfferingUs
         EXPECT_EQ(entry->Picture->color,
                   entry->Skin->Id == 0 ? picker->UnlockedColor : picker->LockedColor)
             << entry->Skin->DisplayName;
+}
+
+// The centred skin offers what can be done with it: the one she wears nothing ("Worn"), another
+// owned one "Use", one not owned its price.
+TEST_F(DressingRoomTest, TheWornSkinOffersNoUseAnotherOwnedOneDoesAndOneNotOwnedIsForSale) {
+    struct Case {
+        int worn, centred;
+        const char* details;
+        bool use, buy, wornLabel;
+    };
+    const Case cases[] = {
+        {0, 0, "She is wearing it", false, false, true},
+        {0, 1, "In your wardrobe", true, false, false},
+        {1, 1, "She is wearing it", false, false, true},
+        {1, 0, "In your wardrobe", true, false, false},
+        {1, 2, "", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "worn " << c.worn << ", centred " << c.centred);
+        Save().UnlockedSkinIds = {0, 1};
+        Save().PremiumCurrency = 1000;
+        Save().CurrentSkinID = c.worn;
+        Shared()->SetGlobalSkin(c.worn);
+        SkinPicker* picker = OpenRoom();
+        ASSERT_NE(picker, nullptr);
+        for (int i = 0; i < c.centred - c.worn; ++i)
+            Click("Next");
+        for (int i = 0; i < c.worn - c.centred; ++i)
+            Click("Previous");
+        ASSERT_EQ(Centred(), c.centred);
+        if (*c.details)
+            EXPECT_EQ(picker->UseDetailsText->text, c.details);
+        EXPECT_EQ(Visible("Use") != nullptr, c.use);
+        EXPECT_EQ(Visible("Buy") != nullptr, c.buy);
+        EXPECT_EQ(picker->WornLabel->ActiveInHierarchy(), c.wornLabel);
+        // Nothing done with the worn skin: the room stays open and nothing changes.
+        if (c.wornLabel) {
+            picker->BuyUseClick();
+            EXPECT_FALSE(picker->Closing());
+            EXPECT_EQ(Save().CurrentSkinID, c.worn);
+        }
+        Click("Close");
+        engine.RunFrames(60);
+        ASSERT_EQ(Picker(), nullptr);
+    }
 }
 
 TEST_F(DressingRoomTest, ASkinIsBoughtWithExactlyItsPriceAndNotWithOneCrystalLess) {

@@ -230,9 +230,10 @@ TEST_F(IndicatorsTest, BuyingSmokeCostsItsCrystalsAtOnceAndFlashesTheSmoke) {
     EXPECT_EQ(reward->RewardText->text, "+2 Smoke");
     EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 5);
     EXPECT_EQ(Run().SmokeCount, 2);
-    // Nothing to offer while the flash still shows: the smoke is already there.
+    // Nothing to sell while the flash still shows: the smoke is already there.
     prompt->ShowPrompt();
-    EXPECT_FALSE(prompt->IsShown());
+    EXPECT_TRUE(prompt->ShowsFull());
+    Tap(prompt->FullOKButton);
     engine.RunFrames(130);
     EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 5);
     EXPECT_EQ(Run().SmokeCount, 2);
@@ -252,17 +253,70 @@ TEST_F(IndicatorsTest, ChoosingNoSmokeCannotBeBought) {
     EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, 25);
 }
 
-TEST_F(IndicatorsTest, NothingToOfferSaysSoInsteadOfOpening) {
-    const struct { int crystals, smoke; } cases[] = {{5, 0}, {100, 2}};
+TEST_F(IndicatorsTest, TooFewCrystalsSaySoInsteadOfOpening) {
+    OpenMenu();
+    game::GameLoader::GameSaveData()->PremiumCurrency = 5;
+    Run().SmokeCount = 0;
+    prompt->ShowPrompt();
+    EXPECT_FALSE(prompt->IsShown());
+    EXPECT_EQ(reward->RewardText->text, "No Smoke Availible");
+}
+
+// Smoke at its maximum has no period running, so nothing is on its way: the prompt says so and
+// how smoke comes back, sells nothing and closes with OK.
+TEST_F(IndicatorsTest, FullSmokeSaysItIsFullAndHowItComesBackAndSellsNothing) {
+    const auto every = [](const char* period) {
+        return "There is none to buy. Each honey harvest uses one, and one comes back " +
+               std::string(period) + " until smoke is full again.";
+    };
+    const struct {
+        int smoke, max, crystals;
+        engine::Ticks period;
+        const char* title;
+        std::string text;
+    } cases[] = {
+        {2, 2, 100, hours{1}, "Smoke is full (2/2)", every("every hour")},
+        {2, 2, 0, hours{1}, "Smoke is full (2/2)", every("every hour")},
+        {3, 3, 25, minutes{30}, "Smoke is full (3/3)", every("every 30 minutes")},
+        {1, 1, 25, hours{2}, "Smoke is full (1/1)", every("every 2 hours")},
+        {2, 2, 25, minutes{90}, "Smoke is full (2/2)", every("every 90 minutes")},
+        {2, 2, 25, seconds{45}, "Smoke is full (2/2)", every("every 45 seconds")},
+    };
     OpenMenu();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         game::GameLoader::GameSaveData()->PremiumCurrency = c.crystals;
-        Run().SmokeCount = c.smoke;
+        Run().SmokeMax = c.max;
+        SetSmoke(c.smoke, minutes{10});
+        Run().RegenTimeString = game::FormatDuration(c.period);
+        const std::string start = Run().RegenStartString;
         reward->RewardText->text.clear();
-        prompt->ShowPrompt();
-        EXPECT_FALSE(prompt->IsShown()) << c.crystals;
-        EXPECT_EQ(reward->RewardText->text, "No Smoke Availible") << c.crystals;
+        Tap(overlay->BuySmokeButton);
+        ASSERT_TRUE(prompt->ShowsFull());
+        EXPECT_EQ(prompt->TitleText->text, c.title);
+        EXPECT_EQ(prompt->FullText->text, c.text);
+        EXPECT_EQ(reward->RewardText->text, "") << "no flash";
+        EXPECT_EQ(engine.UI().FindVisibleButton("Buy"), nullptr);
+        EXPECT_EQ(engine.UI().FindVisibleButton("Cancel"), nullptr);
+        EXPECT_FALSE(prompt->AmountSlider->ActiveInHierarchy());
+        Tap(prompt->FullOKButton);
+        EXPECT_FALSE(prompt->IsShown());
+        EXPECT_EQ(game::GameLoader::GameSaveData()->PremiumCurrency, c.crystals);
+        EXPECT_EQ(Run().SmokeCount, c.smoke);
+        EXPECT_EQ(Run().RegenStartString, start);
     }
+    // Below the maximum again the prompt sells smoke as before.
+    game::GameLoader::GameSaveData()->PremiumCurrency = 25;
+    Run().SmokeMax = 2;
+    Run().SmokeCount = 1;
+    Tap(overlay->BuySmokeButton);
+    ASSERT_TRUE(prompt->IsShown());
+    EXPECT_FALSE(prompt->ShowsFull());
+    EXPECT_EQ(prompt->TitleText->text, "Buy Smoke");
+    EXPECT_NE(engine.UI().FindVisibleButton("Buy"), nullptr);
+    EXPECT_NE(engine.UI().FindVisibleButton("Cancel"), nullptr);
+    EXPECT_EQ(engine.UI().FindVisibleButton("OK"), nullptr);
+    EXPECT_EQ(prompt->AfterText->text, "1/1");
 }
 
 }  // namespace

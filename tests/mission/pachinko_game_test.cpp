@@ -157,6 +157,63 @@ TEST_F(MissionTest, TheCheckoutPaysAHundredPointsACrystalAndFlashesOnlyAPayment)
     }
 }
 
+// The count pays the run out (the stats run down to nothing, as the dump shows), while the panel
+// keeps the run's figures: its flowers, hornets and bears, the score with the flowers' points in
+// it, and the crystals it paid.
+TEST_F(MissionTest, TheResultsStillShowTheRunsFiguresAfterTheCount) {
+    struct Case {
+        int score, flowers, hornets, bears, crystals;
+    };
+    const Case cases[] = {
+        {299, 1, 2, 1, 3}, {650, 50, 7, 0, 7}, {40, 12, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        Open(3, 1);
+        StartQuietRun();
+        *game->stats = {c.flowers, c.hornets, c.bears, c.score, 0};
+        EndRun();
+        Tap("Quit");
+        CheckoutScreen& results = *game->Results;
+        EXPECT_EQ(results.ScoreText->text, "Score: " + std::to_string(c.score)) << "at the start";
+        WaitForCheckout();
+        EXPECT_EQ(results.FlowersText->text, "Flowers: " + std::to_string(c.flowers));
+        EXPECT_EQ(results.BirdText->text, "Hornets: " + std::to_string(c.hornets));
+        EXPECT_EQ(results.BearText->text, "Bears: " + std::to_string(c.bears));
+        EXPECT_EQ(results.ScoreText->text, "Score: " + std::to_string(c.score + c.flowers));
+        EXPECT_EQ(results.HoneyText->text, "Crystals Gained: " + std::to_string(c.crystals));
+        EXPECT_FALSE(results.CrystalFill->ActiveSelf()) << "no part-crystal left pending";
+        EXPECT_EQ(game->stats->Flowers, 0);
+        EXPECT_EQ(game->stats->Score, 0);
+        EXPECT_EQ(game->stats->Crystals, c.crystals);
+        EXPECT_EQ(game->stats->Birds, c.hornets);
+        EXPECT_EQ(game->stats->Bears, c.bears);
+    }
+}
+
+// What the field shows as a hornet is counted and shown as one; a bear as a bear.
+TEST_F(MissionTest, KilledHornetsAndBearsAreCountedAsSuch) {
+    StartQuietRun();
+    for (AnimalEnemyScript* animal : Animals())
+        animal->Destroy();
+    AnimalEnemyScript* hornets[] = {game->SpawnHornet(), game->SpawnHornet()};
+    AnimalEnemyScript* bear = game->SpawnBear();
+    engine->Frame();
+    int points = 0;
+    for (AnimalEnemyScript* animal : {hornets[0], hornets[1], bear}) {
+        points += animal->DiePoints;
+        animal->Die();
+        engine->Frame();
+    }
+    EXPECT_EQ(game->stats->Birds, 2);
+    EXPECT_EQ(game->stats->Bears, 1);
+    EndRun();
+    Tap("Quit");
+    WaitForCheckout();
+    EXPECT_EQ(game->Results->BirdText->text, "Hornets: 2");
+    EXPECT_EQ(game->Results->BearText->text, "Bears: 1");
+    EXPECT_EQ(game->Results->ScoreText->text, "Score: " + std::to_string(points));
+}
+
 // A run's swarms and its crystals are stored in the frame they are taken or earned, so leaving
 // the game in the middle of a run (or of its results) neither makes the run free nor loses its
 // pay.
