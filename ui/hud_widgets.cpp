@@ -321,6 +321,9 @@ void ResourceLabel::OnPointerRelease(engine::Vec2 at, bool inside) {
     engine::Button::OnPointerRelease(at, inside);
     if (DetailsPanel)
         DetailsPanel->SetActive(false);
+    if (inside && !Hint.empty())
+        ShowToast(fmt::format("{} {}/{}: {}", ResourceName, GetValue ? GetValue() : 0,
+                              GetMax ? GetMax() : 0, Hint));
 }
 
 }  // namespace game

@@ -132,6 +132,8 @@ public:
 class ResourceLabel : public engine::Button {
 public:
     std::string ResourceName;
+    // What makes it and what holds more of it, which a tap tells with the stock.
+    std::string Hint;
     int MaxMerge = 0;
     std::function<int()> GetValue;
     std::function<int()> GetMax;

@@ -214,26 +214,31 @@ void SharedUI::SetupResourceLabels() {
     constexpr auto kResource = &UpgradeData::ResourceUpgrades;
     AddResourceLabel(ResourceLabelContainer, "Wax", picture(&ResourceManager::WaxSprite),
                      raw(&BeeResources::BeesWax), of(&ResourceManager::WaxMax),
-                     level(kResource, &RU::WaxMergeLevelMax));
+                     level(kResource, &RU::WaxMergeLevelMax),
+                     "workers make it on empty cells; a bank holds more");
     AddResourceLabel(ResourceLabelContainer, "Bread", picture(&ResourceManager::BreadSprite),
                      raw(&BeeResources::BeeBread), of(&ResourceManager::BreadMax),
-                     level(kResource, &RU::BeeBreadMergeLevelMax));
+                     level(kResource, &RU::BeeBreadMergeLevelMax),
+                     "bakers make it on empty cells; a bakery holds more");
     AddResourceLabel(
         ResourceLabelContainer, "Population", picture(&ResourceManager::PopulationSprite),
         of(&ResourceManager::Population), of(&ResourceManager::PopulationMax),
-        level(&UpgradeData::HiveUpgrades, &HiveUpgradeCategoryData::PopulationMergeLevel));
+        level(&UpgradeData::HiveUpgrades, &HiveUpgradeCategoryData::PopulationMergeLevel),
+        "every bee and larva takes room; houses make more");
     AddResourceLabel(ResourceLabelContainer2, "Nectar", picture(&ResourceManager::NectarSprite),
                      raw(&BeeResources::Nectar), of(&ResourceManager::NectarMax),
-                     level(kResource, &RU::NectarMergeLevelMax));
+                     level(kResource, &RU::NectarMergeLevelMax),
+                     "foragers make it on empty cells; a flower holds more");
     AddResourceLabel(
         ResourceLabelContainer2, "Honey", picture(&ResourceManager::HoneySprite),
         [r] { return r ? r->HoneyCount() : 0; }, of(&ResourceManager::HoneyMax),
-        level(kResource, &RU::HoneyMergeLevelMax));
+        level(kResource, &RU::HoneyMergeLevelMax),
+        "honey jars fill with it; harvest it from the Hives tab");
 }
 
 void SharedUI::AddResourceLabel(engine::ListLayout* row, const char* name,
                                 engine::PictureId picture, std::function<int()> value,
-                                std::function<int()> max, int maxMerge) {
+                                std::function<int()> max, int maxMerge, const char* hint) {
     ResourceLabel* label =
         ResourceLabel::Create(GetScene(), row, {0, 0, kLabelWidth, kLabelHeight});
     label->ResourceName = name;
@@ -241,6 +246,7 @@ void SharedUI::AddResourceLabel(engine::ListLayout* row, const char* name,
     label->GetMax = std::move(max);
     label->ResourceImage->picture = picture;
     label->MaxMerge = maxMerge;
+    label->Hint = hint;
     label->DetailsPanel = ResourceDetailsPanel;
     ResourceLabels.push_back(label);
 }

@@ -118,7 +118,8 @@ private:
     void SetupButtons(IGrabbable& item);
     void SetupResourceLabels();
     void AddResourceLabel(engine::ListLayout* row, const char* name, engine::PictureId picture,
-                          std::function<int()> value, std::function<int()> max, int maxMerge);
+                          std::function<int()> value, std::function<int()> max, int maxMerge,
+                          const char* hint);
     void RefreshProgress();
     void RemoveMergeHighlight();
     void HighlightGroupOf(const Permanent& item);
