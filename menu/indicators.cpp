@@ -155,6 +155,11 @@ void HoneyIndicator::Increment(int count) {
         run->CurrentHoney = engine::SaturatingAdd(run->CurrentHoney, count);
 }
 
+std::string HoneyIndicator::TapHint() const {
+    return fmt::format("Honey {}: harvested from your hives' honey jars; the lab spends it",
+                       GetCurrent());
+}
+
 // --- SmokeIndicator ---
 
 int SmokeIndicator::GetCurrent() const {
@@ -180,6 +185,14 @@ void SmokeIndicator::Increment(int count) {
 std::string_view SmokeIndicator::GetRegenTimeString() const {
     const RunData* run = Run();
     return run ? std::string_view{run->RegenTimeString} : std::string_view{};
+}
+
+std::string SmokeIndicator::TapHint() const {
+    const RunData* run = Run();
+    const std::optional<engine::Ticks> period = run ? game::RegenTime(*run) : std::nullopt;
+    return fmt::format(
+        "Smoke {}/{}: each honey harvest uses one; one comes back {}", GetCurrent(), GetMax(),
+        period && *period > engine::Ticks{0} ? EveryPeriod(*period) : std::string("in time"));
 }
 
 void SmokeIndicator::BuySmokeClick() {
@@ -219,6 +232,11 @@ std::string_view SwarmIndicator::GetRegenTimeString() const {
     return run ? std::string_view{run->RegenTimeString} : std::string_view{};
 }
 
+std::string SwarmIndicator::TapHint() const {
+    return fmt::format("Swarms {}/{}: each honey harvest gives one; a swarm mission costs one",
+                       GetCurrent(), GetMax());
+}
+
 // --- CrystalIndicator ---
 
 void CrystalIndicator::Start() {
@@ -239,6 +257,11 @@ int CrystalIndicator::GetCurrent() const {
 
 int CrystalIndicator::GetMax() const {
     return std::numeric_limits<int>::max();
+}
+
+std::string CrystalIndicator::TapHint() const {
+    return fmt::format("Crystals {}: won in swarm missions; they buy smoke, swarms and outfits",
+                       GetCurrent());
 }
 
 void CrystalIndicator::Increment(int count) {

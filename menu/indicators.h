@@ -33,6 +33,8 @@ public:
     [[nodiscard]] virtual std::string_view GetRegenStartString() const { return {}; }
     virtual void Increment(int count) = 0;
     [[nodiscard]] virtual std::string_view GetRegenTimeString() const { return {}; }
+    // What a tap on the counter says: what it counts, now, and how it changes.
+    [[nodiscard]] virtual std::string TapHint() const = 0;
 
     // The opening step: a regenerating counter turns every whole period since its start into
     // units. Does nothing while no save game is loaded.
@@ -65,6 +67,7 @@ public:
     [[nodiscard]] int GetCurrent() const override;
     [[nodiscard]] int GetMax() const override;
     void Increment(int count) override;
+    [[nodiscard]] std::string TapHint() const override;
 };
 
 class SmokeIndicator : public IndicatorBase {
@@ -76,6 +79,7 @@ public:
     [[nodiscard]] std::string_view GetRegenStartString() const override;
     void Increment(int count) override;
     [[nodiscard]] std::string_view GetRegenTimeString() const override;
+    [[nodiscard]] std::string TapHint() const override;
 
     // Opens the prompt that buys missing smoke with crystals.
     void BuySmokeClick();
@@ -91,6 +95,7 @@ public:
     [[nodiscard]] std::string_view GetRegenStartString() const override;
     void Increment(int count) override;
     [[nodiscard]] std::string_view GetRegenTimeString() const override;
+    [[nodiscard]] std::string TapHint() const override;
 };
 
 // Crystals change only through run-level changes, which are all announced, so this one follows
@@ -105,6 +110,7 @@ public:
     [[nodiscard]] int GetCurrent() const override;
     [[nodiscard]] int GetMax() const override;
     void Increment(int count) override;
+    [[nodiscard]] std::string TapHint() const override;
 
     void Start() override;
     void Update() override {}

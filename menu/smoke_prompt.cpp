@@ -59,7 +59,8 @@ engine::Picture SmokePuff() {
     return p;
 }
 
-// "every hour", "every 2 hours", "every 30 minutes": in the largest unit that divides it.
+}  // namespace
+
 std::string EveryPeriod(engine::Ticks period) {
     using namespace std::chrono;
     const auto every = [](int64_t n, const char* one, const char* many) {
@@ -71,8 +72,6 @@ std::string EveryPeriod(engine::Ticks period) {
         return every(period / minutes{1}, "minute", "minutes");
     return every(std::max<int64_t>(1, period / seconds{1}), "second", "seconds");
 }
-
-}  // namespace
 
 std::string SmokeFullText(std::optional<engine::Ticks> period) {
     // Regeneration runs only below the maximum: the first smoke used starts the period.

@@ -55,6 +55,9 @@ public:
     }
 };
 
+// "every hour", "every 2 hours", "every 30 minutes": in the largest unit that divides `period`.
+[[nodiscard]] std::string EveryPeriod(engine::Ticks period);
+
 // What the prompt says under its "Smoke is full (n/max)" title: nothing is sold, and how often
 // one comes back once some is used (`period`: the run's regeneration period, if it has one).
 [[nodiscard]] std::string SmokeFullText(std::optional<engine::Ticks> period);
