@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/widget_helpers.h"
 
 namespace game {
@@ -160,10 +161,12 @@ void Upgrade::UpdateClickable() {
 
 std::vector<UpgradableTraits> LabCategories() {
     using C = UpgradeCategory;
-    const auto make = [](C category, const char* name, const char* description) {
+    const auto make = [](C category, const char* name, const char* description,
+                         const char* locked) {
         UpgradableTraits traits{category};
         traits.UpgradeTypeName = name;
         traits.UpgradeTypeDescription = description;
+        traits.LockedHint = locked;
         // "ResourceUpgradeInfo" draws as "UpgradeIcons/Category/Resource".
         std::string_view base = CategoryClassName(category);
         base.remove_suffix(std::string_view("UpgradeInfo").size());
@@ -172,14 +175,18 @@ std::vector<UpgradableTraits> LabCategories() {
     };
     return {
         make(C::Resource, "Resources",
-             "Merge wax, nectar and honey to higher levels, and store more of them."),
+             "Merge wax, nectar and honey to higher levels, and store more of them.", ""),
         make(C::WorkerBee, "Worker Bees",
-             "Let your workers and foragers level up further, and keep more swarms."),
-        make(C::Hive, "Hive", "Bigger combs, better houses and a richer start for every new hive."),
-        make(C::BeeKeeper, "Beekeeper",
-             "Keep more hives at once, and plant flowers in the garden."),
-        make(C::QueenBee, "Queen Bee", "Research for the queen. Nothing to study here yet."),
-        make(C::Flower, "Flowers", "Research for the flowers. Nothing to study here yet."),
+             "Let your workers and foragers level up further, and keep more swarms.",
+             "Worker Bees opens with Bee Upgrades, in Resources"),
+        make(C::Hive, "Hive", "Bigger combs, better houses and a richer start for every new hive.",
+             "Hive opens with Hive Upgrades, in Worker Bees"),
+        make(C::BeeKeeper, "Beekeeper", "Keep more hives at once, and plant flowers in the garden.",
+             "Beekeeper opens with BeeKeeper Upgrades, in Worker Bees"),
+        make(C::QueenBee, "Queen Bee", "Research for the queen. Nothing to study here yet.",
+             "Queen Bee: nothing to study here yet"),
+        make(C::Flower, "Flowers", "Research for the flowers. Nothing to study here yet.",
+             "Flowers: nothing to study here yet"),
     };
 }
 
@@ -469,6 +476,8 @@ HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
                    categories[i].UpgradeTypeImage);
         const int index = static_cast<int>(i);
         tab->Keep(button->onClick.Subscribe([tab, index] { tab->UpgradeButtonClicked(index); }));
+        tab->Keep(button->onDisabledClick.Subscribe(
+            [hint = categories[i].LockedHint] { ShowToast(hint); }));
         tab->UpgradeButtons.push_back({categories[i], button});
     }
     // A rim behind the shown category's button.

@@ -87,6 +87,8 @@ struct UpgradableTraits {
     std::string UpgradeTypeName;
     std::string UpgradeTypeDescription;
     std::string UpgradeTypeImage;
+    // What a tap on it says while it is locked: what opens it.
+    std::string LockedHint;
     // The kinds of the category, fresh, in the catalogue's order.
     [[nodiscard]] std::vector<UpgradeInfo> Initialize() const;
     // The resource category is open from the start; each other one once the upgrade that opens
