@@ -53,6 +53,8 @@ ActionButton* ActionButton::Create(engine::Scene& scene, engine::Widget* parent,
     self->CostAmount->bold = true;
     self->CostAmount->halign = engine::HAlign::Left;
     self->SetCost(ResourceCost::Free());
+    // A tap on it greyed out says what it still lacks; a hold shows every requirement.
+    self->Keep(button->onDisabledClick.Subscribe([self] { self->TellWhatIsMissing(); }));
     return self;
 }
 
@@ -101,6 +103,17 @@ void ActionButton::OnPointerDown() {
     DetailsPanel->SetActive(true);
     DetailsPanel->CurrentAction = Action;
     DetailsPanel->Refresh();
+}
+
+void ActionButton::TellWhatIsMissing() const {
+    if (!Action)
+        return;
+    std::string missing;
+    for (const ActionRequirement& r : Action->Requirements())
+        if (!r.Fulfilled && !r.Message.empty())
+            missing += (missing.empty() ? "" : "; ") + r.Message;
+    if (!missing.empty())
+        ShowToast(missing);
 }
 
 void ActionButton::OnPointerUp() {

@@ -47,6 +47,8 @@ public:
     // A greyed-out button shows the requirements; an enabled one leaves that to its click.
     void OnPointerDown();
     void OnPointerUp();
+    // The toast of a tap on the greyed-out button: the requirements not met.
+    void TellWhatIsMissing() const;
 
     // Press and release reach a greyed-out button too, so they are read from its state.
     void Update() override;
