@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/widget_helpers.h"
 #include "upgrades/common_upgrades.h"
 #include "upgrades/upgrade_helper.h"
@@ -52,6 +53,11 @@ CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
     row->ItemImage = AddWidget<engine::Image>(scene, card, {20, 20, 160, 160});
     row->ItemImage->raycastTarget = false;
     row->ItemImage->preserveAspect = true;
+    row->PictureArea = AddToastArea(scene, card, {20, 20, 160, 160}, "", [row] {
+        return row->ItemDefinition ? fmt::format("{}: {}", row->ItemDefinition->ItemName(),
+                                                 row->ItemDefinition->Description())
+                                   : std::string();
+    });
     row->Title = AddAlignedText(scene, card, "", {kTextLeft, 14, 560, 64}, 46, kWaxColor,
                                 engine::HAlign::Left, true);
     row->Description = AddAlignedText(scene, card, "", {kTextLeft, 78, 560, 110}, 30, kMuted);
@@ -107,6 +113,7 @@ void CollectibleItem::Setup(std::shared_ptr<const CollectibleItemDefinition> def
     ItemImage->SetPicture(ItemDefinition->ItemSprite(GetEngine().Pictures()));
     Title->text = ItemDefinition->ItemName();
     Description->text = std::string(ItemDefinition->Description());
+    PictureArea->automationLabel = "About " + Title->text;
     TimerObject->SetActive(ItemDefinition->IsActive());
     // A flower that gives a bonus has nothing to harvest.
     HarvestButton->SetActive(ItemDefinition->IsActive());

@@ -29,6 +29,8 @@ public:
     ItemsTab* Parent = nullptr;
     std::string ID;
     engine::Image* ItemImage = nullptr;
+    // Over the picture: a tap says what the flower is ("About <name>" for scripts).
+    engine::Button* PictureArea = nullptr;
     engine::Text* Title = nullptr;
     engine::Text* Description = nullptr;
     LongHoldButton* Trash = nullptr;

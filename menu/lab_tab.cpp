@@ -77,6 +77,8 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
     row->Card = AddPanel(scene, row, {0, 0, kWidth, kCardHeight - kCardGap}, kCardColor, true);
     const float inner = kCardHeight - kCardGap;
     row->UpgradeImage = AddPicture(scene, row->Card, {20, (inner - 160) / 2, 160, 160}, "");
+    row->PictureArea = AddToastArea(scene, row->Card, {20, (inner - 160) / 2, 160, 160}, "",
+                                    [row] { return row->About(); });
     row->UpgradeTitleText = AddAlignedText(scene, row->Card, "", {kTextLeft, 20, kTextWidth, 96},
                                            40, kWaxColor, engine::HAlign::Left, true);
     row->UpgradeTitleText->wrap = true;
@@ -126,6 +128,7 @@ void Upgrade::Setup(const game::UpgradeInfo& upgradeInfo, std::function<void()> 
     UpgradeDescriptionText->SetRect(kTextLeft, twoLines ? 122.0f : 76.0f, kTextWidth, 100);
     UpgradeButtonText->text = more ? fmt::format("{}", UpgradeInfo->GetCost()) : "Complete";
     UpgradeButton->automationLabel = std::string(UpgradeInfo->Title());
+    PictureArea->automationLabel = "About " + std::string(UpgradeInfo->Title());
     UpgradeImage->SetPicture(UpgradeInfo->GetUpgradeSprite(GetEngine().Pictures()));
 
     // A bought-out card reads as done: green, ticked, its button saying so.
@@ -145,6 +148,12 @@ bool Upgrade::CanPurchaseAndAfford() const {
     if (UpgradeInfo->MaxLevel() < UpgradeInfo->GetLevel())
         return false;
     return Honey() >= UpgradeInfo->GetCost();
+}
+
+std::string Upgrade::About() const {
+    if (!UpgradeInfo)
+        return "";
+    return fmt::format("{}: {}", UpgradeInfo->DisplayName(), UpgradeInfo->Description());
 }
 
 void Upgrade::OnClick() {

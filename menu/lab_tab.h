@@ -30,6 +30,8 @@ public:
     engine::Button* UpgradeButton = nullptr;
     engine::Text* UpgradeButtonText = nullptr;
     engine::Image* UpgradeImage = nullptr;
+    // Over the picture: a tap says what the upgrade is ("About <title>" for scripts).
+    engine::Button* PictureArea = nullptr;
     // The kind shown; none before Setup.
     std::optional<game::UpgradeInfo> UpgradeInfo;
     // Runs after a purchase of this card's upgrade.
@@ -46,6 +48,8 @@ public:
     [[nodiscard]] bool CanPurchaseAndAfford() const;
     void OnClick();
     void UpdateClickable();
+    // What a tap on its picture says: its name and what it does.
+    [[nodiscard]] std::string About() const;
 };
 
 // A category button and the category it shows.

@@ -48,10 +48,8 @@ T* AddCell(engine::Scene& scene, engine::Widget* overlay, int column, engine::Pi
     const float countWidth = textWidth - (withPlus ? kPlusWidth + 4.0f : 0.0f);
     // The whole cell answers a tap with what it counts and how that changes; the smoke's "+" is
     // made later, over it.
-    auto* tap = AddWidget<engine::Button>(scene, cell, {0, 0, width, kCellHeight});
-    tap->color = engine::Color::Rgb(0x000000, 0.0f);
-    tap->automationLabel = caption;
-    tap->Keep(tap->onClick.Subscribe([cell] { ShowToast(cell->TapHint()); }));
+    AddToastArea(scene, cell, {0, 0, width, kCellHeight}, caption,
+                 [cell] { return cell->TapHint(); });
     auto* name = engine::Text::Create(scene, cell, std::move(caption),
                                       {kTextLeft, 22, textWidth, 40}, 30.0f, kCaptionColor);
     name->halign = engine::HAlign::Left;

@@ -80,6 +80,20 @@ void ShowToast(std::string line) {
     shared->Toast->Show(std::move(line), shared->Toast->GetEngine().Input().PointerPosition());
 }
 
+engine::Button* AddToastArea(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
+                             std::string label, std::function<std::string()> line) {
+    auto* area = scene.Create<engine::Button>();
+    area->SetParent(parent);
+    area->SetRect(rect);
+    area->color = engine::Color::Rgb(0x000000, 0.0f);
+    area->automationLabel = std::move(label);
+    area->Keep(area->onClick.Subscribe([line = std::move(line)] {
+        if (line)
+            ShowToast(line());
+    }));
+    return area;
+}
+
 std::optional<std::string> ToastLine() {
     SharedServices* shared = Shared();
     return shared && shared->Toast ? shared->Toast->Line() : std::nullopt;

@@ -6,6 +6,7 @@
 // The start scene makes the one toast of the run (SharedServices::Toast), above every scene.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,11 @@ private:
 
 // Shows `line` on the run's toast, away from the pointer; nothing without one.
 void ShowToast(std::string line);
+// An invisible button over `rect` of `parent` whose tap shows what `line` says then: for a
+// picture or a counter that looks tappable and does nothing else. `label` names it for scripts
+// and the dump.
+engine::Button* AddToastArea(engine::Scene& scene, engine::Widget* parent, engine::Rect rect,
+                             std::string label, std::function<std::string()> line);
 // The run's toast line showing, or none.
 [[nodiscard]] std::optional<std::string> ToastLine();
 
