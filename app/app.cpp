@@ -115,7 +115,8 @@ bool ParseInt(const std::string& text, int& out) {
 }
 
 // Taps on the hive's cells: "tapcell I J", "presscell I J", "movecell I J" become the pointer
-// commands at the cell's centre on the screen; "tapgarden I J" taps a garden cell.
+// commands at the cell's centre on the screen; "tapgarden I J" taps a garden cell. A cell off
+// the screen or under the interface is not tapped: the command fails and says which.
 void AddHiveCommands(ScriptRunner& runner) {
     runner.AddCommand(
         "tapgarden", [&runner](const std::vector<std::string>& w, std::string& error) {
@@ -221,8 +222,9 @@ void AddBeeCommands(ScriptRunner& runner) {
 
 // Gestures on the comb through the real input routine: "doubletapcell I J" taps a cell twice in
 // quick succession; "dragcell I J I2 J2" presses on cell (i, j), holds past a click, moves to
-// cell (i2, j2) in steps and releases there; "tapthing KIND [N]" and "doubletapthing KIND [N]"
-// tap the N-th live placed thing of a kind (from 1, in creation order) where it stands.
+// cell (i2, j2) in steps and releases there (both cells must be on the screen and clear of the
+// interface before it starts); "tapthing KIND [N]" and "doubletapthing KIND [N]" tap the N-th
+// live placed thing of a kind (from 1, in creation order) where it stands.
 void AddGestureCommands(ScriptRunner& runner) {
     auto at = [](const engine::Vec2& p) {
         return std::pair{fmt::format("{}", p.x), fmt::format("{}", p.y)};
@@ -344,11 +346,7 @@ void AddTipCommands(ScriptRunner& runner) {
 
 int RunScript(engine::Engine& engine, const Options& options) {
     ScriptRunner runner(engine, std::cout, [&engine] { return DumpState(engine); });
-    AddHiveCommands(runner);
-    AddBeeCommands(runner);
-    AddGestureCommands(runner);
-    AddOpenHiveCommand(runner, engine);
-    AddTipCommands(runner);
+    AddGameCommands(runner, engine);
     if (options.script == "-")
         return runner.Run(std::cin, "stdin", std::cerr);
     std::ifstream file(options.script);
@@ -360,6 +358,14 @@ int RunScript(engine::Engine& engine, const Options& options) {
 }
 
 }  // namespace
+
+void AddGameCommands(ScriptRunner& runner, engine::Engine& engine) {
+    AddHiveCommands(runner);
+    AddBeeCommands(runner);
+    AddGestureCommands(runner);
+    AddOpenHiveCommand(runner, engine);
+    AddTipCommands(runner);
+}
 
 int Run(const Options& options) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;

@@ -50,7 +50,8 @@ std::string Usage() {
            "  action I J NAME  action KIND NAME  beeaction KIND N NAME (press an action)\n"
            "  place KIND I J [LEVEL]  addbee KIND [LEVEL] (put finished things and bees in)\n"
            "  openhive NAME (open the save game's hive of that name)  dismisstips\n"
-           "Coordinates are in the 1080 x 1920 reference screen, origin at the top left.\n";
+           "Coordinates are in the 1080 x 1920 reference screen, origin at the top left; a cell,\n"
+           "thing or bee off the screen or under the interface is not tapped: the command fails.\n";
 }
 
 std::string DefaultDataDir() {

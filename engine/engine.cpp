@@ -156,6 +156,10 @@ void Engine::Frame() {
     ApplySceneRequests();
 
     ui_->ProcessInput(input_);
+    // The back key goes to the topmost dialog shown; the scene's objects see it only when none
+    // is (and then a hive or the mission's start panel leaves).
+    if (input_.KeyDown(Key::Escape) && ui_->Back())
+        input_.ConsumeKeyDown(Key::Escape);
     if (physics_->BodyCount() > 0)
         physics_->Step(clock_.DeltaTime());
 

@@ -81,6 +81,11 @@ void InputState::ReleaseKey(Key k) {
     keysHeld_.reset(static_cast<size_t>(k));
 }
 
+void InputState::ConsumeKeyDown(Key k) {
+    if (Valid(k))
+        keysDown_.reset(static_cast<size_t>(k));
+}
+
 Touch* InputState::FindTouch(int64_t id) {
     for (int i = 0; i < touchCount_; ++i) {
         if (touches_[i].id == id)

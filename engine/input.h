@@ -105,6 +105,9 @@ public:
     void ReleasePointer();
     void PressKey(Key k);
     void ReleaseKey(Key k);
+    // Something took this frame's press of `k` (a dialog the back key closed): the rest of the
+    // frame reads it as not pressed. It stays held.
+    void ConsumeKeyDown(Key k);
     void AddScroll(float v) { scroll_ += v; }
     void TouchDown(int64_t id, Vec2 screen);
     void TouchMove(int64_t id, Vec2 screen);

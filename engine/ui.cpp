@@ -279,6 +279,13 @@ void Button::OnPointerRelease(Vec2, bool inside) {
         onClick.Invoke();
 }
 
+void PressOnBack(Widget& shown, Button& button) {
+    shown.onBack = [pressed = Handle<Button>(&button)] {
+        if (Button* b = pressed.Get(); b && b->interactable)
+            b->onClick.Invoke();
+    };
+}
+
 // --- Slider ---
 
 float Slider::Constrain(float v) const {
@@ -545,6 +552,21 @@ Button* UISystem::FindVisibleButton(std::string_view label) const {
             found = b;
     });
     return found;
+}
+
+bool UISystem::Back() {
+    Layout();
+    Widget* top = nullptr;
+    VisitVisible([&top](Widget& w) {
+        if (w.onBack)
+            top = &w;
+    });
+    if (!top)
+        return false;
+    // A copy: the action may close, rebuild or destroy the widget that holds it.
+    const std::function<void()> action = top->onBack;
+    action();
+    return true;
 }
 
 void UISystem::ProcessInput(const InputState& input) {

@@ -44,6 +44,10 @@ public:
     bool raycastTarget = false;
     // False makes this widget and everything under it transparent to the pointer.
     bool blocksRaycasts = true;
+    // What the back key (Escape, a phone's back button) does while this widget is shown and no
+    // widget drawn over it has a back action: closes its dialog, steps its tip. Most widgets
+    // have none; with none shown, the key is the scene's (leaving a hive).
+    std::function<void()> onBack;
 
     // Top-left anchored: (x, y) in pixels from the parent's top-left corner.
     void SetRect(float x, float y, float w, float h);
@@ -196,6 +200,10 @@ protected:
     void OnPointerRelease(Vec2 at, bool inside) override;
 };
 
+// Makes the back key press `button` while `shown` is shown: what a tap on it does, while it is
+// interactable (a greyed-out close button closes nothing, and takes the key all the same).
+void PressOnBack(Widget& shown, Button& button);
+
 // A horizontal slider: the handle runs across the rect, inset by half the rect's height.
 class Slider : public Selectable {
 public:
@@ -285,6 +293,10 @@ public:
     void ProcessInput(const InputState& input);
     // Appends the canvases, lowest sort order first.
     void Draw(DrawList& list);
+
+    // The back key: runs the back action of the topmost widget shown that has one (the last in
+    // drawing order). False when none is shown: then the key is the scene's.
+    bool Back();
 
     // Whether this frame's pointer was over a widget that catches it (before any handler ran).
     [[nodiscard]] bool IsPointerOverUI() const { return pointerOverUI_; }

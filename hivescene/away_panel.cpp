@@ -171,6 +171,8 @@ void AwayPanel::Build(engine::Scene& scene) {
     ContinueButton = AddTextButton(scene, box, "Continue", {190, y, kBoxWidth - 380, kButtonHeight},
                                    kHoneyColor, kDarkColor, 56);
     Keep(ContinueButton->onClick.Subscribe([this] { Close(); }));
+    // Back closes the account, not the hive under it.
+    engine::PressOnBack(*View, *ContinueButton);
 
     View->SetActive(false);
 }

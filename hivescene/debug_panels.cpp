@@ -233,6 +233,7 @@ engine::Widget* BuildCheatPanel(engine::Scene& scene, engine::Widget* parent) {
         status->text.clear();
         root->SetActive(false);
     }));
+    engine::PressOnBack(*root, *close);
     return p.root;
 }
 
@@ -333,6 +334,7 @@ void AddDebugHivePanel(engine::Scene& scene, GameManager& manager) {
     auto* close = AddButton(scene, p.box, "Close", {280, 900, 400, 120}, kPaleButton);
     engine::Panel* root = p.root;
     onClick(close, [root] { root->SetActive(false); });
+    engine::PressOnBack(*root, *close);
     onClick(open, [root] { root->SetActive(!root->ActiveSelf()); });
 }
 

@@ -383,8 +383,9 @@ std::optional<engine::Vec2> CellScreenPoint(int i, int j, std::string& error) {
         error = fmt::format("there is no cell ({}, {}) in the hive's field", i, j);
         return std::nullopt;
     }
-    const engine::Vec3 at = cell->Position();
-    return map->GetEngine().MainCamera().WorldToScreen({at.x, at.y});
+    return Reachable(map->GetEngine(),
+                     map->GetEngine().MainCamera().WorldToScreen(cell->Position().XY()),
+                     fmt::format("cell ({}, {})", i, j), error);
 }
 
 namespace {

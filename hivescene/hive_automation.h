@@ -21,8 +21,8 @@ namespace game {
 // The screen point of the centre of garden cell (i, j), which must be open (not the hive box or
 // the hedge), on the screen and not under the interface; nullopt with `error` set otherwise.
 [[nodiscard]] std::optional<engine::Vec2> GardenCellScreenPoint(int i, int j, std::string& error);
-// The screen point (reference resolution) of the centre of cell (i, j) of the open hive, or
-// nullopt with `error` set.
+// The screen point (reference resolution) of the centre of cell (i, j) of the open hive, which
+// must be on the screen and not under the interface; nullopt with `error` set otherwise.
 [[nodiscard]] std::optional<engine::Vec2> CellScreenPoint(int i, int j, std::string& error);
 // The screen point of the n-th live placed thing (from 1, in creation order, the comb's before
 // the garden's) of kind `kind`.

@@ -93,6 +93,7 @@ BulletinScript* BuildStatisticsPanel(engine::Scene& scene, engine::Widget* paren
     auto* close =
         AddTextButton(scene, box, "Close", {250, 760, 400, 120}, kHoneyColor, kDarkColor, 48);
     stats->Keep(close->onClick.Subscribe([stats] { stats->BackClicked(); }));
+    engine::PressOnBack(*root, *close);
     return stats;
 }
 
@@ -120,6 +121,7 @@ CreditsScript* BuildCreditsPanel(engine::Scene& scene, engine::Widget* parent) {
     auto* close =
         AddTextButton(scene, box, "Close", {280, 1300, 400, 120}, kHoneyColor, kDarkColor, 48);
     credits->Keep(close->onClick.Subscribe([credits] { credits->BackClicked(); }));
+    engine::PressOnBack(*root, *close);
     return credits;
 }
 

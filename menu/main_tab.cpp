@@ -55,6 +55,7 @@ engine::Widget* InfoPanel(engine::Scene& scene, engine::Widget* parent, const ch
         PlayMenuSound("BackClick");
         root->SetActive(false);
     }));
+    engine::PressOnBack(*root, *close);
     root->SetActive(false);
     return root;
 }

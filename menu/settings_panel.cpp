@@ -160,6 +160,7 @@ engine::Widget* BuildSettingsPanel(engine::Scene& scene, engine::Widget* parent)
     auto* close =
         AddTextButton(scene, box, "Close", {250, 1000, 400, 130}, kHoneyColor, kDarkColor, 52);
     settings->Keep(close->onClick.Subscribe([settings] { settings->BackClicked(); }));
+    engine::PressOnBack(*root, *close);
     root->SetActive(false);
     return root;
 }

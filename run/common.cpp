@@ -60,6 +60,7 @@ void Common::Awake() {
     ErrorText->valign = engine::VAlign::Top;
     auto* close = engine::Button::Create(scene, ErrorCanvasObject, "Close", {340, 1360, 400, 120});
     close->Keep(close->onClick.Subscribe([this] { HideErrorCanvas(); }));
+    engine::PressOnBack(*ErrorCanvasObject, *close);
     ErrorCanvasObject->SetActive(false);
 
     // The save notice: a strip across the top, above everything, that never takes the pointer
@@ -112,6 +113,8 @@ void Common::Awake() {
     PromptCanvas->SetParent(this);
     Toast = Toast::Create(scene);
     Toast->SetParent(this);
+    // Back cancels the smoke purchase, as it says "No" to the other prompts.
+    engine::PressOnBack(*PromptCanvas, *PromptCanvas->CancelButton);
 
     playGamesManager = scene.Create<PlayGamesManager>();
     playGamesManager->SetParent(this);

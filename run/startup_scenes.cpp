@@ -33,7 +33,16 @@ void RegisterScenes(engine::Engine& engine, const StartupOptions& options) {
     engine.RegisterScene(MainMenuScript::GameSceneName, BuildGameScene);
     engine.RegisterScene(MainMenuScript::PachinkoSceneName,
                          [](engine::Scene& scene) { BuildPachinkoScene(scene); });
-    engine.RegisterScene(SkinPickerHelper::DressingRoomSceneName, BuildDressingRoom);
+    engine.RegisterScene(SkinPickerHelper::DressingRoomSceneName, [](engine::Scene& scene) {
+        BuildDressingRoom(scene);
+        // The room is a dialog for the back key too: it closes as "Close" does, after any dialog
+        // over it and before anything of the menu under it.
+        if (SkinPicker* picker = scene.FindFirst<SkinPicker>())
+            picker->onBack = [room = engine::Handle<SkinPicker>(picker)] {
+                if (SkinPicker* shown = room.Get())
+                    shown->CloseShopClickeD();
+            };
+    });
     RegisterTipScene(engine);
 }
 

@@ -98,6 +98,8 @@ YesNoConfirmCanvas* CreateYesNoConfirmCanvas(engine::Scene& scene) {
     canvas->OKButton = AddButton(scene, box, "Yes", {480, 450, 360, kButtonHeight}, kHoneyColor);
     canvas->Keep(canvas->OKButton->onClick.Subscribe([canvas] { canvas->YesClick(); }));
     canvas->Keep(canvas->CancelButton->onClick.Subscribe([canvas] { canvas->NoClick(); }));
+    // Back is "No": the player turned the question down.
+    engine::PressOnBack(*canvas, *canvas->CancelButton);
 
     canvas->SetActive(false);
     return canvas;
@@ -224,6 +226,7 @@ UIMessageScript* CreateMessageCanvas(engine::Scene& scene) {
     script->messageText->wrap = true;
     auto* ok = AddButton(scene, box, "OK", {330, 340, 300, kButtonHeight}, kHoneyColor);
     script->Keep(ok->onClick.Subscribe([script] { script->CloseHintCanvas(); }));
+    engine::PressOnBack(*canvas, *ok);
 
     canvas->SetActive(false);
     return script;
@@ -237,6 +240,11 @@ DialogFrame AddDialogFrame(engine::Scene& scene, engine::Widget* parent, const c
     frame.root = AddPanel(scene, parent, {}, kDarkColor.WithAlpha(dim), true);
     frame.root->Stretch();
     frame.root->SetName(name);
+    // Closed by the back key; a frame whose close button does more names it with PressOnBack.
+    frame.root->onBack = [root = engine::Handle<engine::Panel>(frame.root)] {
+        if (engine::Panel* shown = root.Get())
+            shown->SetActive(false);
+    };
     frame.box = AddRimmedBox(scene, frame.root, box, kHoneyColor, kWaxColor);
     AddAlignedText(scene, frame.box, title, {0, 40, box.w, 100}, titleSize, kDarkColor,
                    engine::HAlign::Center, true);

@@ -107,7 +107,8 @@ RewardCanvas* CreateRewardCanvas(engine::Scene& scene);
 UIMessageScript* CreateMessageCanvas(engine::Scene& scene);
 
 // The look of the menu's panels: the screen dimmed, a honey-rimmed wax box at `box` and its
-// title at the top. `root` (named `name`) is what shows and hides the panel.
+// title at the top. `root` (named `name`) is what shows and hides the panel; the back key hides
+// it, or presses the button that engine::PressOnBack(*root, close) names.
 struct DialogFrame {
     engine::Panel* root = nullptr;
     engine::Panel* box = nullptr;

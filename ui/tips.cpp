@@ -94,6 +94,12 @@ void BuildTipScene(engine::Scene& scene) {
     auto* canvas = scene.Create<engine::Canvas>();
     canvas->SetName("TipCanvas");
     canvas->sortOrder = kTipSortOrder;
+    // The back key is Bea's from her first frame to her last: it steps her lines like "Next"
+    // and does nothing while she fades in or out, so nothing under her takes it.
+    canvas->onBack = [talking = engine::Handle<TipObject>(tip)] {
+        if (TipObject* t = talking.Get())
+            t->BackPressed();
+    };
 
     // Presses go to the overlay from its first frame, while the backdrop is still invisible.
     auto* catcher = scene.Create<engine::Panel>();
@@ -269,14 +275,20 @@ void TipObject::Awake() {
     UiRun().CurrentTip = this;
 }
 
-void TipObject::OnDestroy() {
-    if (UiRun().CurrentTip == this)
-        UiRun().CurrentTip = nullptr;
+void TipObject::BackPressed() {
+    backPressed_ = true;
 }
 
 void TipObject::Update() {
-    if (GetEngine().Input().KeyDown(engine::Key::Escape))
+    // Stepped in her own update, after the scene under her has run this frame with time still
+    // standing: time flows again from the next frame.
+    if (std::exchange(backPressed_, false))
         CloseTipsClicked();
+}
+
+void TipObject::OnDestroy() {
+    if (UiRun().CurrentTip == this)
+        UiRun().CurrentTip = nullptr;
 }
 
 void TipObject::BeginClosing() {

@@ -110,8 +110,10 @@ public:
 
     void SetTips(std::vector<std::string> lines);
     void SetText(std::string text);
-    // The button and Escape: the next line, or closes the overlay after the last.
+    // The button and the back key: the next line, or closes the overlay after the last.
     void CloseTipsClicked();
+    // The back key came to her: she steps in this frame's update.
+    void BackPressed();
     // Plays "FadeIn" or "FadeOut".
     void PlayAnimation(std::string_view state);
 
@@ -129,6 +131,7 @@ public:
 private:
     bool showing_ = false;
     bool closing_ = false;
+    bool backPressed_ = false;
 };
 
 // Registers the "Tip" scene: dim backdrop, the beekeeper, her speech box and a "Next" button.

@@ -8,8 +8,6 @@
 
 namespace platform::sdl {
 
-namespace {
-
 using engine::Key;
 
 Key KeyFromSdl(SDL_Keycode k) {
@@ -25,7 +23,9 @@ Key KeyFromSdl(SDL_Keycode k) {
         return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     }
     switch (k) {
+        // A phone's back button is the game's Escape: it closes what is open, then leaves.
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
             return Key::Escape;
         case SDLK_SPACE:
             return Key::Space;
@@ -69,6 +69,8 @@ Key KeyFromSdl(SDL_Keycode k) {
             return Key::Unknown;
     }
 }
+
+namespace {
 
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);

@@ -16,6 +16,9 @@
 
 namespace platform::sdl {
 
+// The game's key for an SDL key; Unknown for one the game does not read.
+[[nodiscard]] engine::Key KeyFromSdl(SDL_Keycode key);
+
 class WindowPlatform final : public engine::Platform {
 public:
     static std::unique_ptr<WindowPlatform> Create(const BackendOptions& options,

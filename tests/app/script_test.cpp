@@ -3,9 +3,15 @@
 
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "app/app.h"
 #include "app/script.h"
 #include "engine/ui.h"
+#include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
+#include "hive/level_manager.h"
+#include "tests/support/saved_hive.h"
 
 namespace {
 
@@ -158,6 +164,84 @@ TEST_F(ScriptTest, ObservingCommandsLeaveTheGameAsItWas) {
         EXPECT_EQ(observe(line), 0) << line << ": " << err.str();
     // A failing check observes only too.
     EXPECT_EQ(observe("expect /scene Other"), 1);
+}
+
+// The hive's own commands against a hive opened as the game opens it: a cell a finger could not
+// reach, off the screen or under the interface, is not tapped, and the command says which.
+class HiveCommandTest : public testing_support::SavedHiveTest {
+protected:
+    void SetUp() override {
+        SavedHiveTest::SetUp();
+        app::AddGameCommands(runner, engine);
+        Open();
+        engine.RunFrames(60);
+    }
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        err.str("");
+        return runner.Run(in, "test", err);
+    }
+    // The first revealed or hidden cell of the comb's field whose centre is at a screen point
+    // that `fits`, as "I J".
+    template <class F>
+    std::string CellWhere(F fits) {
+        const game::HexMapScript* map = Manager().LevelManager->InsideHexMap;
+        for (const game::HexTile* cell : map->AllHexes) {
+            const engine::Vec2 at = engine.MainCamera().WorldToScreen(cell->Position().XY());
+            if (fits(at))
+                return fmt::format("{} {}", cell->CoordI, cell->CoordJ);
+        }
+        return "";
+    }
+    static bool OnScreen(engine::Vec2 at) {
+        return at.x >= 0 && at.y >= 0 && at.x <= 1080 && at.y <= 1920;
+    }
+
+    std::ostringstream out, err;
+    app::ScriptRunner runner{engine, out, [this] { return app::DumpState(engine); }};
+};
+
+TEST_F(HiveCommandTest, ACellOffTheScreenOrUnderTheInterfaceIsNotTapped) {
+    const std::string covered = CellWhere(
+        [this](engine::Vec2 at) { return OnScreen(at) && engine.UI().IsPointerOverUI(at); });
+    const std::string off = CellWhere([](engine::Vec2 at) { return !OnScreen(at); });
+    const std::string clear = "22 22";  // the throne, in the middle of the screen
+    ASSERT_FALSE(covered.empty());
+    ASSERT_FALSE(off.empty());
+    auto named = [](const std::string& cell) {
+        return fmt::format("cell ({}, {})", cell.substr(0, cell.find(' ')),
+                           cell.substr(cell.find(' ') + 1));
+    };
+    const std::string under = named(covered) + " is under the interface";
+    const std::string gone = named(off) + " is off the screen";
+    struct Case {
+        std::string line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"tapcell " + covered, under},
+        {"presscell " + covered, under},
+        {"movecell " + covered, under},
+        {"doubletapcell " + covered, under},
+        {"dragcell " + covered + " " + clear, under},
+        {"dragcell " + clear + " " + covered, under},
+        {"tapcell " + off, gone},
+        {"movecell " + off, gone},
+        {"dragcell " + clear + " " + off, gone},
+        {"dragcell " + off + " " + clear, gone},
+    };
+    for (const Case& c : cases) {
+        const int64_t frame = engine.Time().FrameCount();
+        EXPECT_EQ(Run(c.line + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find("test:1: " + c.says), std::string::npos)
+            << c.line << ": " << err.str();
+        // Nothing was pressed, and no frame ran.
+        EXPECT_EQ(engine.Time().FrameCount(), frame) << c.line;
+        EXPECT_FALSE(engine.Input().PointerHeld()) << c.line;
+    }
+    // A cell a finger reaches is tapped.
+    ASSERT_EQ(Run("tapcell " + clear + "\nexpect /hive/selected/name \"Throne lv.1\"\n"), 0)
+        << err.str();
 }
 
 }  // namespace

@@ -713,6 +713,68 @@ TEST_F(UITest, KeptCanvasOutlivesSceneLoads) {
 
 }  // namespace
 
+// The back key (Escape, a phone's back button) closes the topmost dialog shown, one a press, and
+// only with none shown do the scene's objects see it.
+TEST_F(UITest, TheBackKeyClosesTheTopmostDialogShownBeforeTheSceneSeesIt) {
+    std::vector<std::string> closed;
+    int sceneSaw = 0;
+    Button* close = nullptr;
+    struct Probe : Object {
+        std::function<void()> onUpdate;
+        void Update() override { onUpdate(); }
+    };
+    Load([&](Scene& s) {
+        s.Create<Probe>()->onUpdate = [&] {
+            if (s.GetEngine().Input().KeyDown(Key::Escape))
+                ++sceneSaw;
+        };
+        // Created first, drawn over the rest by its sort order.
+        auto* top = s.Create<Canvas>();
+        top->sortOrder = 10;
+        auto* prompt = Add<Panel>(s, top, {0, 0, 500, 500}, "prompt");
+        prompt->onBack = [&closed, prompt] {
+            closed.push_back("prompt");
+            prompt->SetActive(false);
+        };
+        auto* hidden = Add<Panel>(s, top, {0, 600, 500, 500}, "hidden");
+        hidden->onBack = [&closed] { closed.push_back("hidden"); };
+        hidden->SetActive(false);
+        auto* canvas = s.Create<Canvas>();
+        auto* panel = Add<Panel>(s, canvas, {0, 0, 1080, 1920}, "panel");
+        close = Button::Create(s, panel, "Close", {0, 1500, 300, 100});
+        close->Keep(close->onClick.Subscribe([&closed, panel] {
+            closed.push_back("panel");
+            panel->SetActive(false);
+        }));
+        PressOnBack(*panel, *close);
+        // Decoration drawn over the panel takes no key.
+        Add<Panel>(s, canvas, {0, 0, 1080, 200}, "bar");
+    });
+    auto back = [&] {
+        engine.Input().PressKey(Key::Escape);
+        engine.Frame();
+        engine.Input().ReleaseKey(Key::Escape);
+        engine.Frame();
+    };
+    back();
+    EXPECT_EQ(closed, std::vector<std::string>{"prompt"});
+    EXPECT_EQ(sceneSaw, 0);
+    // A greyed-out close button closes nothing, and its dialog still keeps the key.
+    close->interactable = false;
+    back();
+    EXPECT_EQ(closed, std::vector<std::string>{"prompt"});
+    EXPECT_EQ(sceneSaw, 0);
+    close->interactable = true;
+    back();
+    EXPECT_EQ(closed, (std::vector<std::string>{"prompt", "panel"}));
+    EXPECT_EQ(sceneSaw, 0);
+    // Nothing open: the key is the scene's.
+    back();
+    EXPECT_EQ(closed.size(), 2u);
+    EXPECT_EQ(sceneSaw, 1);
+    EXPECT_FALSE(UI().Back());
+}
+
 namespace {
 
 TEST_F(UITest, ATextThatShrinksToFitIsDrawnSmallerOnlyWhenWiderThanItsRect) {

@@ -428,6 +428,7 @@ struct BackKey {
     bool tip;
     float timeScale;
     bool leaves;
+    bool dialog = false;  // a dialog is open over the hive
 };
 
 class BackKeyTest : public HiveInputTest, public ::testing::WithParamInterface<BackKey> {};
@@ -438,6 +439,7 @@ const BackKey kBackKeys[] = {
     {"LeavesWhileTimeStands", false, 0.0f, true},
     {"StaysWhileATipShows", true, 0.0f, false},
     {"StaysWhileATipIsThere", true, 1.0f, false},
+    {"ClosesTheDialogOpenAndStays", false, 1.0f, false, true},
 };
 
 TEST_P(BackKeyTest, Escape) {
@@ -445,6 +447,17 @@ TEST_P(BackKeyTest, Escape) {
     const engine::Subscription back = input->OnBackKey.Subscribe([&] { ++leaves; });
     if (GetParam().tip)
         scene->Create<TipObject>();
+    int closed = 0;
+    if (GetParam().dialog) {
+        auto* canvas = scene->Create<engine::Canvas>();
+        auto* dialog = scene->Create<engine::Panel>();
+        dialog->SetParent(canvas);
+        dialog->SetRect(100, 600, 880, 600);
+        dialog->onBack = [&closed, dialog] {
+            ++closed;
+            dialog->SetActive(false);
+        };
+    }
     engine.Time().SetTimeScale(GetParam().timeScale);
     engine.Frame();
     engine.Input().PressKey(engine::Key::Escape);
@@ -452,6 +465,7 @@ TEST_P(BackKeyTest, Escape) {
     engine.Input().ReleaseKey(engine::Key::Escape);
     engine.Frame();
     EXPECT_EQ(leaves, GetParam().leaves ? 1 : 0);
+    EXPECT_EQ(closed, GetParam().dialog ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BackKeyTest, ::testing::ValuesIn(kBackKeys),

@@ -246,6 +246,29 @@ TEST_F(AwayPanelTest, TheBeekeeperSpeaksOnceTheCurtainHasOpenedOnTheHive) {
     EXPECT_FLOAT_EQ(cloth->alpha, 0.0f);
 }
 
+// Escape (a phone's back button) closes the account, not the hive under it; only the next one
+// leaves.
+TEST_F(AwayPanelTest, TheBackKeyClosesTheAccountAndOnlyTheNextOneLeaves) {
+    Save().TutorialProgress.WelcomeBack = true;
+    SaveRecord(Worked(), std::chrono::hours{1});
+    Open();
+    RunSeconds(2);
+    AwayPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->Shown());
+    auto back = [this] {
+        engine.Input().PressKey(engine::Key::Escape);
+        engine.Frame();
+        engine.Input().ReleaseKey(engine::Key::Escape);
+        RunSeconds(2);
+    };
+    back();
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(SceneName(), "GameScene");
+    back();
+    EXPECT_EQ(SceneName(), MainMenuScript::MainMenuSceneName);
+}
+
 TEST_F(AwayPanelTest, NothingToTellForANewHiveOrOneOpenedAgainAtOnce) {
     Open();  // a new hive
     EXPECT_FALSE(Told().has_value());

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/headless_platform.h"
+#include "platform/sdl/window_platform.h"
 
 namespace platform {
 namespace {
@@ -319,6 +321,17 @@ TEST(WindowBackendTest, NoDisplaySaysSoPlainly) {
     EXPECT_EQ(CreateWindowPlatform({}, error), nullptr);
     EXPECT_NE(error.find("no display available (DISPLAY is not set)"), std::string::npos) << error;
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+// A phone's back button is the game's Escape: it closes what is open, then leaves.
+TEST(WindowBackendTest, KeysReadAsTheGamesKeys) {
+    const std::pair<SDL_Keycode, engine::Key> cases[] = {
+        {SDLK_ESCAPE, engine::Key::Escape}, {SDLK_AC_BACK, engine::Key::Escape},
+        {SDLK_w, engine::Key::W},           {SDLK_KP_ENTER, engine::Key::Enter},
+        {SDLK_EQUALS, engine::Key::Plus},   {SDLK_AC_HOME, engine::Key::Unknown},
+    };
+    for (const auto& [sdl, key] : cases)
+        EXPECT_EQ(sdl::KeyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "engine/preference_store.h"
 #include "hivescene/debug_panels.h"
 #include "hivescene/game_manager.h"
-#include "hivescene/hive_automation.h"
 #include "menu/dressing_room.h"
 #include "menu/main_menu.h"
 #include "platform/backend.h"
@@ -213,6 +212,7 @@ public:
         engine_->LoadScene(game::kStartScene);
         runner_ = std::make_unique<app::ScriptRunner>(*engine_, out_,
                                                       [this] { return app::DumpState(*engine_); });
+        app::AddGameCommands(*runner_, *engine_);
     }
     ~Session() {
         runner_.reset();
@@ -362,35 +362,29 @@ private:
             return std::nullopt;
         return labels[Below(labels.size())];
     }
-    std::optional<engine::Vec2> Cell(const Json& hive) {
+    // A cell of the open hive, as the script's commands name it.
+    std::optional<std::pair<std::string, std::string>> Cell(const Json& hive) {
         const Json& cells = hive["cells"];
         if (!cells.is_array() || cells.empty())
             return std::nullopt;
         const Json& c = cells[Below(cells.size())];
-        std::string error;
-        return game::CellScreenPoint(c.value("i", 0), c.value("j", 0), error);
+        return std::pair{fmt::format("{}", c.value("i", 0)), fmt::format("{}", c.value("j", 0))};
     }
-    static std::vector<std::string> At(const char* cmd, const engine::Vec2& p) {
-        return {cmd, fmt::format("{}", p.x), fmt::format("{}", p.y)};
-    }
-    // Taps, double taps and drags between cells, through the pointer as a player's finger.
+    // Taps, double taps and drags between cells, through the pointer as a player's finger. A
+    // cell off the screen or under the interface is refused, as a finger could not reach it.
     std::vector<std::vector<std::string>> CellGesture(const Json& hive) {
         const auto from = Cell(hive);
         if (!from)
             return {{"step"}};
+        const auto& [i, j] = *from;
         switch (Below(3)) {
             case 0:
-                return {At("tap", *from)};
+                return {{"tapcell", i, j}};
             case 1:
-                return {At("tap", *from), At("tap", *from)};
+                return {{"doubletapcell", i, j}};
             default: {
-                const auto to = Cell(hive);
-                std::vector<std::vector<std::string>> drag = {At("press", *from), {"step", "30"}};
-                if (to)
-                    for (int k = 1; k <= 8; ++k)
-                        drag.push_back(At("move", *from + (*to - *from) * (k / 8.0f)));
-                drag.push_back({"release"});
-                return drag;
+                const auto [i2, j2] = *Cell(hive);
+                return {{"dragcell", i, j, i2, j2}};
             }
         }
     }
@@ -408,17 +402,13 @@ private:
             if (&b == &bee)
                 break;
         }
-        std::string error;
-        const auto at = game::BeeScreenPoint(kind, n, error);
-        if (!at)
-            return std::nullopt;
         if (Chance(0.6))
-            return std::vector<std::vector<std::string>>{At("tap", *at)};
+            return std::vector<std::vector<std::string>>{{"tapbee", kind, fmt::format("{}", n)}};
         const auto to = Cell(hive);
         if (!to)
             return std::nullopt;
         return std::vector<std::vector<std::string>>{
-            At("press", *at), {"step", "2"}, At("move", *to), {"step", "2"}, {"release"}};
+            {"dragbee", kind, fmt::format("{}", n), to->first, to->second}};
     }
 
     std::mt19937_64 rng_;

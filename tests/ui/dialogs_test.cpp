@@ -240,6 +240,38 @@ TEST_F(DialogsTest, HintBoxStepsThroughItsHintsAndHidesAfterTheLast) {
     EXPECT_EQ(engine.UI().FindVisibleButton("OK"), nullptr);
 }
 
+// The back key closes the topmost dialog as its closing button does: the prompt says "No" over
+// the hint box, the hint box steps; a menu panel's frame hides.
+TEST_F(DialogsTest, TheBackKeyClosesTheTopmostDialogAsItsButtonDoes) {
+    auto back = [this] {
+        engine.Input().PressKey(Key::Escape);
+        engine.Frame();
+        engine.Input().ReleaseKey(Key::Escape);
+        engine.Frame();
+    };
+    const DialogFrame frame =
+        AddDialogFrame(*engine.ActiveScene(), floats, "Panel", "Panel", {90, 260, 900, 860});
+    hints->ShowHints({"Tap a cell.", "Well done!"});
+    int yes = 0, no = 0;
+    prompt->ShowPrompt(
+        "Leave?", [&] { ++yes; }, [&] { ++no; });
+    engine.Frame();
+    back();
+    EXPECT_FALSE(prompt->IsShown());
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(yes, 0);
+    EXPECT_TRUE(TextVisible("Tap a cell."));
+    back();
+    EXPECT_TRUE(TextVisible("Well done!"));
+    back();
+    EXPECT_FALSE(hints->IsShown());
+    EXPECT_TRUE(Visible(frame.root));
+    back();
+    EXPECT_FALSE(Visible(frame.root));
+    EXPECT_FALSE(engine.UI().Back());
+    EXPECT_EQ(belowClicks, 0);
+}
+
 TEST_F(DialogsTest, ShowMessageForSecondsRunsTheActionAndHidesAfterGameSeconds) {
     int ran = 0;
     hints->ShowMessageForSeconds(3.0f, [&] {
