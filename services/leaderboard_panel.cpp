@@ -56,6 +56,8 @@ LeaderboardPanel* LeaderboardPanel::Show(engine::Scene& scene,
     auto* close =
         AddTextButton(scene, box, "Close", {320, 1220, 300, 120}, kHoneyColor, kDarkColor, 52);
     close->Keep(close->onClick.Subscribe([panel] { panel->Destroy(); }));
+    // Back closes it as its button does.
+    engine::PressOnBack(*box, *close);
     return panel;
 }
 
