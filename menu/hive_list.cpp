@@ -12,12 +12,15 @@
 #include "hive/building.h"
 #include "hive/hive_pictures.h"
 #include "hivescene/game_manager.h"
+#include "menu/indicators.h"
+#include "menu/main_resource_overlay.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/online_services.h"
 #include "record/text_formats.h"
 #include "ui/dialogs.h"
+#include "ui/fly_to_counter.h"
 #include "ui/hud_widgets.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
@@ -493,7 +496,9 @@ void HivePickerItem::HarvestClick() {
     PlayStockSound("ItemCollectHoney");
     save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
     save->CurrentRunData.UseSmoke(1);
+    const int swarmsBefore = save->CurrentRunData.SwarmCount;
     save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
+    const bool swarmGiven = save->CurrentRunData.SwarmCount > swarmsBefore;
     ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
     const engine::Handle<HivePickerItem> self(this);
     const std::string name = hiveName_;
@@ -502,6 +507,21 @@ void HivePickerItem::HarvestClick() {
         GetEngine(), fmt::format("Honey {0}", honey),
         [self, name, usedUp] { EndHarvest(self, name, usedUp); },
         FlashPicture(GetEngine(), &HivePictures::Honey));
+    FlyToCounters(swarmGiven);
+}
+
+void HivePickerItem::FlyToCounters(bool swarm) {
+    auto* overlay = GetScene().FindFirst<MainResourceOverlay>();
+    if (!overlay)
+        return;
+    const HivePictures pictures = RegisterHivePictures(GetEngine().Pictures());
+    const engine::Rect card = ScreenRect();
+    const engine::Vec2 from{card.x + card.w * 0.5f, card.y + card.h * 0.5f};
+    if (IndicatorBase* honey = overlay->HoneyIndicator)
+        FlyToCounter(GetScene(), pictures.HoneyIcon, from, *honey, honey->CountText);
+    if (IndicatorBase* swarms = overlay->SwarmIndicator; swarms && swarm)
+        FlyToCounter(GetScene(), pictures.Swarm, from + engine::Vec2{80, 0}, *swarms,
+                     swarms->CountText);
 }
 
 void HivePickerItem::HarvestSwarmClick() {

@@ -77,6 +77,9 @@ public:
     void HiveClick();
     void HarvestClick();
     void HarvestSwarmClick();
+    // What a honey harvest gave flies from the card to the run's counters: the honey, and the
+    // swarm when one was added.
+    void FlyToCounters(bool swarm);
     void DeleteClick();
     void Unlock();
     void UpdateButtons();

@@ -21,6 +21,7 @@
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
+#include "ui/fly_to_counter.h"
 #include "ui/number_text.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
@@ -173,6 +174,9 @@ void SharedUI::Setup() {
             UpdateButtons(ShowingActionButtons, false);
         };
         setupListeners_.push_back(levels->OnResourceCollected.Subscribe(resourcesChanged));
+        // What the player collects flies from the tap to its label in the bar.
+        setupListeners_.push_back(levels->OnResourceCollected.Subscribe(
+            [this](CostType type, int32_t amount) { FlyCollected(type, amount); }));
         setupListeners_.push_back(levels->OnResourceSpent.Subscribe(resourcesChanged));
         setupListeners_.push_back(levels->OnBuildingComplete.Subscribe([this](IBuildable*) {
             UpdateResourceLabels();
@@ -249,6 +253,29 @@ void SharedUI::AddResourceLabel(engine::ListLayout* row, const char* name,
     label->Hint = hint;
     label->DetailsPanel = ResourceDetailsPanel;
     ResourceLabels.push_back(label);
+}
+
+void SharedUI::FlyCollected(CostType type, int32_t amount) {
+    // The bar's labels, in their order: wax, bread, population, nectar, honey.
+    size_t index = 0;
+    switch (type) {
+        case CostType::Wax:
+            index = 0;
+            break;
+        case CostType::Bread:
+            index = 1;
+            break;
+        case CostType::Nectar:
+            index = 3;
+            break;
+        default:
+            return;
+    }
+    if (amount <= 0 || index >= ResourceLabels.size())
+        return;
+    ResourceLabel* label = ResourceLabels[index];
+    FlyToCounter(GetScene(), label->ResourceImage->picture, GetEngine().Input().PointerPosition(),
+                 *label, label->Text);
 }
 
 void SharedUI::UpdateResourceLabels() {

@@ -121,6 +121,8 @@ private:
                           std::function<int()> value, std::function<int()> max, int maxMerge,
                           const char* hint);
     void RefreshProgress();
+    // A resource collected flies from the pointer to its label.
+    void FlyCollected(CostType type, int32_t amount);
     void RemoveMergeHighlight();
     void HighlightGroupOf(const Permanent& item);
     void ActionClicked(const std::shared_ptr<ISelectedAction>& action);
