@@ -19,8 +19,10 @@
 #include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
+#include "hive/pinch_zoom.h"
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
+#include "ui/garden_button.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
@@ -37,6 +39,8 @@ constexpr float kLabelHeight = 120.0f;
 constexpr float kLabelSpacing = 14.0f;
 constexpr float kTopBarHeight = 286.0f;
 constexpr engine::Rect kSelectionPanelRect{0, 1290, 1080, 630};
+// In the corner above the selection panel, where the comb's rounded outline leaves room.
+constexpr engine::Rect kGardenButtonRect{804, kSelectionPanelRect.y - 118, 260, 104};
 constexpr int kButtonsPerRow = 3;
 constexpr float kActionButtonWidth = 336.0f;
 constexpr float kActionButtonHeight = 170.0f;
@@ -764,6 +768,11 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
         levels->FastForwardContainer->SetParent(hud);
         levels->FastForwardContainer->SetRect(16, kTopBarHeight + 14, 600, 110);
     }
+
+    // The garden round the hive is a press away, whether or not something is selected.
+    if (InputManager* input = hive.PointerInput();
+        input && input->PinchZoom && input->PinchZoom->Surroundings)
+        hud->ViewButton = GardenButton::Create(scene, hud, kGardenButtonRect, *input->PinchZoom);
 
     // The selection panel.
     auto* panel = AddWidget<engine::Widget>(scene, hud, kSelectionPanelRect);
