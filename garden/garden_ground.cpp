@@ -26,6 +26,8 @@ constexpr uint32_t kBoxWoodDark = 0x5C3B1E;
 constexpr float kSqrt3Half = 0.8660254f;
 // How thick the hive box's wall is, world units.
 constexpr float kBoxWall = 0.5f;
+// The longest piece of a slanted side of the box's wall, screen pixels.
+constexpr float kBoxPiecePixels = 64.0f;
 
 // The screen rectangle of a world rectangle, cut to the screen; empty when off it.
 engine::Rect OnScreen(const engine::Camera& camera, float x0, float y0, float x1, float y1) {
@@ -210,27 +212,9 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
 
     // The open hive box: its inside is the scene's background, its wooden wall seen from above
     // a band round it, dark along both edges.
-    const float apothemToCorner = 1.0f / kSqrt3Half;
-    auto ring = [&](float from, float to, uint32_t rgb) {
-        std::array<engine::Vec2, 6> outer, inner;
-        for (int k = 0; k < 6; ++k) {
-            const float a = std::numbers::pi_v<float> / 3.0f * static_cast<float>(k);
-            const engine::Vec2 dir{std::cos(a), std::sin(a)};
-            outer[static_cast<size_t>(k)] =
-                camera.WorldToScreen(HiveCentre + dir * (HiveBoxRadius + to * apothemToCorner));
-            inner[static_cast<size_t>(k)] =
-                camera.WorldToScreen(HiveCentre + dir * (HiveBoxRadius + from * apothemToCorner));
-        }
-        for (size_t k = 0; k < 6; ++k) {
-            const size_t n = (k + 1) % 6;
-            const std::array<engine::Vec2, 4> side = {inner[k], outer[k], outer[n], inner[n]};
-            list.FillPolygon(side.data(), 4, engine::Color::Rgb(rgb));
-        }
-    };
     const float wall = kBoxWall * 0.5f, edge = kBoxWall * 0.18f;
-    ring(-wall, wall, kBoxWood);
-    ring(-wall, -wall + edge, kBoxWoodDark);
-    ring(wall - edge * 0.6f, wall, kBoxWoodDark);
+    DrawBoxRing(list, camera, -wall, wall, kBoxWoodDark);
+    DrawBoxRing(list, camera, -wall + edge, wall - edge * 0.6f, kBoxWood);
 
     if (BushPicture != engine::kNoPicture) {
         const float r = BushRadius * ppu;
@@ -242,6 +226,45 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
         }
     }
     DrawMarks(list, camera);
+}
+
+void GardenGround::DrawBoxRing(engine::DrawList& list, const engine::Camera& camera, float from,
+                               float to, uint32_t rgb) const {
+    const engine::Color colour = engine::Color::Rgb(rgb);
+    // Corners of the band's inner and outer edge, `from` and `to` out from the box's sides.
+    std::array<engine::Vec2, 6> inner, outer;
+    for (int k = 0; k < 6; ++k) {
+        const float a = std::numbers::pi_v<float> / 3.0f * static_cast<float>(k);
+        const engine::Vec2 dir{std::cos(a), std::sin(a)};
+        const auto at = static_cast<size_t>(k);
+        inner[at] = camera.WorldToScreen(HiveCentre + dir * (HiveBoxRadius + from / kSqrt3Half));
+        outer[at] = camera.WorldToScreen(HiveCentre + dir * (HiveBoxRadius + to / kSqrt3Half));
+    }
+    for (size_t k = 0; k < 6; ++k) {
+        const size_t n = (k + 1) % 6;
+        // The flat top and bottom are rectangles.
+        if (k == 1 || k == 4) {
+            const float top = std::min(inner[k].y, outer[k].y);
+            const float bottom = std::max(inner[k].y, outer[k].y);
+            const float left = std::min(outer[n].x, outer[k].x);
+            const float right = std::max(outer[n].x, outer[k].x);
+            list.FillRect({left, top, right - left, bottom - top}, colour);
+            continue;
+        }
+        // A slanted side goes in short pieces: a long thin slanted polygon costs the software
+        // canvas its whole bounding box, and pieces off the screen are left out.
+        const float length = (outer[n] - outer[k]).Length();
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kBoxPiecePixels)));
+        for (int p = 0; p < pieces; ++p) {
+            const float t0 = static_cast<float>(p) / static_cast<float>(pieces);
+            const float t1 = static_cast<float>(p + 1) / static_cast<float>(pieces);
+            const std::array<engine::Vec2, 4> piece = {engine::Vec2::Lerp(inner[k], inner[n], t0),
+                                                       engine::Vec2::Lerp(outer[k], outer[n], t0),
+                                                       engine::Vec2::Lerp(outer[k], outer[n], t1),
+                                                       engine::Vec2::Lerp(inner[k], inner[n], t1)};
+            list.FillPolygon(piece.data(), 4, colour);
+        }
+    }
 }
 
 void GardenGround::DrawMarks(engine::DrawList& list, const engine::Camera& camera) const {

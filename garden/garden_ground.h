@@ -65,6 +65,9 @@ public:
 
 private:
     void DrawMarks(engine::DrawList& list, const engine::Camera& camera) const;
+    // A band round the hive box, `from` to `to` world units out from its sides, in `rgb`.
+    void DrawBoxRing(engine::DrawList& list, const engine::Camera& camera, float from, float to,
+                     uint32_t rgb) const;
 
     // The Comb's outline version the box was last fitted to.
     uint32_t fittedShape_ = 0;

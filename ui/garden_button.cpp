@@ -10,7 +10,10 @@ namespace game {
 
 namespace {
 
-constexpr float kLabelSize = 40.0f;
+constexpr float kLabelSize = 34.0f;
+// The picture above the label, and the label's line.
+constexpr float kIconSize = 58.0f;
+constexpr float kLabelHeight = 38.0f;
 
 }  // namespace
 
@@ -25,15 +28,14 @@ GardenButton* GardenButton::Create(engine::Scene& scene, engine::Widget* parent,
     const HivePictures pictures = RegisterHivePictures(scene.GetEngine().Pictures());
     self->GardenPicture = pictures.Tree;
     self->HivePicture = pictures.BeeHive;
-    const float iconSize = rect.h - 32;
-    self->Icon = AddWidget<engine::Image>(scene, self, {14, 20, iconSize, iconSize});
+    self->Icon = AddWidget<engine::Image>(
+        scene, self, {(rect.w - kIconSize) * 0.5f, 10.0f, kIconSize, kIconSize});
     self->Icon->preserveAspect = true;
     self->Icon->raycastTarget = false;
-    self->Label = engine::Text::Create(scene, self, "",
-                                       {iconSize + 22, 6, rect.w - iconSize - 32, rect.h - 6},
-                                       kLabelSize, kWaxColor);
+    self->Label = engine::Text::Create(
+        scene, self, "", {6.0f, rect.h - kLabelHeight - 4.0f, rect.w - 12.0f, kLabelHeight},
+        kLabelSize, kWaxColor);
     self->Label->bold = true;
-    self->Label->halign = engine::HAlign::Left;
     self->Keep(self->onClick.Subscribe([self] {
         if (PinchZoom* zoom = self->Camera.Get())
             zoom->ToggleGarden();

@@ -39,8 +39,9 @@ constexpr float kLabelHeight = 120.0f;
 constexpr float kLabelSpacing = 14.0f;
 constexpr float kTopBarHeight = 286.0f;
 constexpr engine::Rect kSelectionPanelRect{0, 1290, 1080, 630};
-// In the corner above the selection panel, where the comb's rounded outline leaves room.
-constexpr engine::Rect kGardenButtonRect{804, kSelectionPanelRect.y - 118, 260, 104};
+// In the corner above the selection panel, where the comb's rounded outline leaves room: a
+// framed comb's corner cells stay clear of it, only a building site may reach under its edge.
+constexpr engine::Rect kGardenButtonRect{900, kSelectionPanelRect.y - 122, 164, 108};
 constexpr int kButtonsPerRow = 3;
 constexpr float kActionButtonWidth = 336.0f;
 constexpr float kActionButtonHeight = 170.0f;
