@@ -43,8 +43,8 @@ public:
     // The part of the screen the comb is seen through; the scene sets it to what its HUD leaves
     // free.
     ScreenBand FreeBand;
-    // A world area round the comb that may be looked at too (the garden): the camera may go as
-    // far as brings its edges to the screen's.
+    // A world area round the comb that is looked at too (the garden): with it, the camera goes
+    // anywhere over it and no farther (KeepCamInBound), and zooms out as far as GardenView.
     std::optional<engine::Rect> Surroundings;
 
     // How long an ease of the camera takes, real seconds.
