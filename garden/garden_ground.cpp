@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "garden/garden_things.h"
 #include "garden/outside_map_script.h"
+#include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/input_manager.h"
@@ -23,6 +24,10 @@ constexpr uint32_t kGravel = 0xD8C493;
 constexpr uint32_t kBoxWood = 0x9A6A35;
 constexpr uint32_t kBoxWoodDark = 0x5C3B1E;
 constexpr float kSqrt3Half = 0.8660254f;
+// How thick the hive box's wall is, world units.
+constexpr float kBoxWall = 0.5f;
+// The longest piece of a slanted side of the box's wall, screen pixels.
+constexpr float kBoxPiecePixels = 64.0f;
 
 // The screen rectangle of a world rectangle, cut to the screen; empty when off it.
 engine::Rect OnScreen(const engine::Camera& camera, float x0, float y0, float x1, float y1) {
@@ -91,7 +96,46 @@ bool GardenGround::HiveBoxFillsScreen(const engine::Camera& camera) const {
     return true;
 }
 
+void GardenGround::FitBoxToComb() {
+    const HexMapScript* comb = Comb.Get();
+    if (!comb || comb->ActiveHexes.empty())
+        return;
+    if (fitted_ && comb->ShapeVersion() == fittedShape_)
+        return;
+    fitted_ = true;
+    fittedShape_ = comb->ShapeVersion();
+    // Revealed cells, and the building sites round them.
+    auto eachCell = [comb](auto&& take) {
+        for (const HexTile* cell : comb->ActiveHexes) {
+            take(*cell);
+            for (const HexTile* n : cell->GetNeighbors())
+                if (n && n->CurrentState == HexState::Scaffolding)
+                    take(*n);
+        }
+    };
+    engine::Vec2 lo = comb->ActiveHexes.front()->Position().XY(), hi = lo;
+    eachCell([&](const HexTile& cell) {
+        const engine::Vec2 p = cell.Position().XY();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    });
+    const engine::Vec2 centre = (lo + hi) * 0.5f;
+    // A point lies in a hexagon with flat top and bottom of apothem a when |y| <= a and
+    // sqrt(3)/2 |x| + |y|/2 <= a. A pointy-top cell reaches its corner radius past its centre
+    // towards each of those sides.
+    float apothem = 0.0f;
+    eachCell([&](const HexTile& cell) {
+        const engine::Vec2 d = cell.Position().XY() - centre;
+        apothem = std::max(
+            apothem, std::max(std::abs(d.y), kSqrt3Half * std::abs(d.x) + 0.5f * std::abs(d.y)));
+    });
+    const float cornerRadius = comb->xOffset / std::sqrt(3.0f);
+    HiveCentre = centre;
+    HiveBoxRadius = (apothem + cornerRadius + kBoxRoom) / kSqrt3Half;
+}
+
 void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
+    FitBoxToComb();
     if (HiveBoxFillsScreen(camera)) {
         DrawMarks(list, camera);
         return;
@@ -166,17 +210,11 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
         list.FillPolygon(pts.data(), 6, engine::Color::Rgb(kGravel));
     }
 
-    // The open hive box: its inside is the scene's background, framed in wood.
-    std::array<engine::Vec2, 6> box;
-    for (int k = 0; k < 6; ++k) {
-        const float a = std::numbers::pi_v<float> / 3.0f * static_cast<float>(k);
-        box[static_cast<size_t>(k)] = camera.WorldToScreen(
-            HiveCentre + engine::Vec2{HiveBoxRadius * std::cos(a), HiveBoxRadius * std::sin(a)});
-    }
-    for (size_t k = 0; k < 6; ++k)
-        list.Line(box[k], box[(k + 1) % 6], 0.7f * ppu, engine::Color::Rgb(kBoxWood));
-    for (size_t k = 0; k < 6; ++k)
-        list.Line(box[k], box[(k + 1) % 6], 0.18f * ppu, engine::Color::Rgb(kBoxWoodDark));
+    // The open hive box: its inside is the scene's background, its wooden wall seen from above
+    // a band round it, dark along both edges.
+    const float wall = kBoxWall * 0.5f, edge = kBoxWall * 0.18f;
+    DrawBoxRing(list, camera, -wall, wall, kBoxWoodDark);
+    DrawBoxRing(list, camera, -wall + edge, wall - edge * 0.6f, kBoxWood);
 
     if (BushPicture != engine::kNoPicture) {
         const float r = BushRadius * ppu;
@@ -188,6 +226,45 @@ void GardenGround::Draw(engine::DrawList& list, const engine::Camera& camera) {
         }
     }
     DrawMarks(list, camera);
+}
+
+void GardenGround::DrawBoxRing(engine::DrawList& list, const engine::Camera& camera, float from,
+                               float to, uint32_t rgb) const {
+    const engine::Color colour = engine::Color::Rgb(rgb);
+    // Corners of the band's inner and outer edge, `from` and `to` out from the box's sides.
+    std::array<engine::Vec2, 6> inner, outer;
+    for (int k = 0; k < 6; ++k) {
+        const float a = std::numbers::pi_v<float> / 3.0f * static_cast<float>(k);
+        const engine::Vec2 dir{std::cos(a), std::sin(a)};
+        const auto at = static_cast<size_t>(k);
+        inner[at] = camera.WorldToScreen(HiveCentre + dir * (HiveBoxRadius + from / kSqrt3Half));
+        outer[at] = camera.WorldToScreen(HiveCentre + dir * (HiveBoxRadius + to / kSqrt3Half));
+    }
+    for (size_t k = 0; k < 6; ++k) {
+        const size_t n = (k + 1) % 6;
+        // The flat top and bottom are rectangles.
+        if (k == 1 || k == 4) {
+            const float top = std::min(inner[k].y, outer[k].y);
+            const float bottom = std::max(inner[k].y, outer[k].y);
+            const float left = std::min(outer[n].x, outer[k].x);
+            const float right = std::max(outer[n].x, outer[k].x);
+            list.FillRect({left, top, right - left, bottom - top}, colour);
+            continue;
+        }
+        // A slanted side goes in short pieces: a long thin slanted polygon costs the software
+        // canvas its whole bounding box, and pieces off the screen are left out.
+        const float length = (outer[n] - outer[k]).Length();
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kBoxPiecePixels)));
+        for (int p = 0; p < pieces; ++p) {
+            const float t0 = static_cast<float>(p) / static_cast<float>(pieces);
+            const float t1 = static_cast<float>(p + 1) / static_cast<float>(pieces);
+            const std::array<engine::Vec2, 4> piece = {engine::Vec2::Lerp(inner[k], inner[n], t0),
+                                                       engine::Vec2::Lerp(outer[k], outer[n], t0),
+                                                       engine::Vec2::Lerp(outer[k], outer[n], t1),
+                                                       engine::Vec2::Lerp(inner[k], inner[n], t1)};
+            list.FillPolygon(piece.data(), 4, colour);
+        }
+    }
 }
 
 void GardenGround::DrawMarks(engine::DrawList& list, const engine::Camera& camera) const {

@@ -26,8 +26,6 @@ inline constexpr int kGardenRows = 41;
 inline constexpr float kGardenScale = 2.0f;
 // Garden cells this few steps from the middle one are the hive box's.
 inline constexpr int kHiveBoxSteps = 9;
-// The farthest the hive camera zooms out (orthographic size) with the garden round the hive.
-inline constexpr float kGardenZoomOut = 40.0f;
 
 // The design, a row of text per row of cells from the top down, one character per cell (blanks
 // between them; even rows, which sit half a cell to the right, start with one):

@@ -96,6 +96,7 @@ void OutsideMapScript::Start() {
         input = GetScene().FindFirst<InputManager>();
     if (!input)
         return;
+    input_ = input;
     listeners_.push_back(input->OnItemSelected.Subscribe([this](IGrabbable* item) {
         selectedWalker_ = dynamic_cast<GardenWalker*>(item ? item->Object() : nullptr);
     }));
@@ -108,6 +109,9 @@ void OutsideMapScript::OnEmptyTap(engine::Vec2 world) {
     HexTile* cell = GardenCellAt(world);
     if (!walker || !cell || cell == walker->LivingHex.Get())
         return;
+    // An order to the selected walker, taken or refused: it stays selected for the next one.
+    if (InputManager* input = input_.Get())
+        input->UseEmptyTap();
     if (GardenWalker::Walkable(*cell) && walker->WalkTo(*cell))
         return;
     if (LevelManager* levels = HiveLevels())

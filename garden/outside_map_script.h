@@ -20,6 +20,7 @@ class FlowerScript;
 class GardenWalker;
 class HexMapScript;
 class HexTile;
+class InputManager;
 
 using FlowerTemplate = Template<FlowerScript>;
 
@@ -67,7 +68,8 @@ public:
     // The beekeeper or gardener the player has selected last, if it is still selected.
     [[nodiscard]] GardenWalker* SelectedWalker() const { return selectedWalker_.Get(); }
     // A tap on empty space: the selected walker sets off for the garden cell there, or is told
-    // there is no way ("No way there").
+    // there is no way ("No way there"); either way the tap is used and the walker stays
+    // selected.
     void OnEmptyTap(engine::Vec2 world);
 
     void Start() override;
@@ -78,6 +80,7 @@ private:
     std::vector<engine::Handle<FlowerScript>> flowers_;
     std::vector<engine::Handle<GardenWalker>> walkers_;
     engine::Handle<GardenWalker> selectedWalker_;
+    engine::Handle<InputManager> input_;
     std::vector<engine::Subscription> listeners_;
 };
 

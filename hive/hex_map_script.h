@@ -110,6 +110,9 @@ public:
     std::vector<HexTile*> AllHexes;
     // Revealed cells, each once, in order of reveal.
     std::vector<HexTile*> ActiveHexes;
+    // Moves on whenever the comb's outline may have changed (a cell revealed or hidden, a
+    // building site offered): what follows the outline looks again only then.
+    [[nodiscard]] uint32_t ShapeVersion() const { return shapeVersion_; }
     // Working state of the breadth-first searches; replaced by each search.
     std::vector<HexTile*> SearchQueue;
     std::vector<HexTile*> SearchDiscovered;
@@ -200,6 +203,7 @@ private:
 
     size_t searchHead_ = 0;
     bool inIndexOrder_ = true;  // AllHexes[j * MaxCols + i] is cell (i, j)
+    uint32_t shapeVersion_ = 0;
     uint32_t searchWalk_ = 0;
     uint32_t reachWalk_ = 0;
 };

@@ -36,6 +36,7 @@ void HexTile::SetToShowing() {
         s->Destroy();
     scaffold_ = nullptr;
     if (HexMapScript* map = ParentMap.Get()) {
+        ++map->shapeVersion_;
         auto& active = map->ActiveHexes;
         const bool listed = std::any_of(active.begin(), active.end(), [this](const HexTile* h) {
             return h->CoordI == CoordI && h->CoordJ == CoordJ;
@@ -50,14 +51,18 @@ void HexTile::SetInvisible() {
     CurrentZonedState = ZonedState::UnZoned;
     SetShown(false);
     StopAllRoutines();
-    if (HexMapScript* map = ParentMap.Get())
+    if (HexMapScript* map = ParentMap.Get()) {
+        ++map->shapeVersion_;
         std::erase(map->ActiveHexes, this);
+    }
 }
 
 void HexTile::EnableForBuild() {
     if (CurrentState != HexState::Invisible)
         return;
     CurrentState = HexState::Scaffolding;
+    if (HexMapScript* map = ParentMap.Get())
+        ++map->shapeVersion_;
     if (!Scaffold()) {
         engine::Scene& scene = GetScene();
         const HexMapScript* map = ParentMap.Get();

@@ -242,8 +242,14 @@ void InputManager::TrackEmptyTap(bool blocked) {
         return;
     emptyPress_ = false;
     const bool quick = UnscaledNow() - emptyPressTime_ <= ClickTimeMax;
-    if (quick && (at - emptyPressAt_).Length() <= kTapSlop && OnEmptyTap.HasSubscribers())
+    if (!quick || (at - emptyPressAt_).Length() > kTapSlop)
+        return;  // a pan or a long press: the selection stays
+    emptyTapUsed_ = false;
+    if (OnEmptyTap.HasSubscribers())
         OnEmptyTap.Invoke(PointerWorld());
+    // A tap on empty ground that nobody took as an order puts the selection away.
+    if (!emptyTapUsed_)
+        InvokeDeselect();
 }
 
 void InputManager::Drag(IGrabbable& item, engine::Vec2 world) {

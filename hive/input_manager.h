@@ -66,13 +66,17 @@ public:
     // The back key asked to leave the hive; raised just before the HUD is told.
     engine::Event<> OnBackKey;
     // A click on empty space (nothing to grab under the pointer, no interface), at this world
-    // point: the garden sends its walkers with it.
+    // point: the garden sends its walkers with it. A tap no listener uses (UseEmptyTap) clears
+    // the selection.
     engine::Event<engine::Vec2> OnEmptyTap;
     // How far, in reference pixels, a click may move between press and release.
     static constexpr float kTapSlop = 24.0f;
 
     void InvokeSelect(IGrabbable* item);
     void InvokeDeselect();
+    // Called by a listener of OnEmptyTap that gave the tap a meaning (a walk ordered): the
+    // selection stays.
+    void UseEmptyTap() { emptyTapUsed_ = true; }
     // Whether the pointer (or the first touch, as it begins) is over a user-interface element.
     [[nodiscard]] static bool IsPointerOverUi(engine::Engine& engine);
 
@@ -106,6 +110,7 @@ private:
     std::vector<engine::ColliderHit> colliders_;
     std::vector<Hit> hits_;
     bool emptyPress_ = false;
+    bool emptyTapUsed_ = false;
     float emptyPressTime_ = 0.0f;
     engine::Vec2 emptyPressAt_;
 };

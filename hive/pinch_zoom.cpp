@@ -35,6 +35,10 @@ engine::Camera& PinchZoom::Cam() {
     return HiveCamera ? *HiveCamera : GetEngine().MainCamera();
 }
 
+const engine::Camera& PinchZoom::Cam() const {
+    return HiveCamera ? *HiveCamera : GetEngine().MainCamera();
+}
+
 engine::Vec2 PinchZoom::PointerWorld() {
     return Cam().ScreenToWorld(GetEngine().Input().PointerPosition());
 }
@@ -125,26 +129,34 @@ bool PinchZoom::RefreshExtent() {
 }
 
 void PinchZoom::KeepCamInBound() {
-    if (!RefreshExtent())
+    if (!RefreshExtent() || EaseHoldsCamera())
         return;
     engine::Camera& camera = Cam();
     const engine::Vec2 corner0 = camera.ScreenToWorld({0.0f, 0.0f});
     const engine::Vec2 corner1 = camera.ScreenToWorld(camera.screenSize);
     const float w = std::abs(corner1.x - corner0.x);
     const float h = std::abs(corner1.y - corner0.y);
-    // With the HUD over the top and the bottom of the screen, a row is in view only inside the
-    // band; the bounds must reach the camera that shows the outermost rows in its middle.
-    const float toBand = FreeBand.MiddleBelowCentre(camera);
-    const Extent& e = extent_;
-    float left = e.minIX - w / 2, right = e.maxIX + w / 2;
-    float bottom = std::min(e.minJY - h / 4, e.minJY + toBand);
-    float top = std::max(e.maxJY + h / 4, e.maxJY + toBand);
+    float left = 0, right = 0, bottom = 0, top = 0;
     if (Surroundings) {
+        // The garden holds the comb; what lies past it is nothing to look at. The HUD's bar
+        // covers the top of the screen, so the garden's top edge may come down to the band.
         const engine::Rect& s = *Surroundings;
-        left = std::min(left, s.x + w / 2);
-        right = std::max(right, s.x + s.w - w / 2);
-        bottom = std::min(bottom, s.y + h / 2);
-        top = std::max(top, s.y + s.h - h / 2);
+        const float aboveCentre = h / 2 - FreeBand.top / camera.PixelsPerUnit();
+        left = s.x + w / 2, right = s.x + s.w - w / 2;
+        bottom = s.y + h / 2, top = s.y + s.h - aboveCentre;
+        if (left > right)
+            std::swap(left, right);
+        if (bottom > top)
+            std::swap(bottom, top);
+    } else {
+        // With the HUD over the top and the bottom of the screen, a row is in view only inside
+        // the band; the bounds must reach the camera that shows the outermost rows in its
+        // middle.
+        const float toBand = FreeBand.MiddleBelowCentre(camera);
+        const Extent& e = extent_;
+        left = e.minIX - w / 2, right = e.maxIX + w / 2;
+        bottom = std::min(e.minJY - h / 4, e.minJY + toBand);
+        top = std::max(e.maxJY + h / 4, e.maxJY + toBand);
     }
     camera.position.x = ClampTo(camera.position.x, left, right);
     camera.position.y = ClampTo(camera.position.y, bottom, top);
@@ -153,7 +165,128 @@ void PinchZoom::KeepCamInBound() {
 void PinchZoom::ShowStartView() {
     if (!hiveHexes)
         return;
+    ease_.on = false;
     FrameComb(Cam(), hiveHexes->ActiveHexes, FreeBand, kFrameMargin, zoomOutMin, zoomOutMx);
+    SeeCombAsItIs();
+}
+
+void PinchZoom::SeeCombAsItIs() {
+    if (!hiveHexes)
+        return;
+    seenShape_ = hiveHexes->ShapeVersion();
+    seenCells_ = hiveHexes->ActiveHexes.size();
+    combBounds_ = CentreBounds(hiveHexes->ActiveHexes);
+}
+
+// --- following the comb, easing ---
+
+void PinchZoom::Update() {
+    FollowComb();
+    StepEase();
+}
+
+CameraView PinchZoom::View() const {
+    if (ease_.on)
+        return ease_.to;
+    const engine::Camera& camera = Cam();
+    return {camera.position, camera.orthographicSize};
+}
+
+void PinchZoom::EaseTo(CameraView to) {
+    const engine::Camera& camera = Cam();
+    const CameraView now{camera.position, camera.orthographicSize};
+    ease_.on = !(to == now);
+    ease_.from = ease_.last = now;
+    ease_.to = to;
+    ease_.elapsed = 0.0f;
+}
+
+bool PinchZoom::EaseHoldsCamera() const {
+    if (!ease_.on)
+        return false;
+    const engine::Camera& camera = Cam();
+    return camera.position == ease_.last.position && camera.orthographicSize == ease_.last.size;
+}
+
+void PinchZoom::StepEase() {
+    if (!ease_.on)
+        return;
+    if (!EaseHoldsCamera()) {
+        ease_.on = false;
+        return;
+    }
+    ease_.elapsed += GetEngine().Time().UnscaledDeltaTime();
+    const float t = std::min(ease_.elapsed / kEaseSeconds, 1.0f);
+    const float k = t * t * (3.0f - 2.0f * t);
+    engine::Camera& camera = Cam();
+    camera.position = engine::Vec2::Lerp(ease_.from.position, ease_.to.position, k);
+    camera.orthographicSize = ease_.from.size + (ease_.to.size - ease_.from.size) * k;
+    if (t >= 1.0f) {
+        camera.position = ease_.to.position;
+        camera.orthographicSize = ease_.to.size;
+        ease_.on = false;
+    }
+    ease_.last = {camera.position, camera.orthographicSize};
+}
+
+void PinchZoom::FollowComb() {
+    if (!hiveHexes || hiveHexes->ShapeVersion() == seenShape_)
+        return;
+    const std::vector<HexTile*>& cells = hiveHexes->ActiveHexes;
+    // Cells are appended as they are revealed; a list that shrank is looked at whole.
+    const size_t firstNew = cells.size() < seenCells_ ? 0 : seenCells_;
+    SeeCombAsItIs();
+    if (!combBounds_)
+        return;
+    const CameraView now = View();
+    const engine::Rect seen = BandView(Cam(), now, FreeBand);
+    const float m = kFrameMargin;
+    bool outside = false;
+    for (size_t k = firstNew; k < cells.size() && !outside; ++k) {
+        const engine::Vec2 p = cells[k]->Position().XY();
+        outside = p.x - m < seen.x || p.x + m > seen.x + seen.w || p.y - m < seen.y ||
+                  p.y + m > seen.y + seen.h;
+    }
+    if (outside)
+        EaseTo(TakingIn(Cam(), now, *combBounds_, FreeBand, m, zoomOutMx));
+}
+
+std::optional<CameraView> PinchZoom::CombView() const {
+    if (!combBounds_)
+        return std::nullopt;
+    return FramingOf(Cam(), *combBounds_, FreeBand, kFrameMargin, zoomOutMin, zoomOutMx);
+}
+
+std::optional<CameraView> PinchZoom::GardenView() const {
+    if (!Surroundings || Surroundings->w <= 0.0f || Surroundings->h <= 0.0f)
+        return std::nullopt;
+    const engine::Rect& s = *Surroundings;
+    const engine::Vec2 screen = Cam().screenSize;
+    const float below = std::max(screen.y - FreeBand.top, 1.0f);
+    // The nearer of seeing its whole height under the bar and its whole width.
+    const float ppu = std::max(below / s.h, screen.x / s.w);
+    const engine::Vec2 middle = s.Center();
+    return CameraView{{middle.x, middle.y + FreeBand.top * 0.5f / ppu}, screen.y / (2.0f * ppu)};
+}
+
+void PinchZoom::FitToSurroundings() {
+    if (const std::optional<CameraView> garden = GardenView())
+        zoomOutMx = std::max(garden->size, zoomOutMin);
+}
+
+bool PinchZoom::ShowingGarden() const {
+    const std::optional<CameraView> garden = GardenView();
+    if (!garden)
+        return false;
+    const std::optional<CameraView> comb = CombView();
+    const float combSize = comb ? comb->size : zoomOutMin;
+    return View().size > (garden->size + combSize) * 0.5f;
+}
+
+void PinchZoom::ToggleGarden() {
+    const std::optional<CameraView> to = ShowingGarden() ? CombView() : GardenView();
+    if (to)
+        EaseTo(*to);
 }
 
 // --- Boundary ---

@@ -29,6 +29,8 @@ ScreenBand HudFreeBand(const SharedUI& hud) {
 
 void FrameCombUnderHud(PinchZoom& camera, const SharedUI* hud) {
     camera.FreeBand = hud ? HudFreeBand(*hud) : ScreenBand{};
+    // The garden's view starts under the bar too.
+    camera.FitToSurroundings();
     camera.ShowStartView();
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "collectibles/selectable_skin.h"
+#include "garden/garden_ground.h"
 #include "garden/garden_layout.h"
 #include "hive/bee_castes.h"
 #include "hive/hex_map_script.h"
@@ -150,9 +151,11 @@ void AddGarden(engine::Scene& scene, GameManager& manager) {
         comb->Position().XY() + comb->LocalCentre(comb->Cols / 2, comb->Rows / 2);
     const game::Garden garden = BuildGarden(scene, centre);
     manager.Garden = garden.Script;
+    garden.Ground->Comb = comb;
+    // The camera may look round the whole garden, and zooms out as far as shows it.
     if (PinchZoom* camera = manager.Input ? manager.Input->PinchZoom : nullptr) {
         camera->Surroundings = garden.Bounds;
-        camera->zoomOutMx = kGardenZoomOut;
+        camera->FitToSurroundings();
     }
 }
 

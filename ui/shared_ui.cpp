@@ -19,9 +19,11 @@
 #include "hive/kinds.h"
 #include "hive/level_manager.h"
 #include "hive/permanent.h"
+#include "hive/pinch_zoom.h"
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
 #include "ui/fly_to_counter.h"
+#include "ui/garden_button.h"
 #include "ui/number_text.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
@@ -39,6 +41,9 @@ constexpr float kLabelHeight = 120.0f;
 constexpr float kLabelSpacing = 14.0f;
 constexpr float kTopBarHeight = 286.0f;
 constexpr engine::Rect kSelectionPanelRect{0, 1290, 1080, 630};
+// In the corner above the selection panel, where the comb's rounded outline leaves room: a
+// framed comb's corner cells stay clear of it, only a building site may reach under its edge.
+constexpr engine::Rect kGardenButtonRect{900, kSelectionPanelRect.y - 122, 164, 108};
 constexpr int kButtonsPerRow = 3;
 constexpr float kActionButtonWidth = 336.0f;
 constexpr float kActionButtonHeight = 170.0f;
@@ -800,6 +805,11 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
         levels->FastForwardContainer->SetParent(hud);
         levels->FastForwardContainer->SetRect(16, kTopBarHeight + 14, 600, 110);
     }
+
+    // The garden round the hive is a press away, whether or not something is selected.
+    if (InputManager* input = hive.PointerInput();
+        input && input->PinchZoom && input->PinchZoom->Surroundings)
+        hud->ViewButton = GardenButton::Create(scene, hud, kGardenButtonRect, *input->PinchZoom);
 
     // The selection panel.
     auto* panel = AddWidget<engine::Widget>(scene, hud, kSelectionPanelRect);

@@ -25,6 +25,7 @@
 namespace game {
 
 class GameManager;
+class GardenButton;
 class HexTile;
 class HiveContext;
 class HiveHex;
@@ -71,6 +72,8 @@ public:
     std::vector<ResourceLabel*> ResourceLabels;
     engine::Button* ShopButton = nullptr;
     engine::Button* BackButton = nullptr;
+    // Out to the garden and back; none without a garden.
+    GardenButton* ViewButton = nullptr;
     int SelectedItemSortOrder = 0;
     SelectionMarker* SelectionIndicator = nullptr;
     engine::Color DraggableColor = engine::Color::Rgb(0xFFF3C4);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "garden/flower_script.h"
+#include "garden/garden_ground.h"
 #include "garden/garden_layout.h"
 #include "garden/garden_things.h"
 #include "garden/outside_map_script.h"
@@ -77,6 +79,62 @@ TEST_F(GardenTest, TheGardenIsLaidOutRoundTheHive) {
     EXPECT_EQ(Walker<HumanGardener>()->SelectedName(), "Gardener lv.1");
     EXPECT_GT(garden->MaxLakes, 0);
     EXPECT_FALSE(garden->Flowers().empty());
+}
+
+// The open hive box holds the comb and its building sites with a little room, and no more: it
+// grows and moves with the comb instead of standing as large as the comb could ever be.
+TEST_F(GardenTest, TheHiveBoxHoldsTheCombAtItsOwnSizeAndGrowsWithIt) {
+    GardenGround* ground = engine.FindFirst<GardenGround>();
+    ASSERT_NE(ground, nullptr);
+    HexMapScript* comb = manager->LevelManager->InsideHexMap;
+    // How far the farthest corner of a revealed cell or building site lies from the box's
+    // centre, measured the way the box's flat-topped hexagon is (its apothem).
+    auto farthestCorner = [&] {
+        float farthest = 0.0f;
+        auto take = [&](const HexTile& cell) {
+            for (const engine::Vec2 corner :
+                 HexCorners(cell.Position().XY(), comb->xOffset / std::sqrt(3.0f))) {
+                const engine::Vec2 d = corner - ground->HiveCentre;
+                farthest = std::max(farthest, std::max(std::abs(d.y), 0.8660254f * std::abs(d.x) +
+                                                                          0.5f * std::abs(d.y)));
+            }
+        };
+        for (const HexTile* cell : comb->ActiveHexes) {
+            take(*cell);
+            for (const HexTile* n : cell->GetNeighbors())
+                if (n && n->CurrentState == HexState::Scaffolding)
+                    take(*n);
+        }
+        return farthest;
+    };
+    struct Stage {
+        const char* what;
+        void (*grow)(HexMapScript&);
+    };
+    const Stage stages[] = {
+        {"the start ring", [](HexMapScript&) {}},
+        {"grown round",
+         [](HexMapScript& m) { m.RevealRing(*m.FindHex(m.Cols / 2, m.Rows / 2), 8); }},
+        {"grown far to one side",
+         [](HexMapScript& m) {
+             for (int i = m.Cols / 2; i > 2; --i) {
+                 HexTile* cell = m.FindHex(i, m.Rows / 2);
+                 cell->SetToShowing();
+                 cell->EnableNeighborsForBuild();
+             }
+         }},
+    };
+    float before = 0.0f;
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        stage.grow(*comb);
+        engine.Frame();
+        ground->FitBoxToComb();  // as every drawing of the ground does
+        const float apothem = ground->HiveBoxRadius * 0.8660254f;
+        EXPECT_NEAR(farthestCorner(), apothem - GardenGround::kBoxRoom, 1e-3);
+        EXPECT_GT(ground->HiveBoxRadius, before);
+        before = ground->HiveBoxRadius;
+    }
 }
 
 TEST_F(GardenTest, APlanThatCannotBeLaidOutIsNamed) {

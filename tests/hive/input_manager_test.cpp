@@ -211,6 +211,9 @@ TEST_F(HiveInputTest, OnlyAQuickStillClickOnEmptySpaceIsAnEmptyTap) {
     Release();
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_NEAR((taps[0] - empty.Position().XY()).Length(), 0.0f, 0.05f);
+    // Nobody took it as an order: the selection is cleared.
+    EXPECT_EQ(log, std::vector<std::string>{"Selected none"});
+    log.clear();
 
     PressAt(at);  // held past a click
     engine.RunFrames(30);
@@ -218,10 +221,29 @@ TEST_F(HiveInputTest, OnlyAQuickStillClickOnEmptySpaceIsAnEmptyTap) {
     PressAt(at);  // a pan, not a tap
     MoveTo(at + engine::Vec2{0.0f, 3.0f * InputManager::kTapSlop});
     Release();
+    EXPECT_EQ(log, std::vector<std::string>{});
     PressAt(ScreenOf(*a));  // a thing, not empty space
     Release();
     EXPECT_EQ(taps.size(), 1u);
     EXPECT_TRUE(log.size() > 0 && log.front() == "Grabbed A");
+}
+
+TEST_F(HiveInputTest, AnEmptyTapUsedAsAnOrderKeepsTheSelection) {
+    engine::Subscription ordered = input->OnEmptyTap.Subscribe([this](engine::Vec2) {
+        log.push_back("Ordered");
+        input->UseEmptyTap();
+    });
+    PressAt(ScreenOf(*a));
+    Release();
+    log.clear();
+    PressAt(ScreenOf(*Neighbor(*Centre(), 3)));
+    Release();
+    EXPECT_EQ(log, std::vector<std::string>{"Ordered"});
+    // The next tap is a tap of its own: unused, it clears the selection.
+    ordered.Reset();
+    PressAt(ScreenOf(*Neighbor(*Centre(), 3)));
+    Release();
+    EXPECT_EQ(log, (std::vector<std::string>{"Ordered", "Selected none"}));
 }
 
 TEST_F(HiveInputTest, HeldThingFollowsThePointerAndDropsOnTheCellUnderIt) {

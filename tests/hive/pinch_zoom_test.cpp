@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -216,11 +218,18 @@ TEST_F(PinchZoomTest, SurroundingsLetTheCameraShowTheirEdgesAndNoFarther) {
         EXPECT_NEAR(camera->position.x, cell.x + c.to.x, 1e-3) << c.from.x;
         EXPECT_NEAR(camera->position.y, cell.y + c.to.y, 1e-3) << c.from.y;
     }
-    // Zoomed out past the surroundings, the comb's own bounds still hold.
+    // Zoomed out past the surroundings' width (67.5 units seen of 40), they stay whole in
+    // sight: their left edge goes no farther right than the screen's left edge.
     camera->orthographicSize = 60.0f;
     camera->position = cell + engine::Vec2{500.0f, 0.0f};
     pinch->KeepCamInBound();
-    EXPECT_NEAR(camera->position.x, cell.x + 60.0f * kAspect, 1e-3);
+    EXPECT_NEAR(camera->position.x, cell.x - 20.0f + 60.0f * kAspect, 1e-3);
+    // Under the HUD's bar the top edge comes down to the band, not to the screen's top.
+    pinch->FreeBand = kHudBand;
+    camera->orthographicSize = 2.0f;
+    camera->position = cell + engine::Vec2{0.0f, 100.0f};
+    pinch->KeepCamInBound();
+    EXPECT_NEAR(camera->ScreenToWorld({540.0f, kHudBand.top}).y, cell.y + 30.0f, 1e-3);
 }
 
 TEST_F(PinchZoomTest, StartViewCentresOnTheThroneCellWithRoomAroundTheComb) {
@@ -338,6 +347,202 @@ TEST_F(PinchZoomTest, BoundsTakeInCellsRevealedLaterAndReachEachIntoTheFreeBand)
     pinch->KeepCamInBound();
     EXPECT_NEAR(camera->position.x, At(25, 25).x - 2.0f * kAspect, 1e-4);
     EXPECT_NEAR(camera->position.y, At(25, 25).y - 1.0f, 1e-4);
+}
+
+// --- following the comb, the garden's view ---
+
+// What of the revealed comb lies outside the band with the framing margin round each centre,
+// as "i,j" per cell; empty when it all shows.
+std::vector<std::string> OutsideTheBand(const HexMapScript& map, const engine::Camera& camera,
+                                        ScreenBand band) {
+    std::vector<std::string> outside;
+    const float room = kFrameMargin * camera.PixelsPerUnit() - 0.5f;
+    for (const HexTile* cell : map.ActiveHexes) {
+        const engine::Vec2 p = camera.WorldToScreen(cell->Position().XY());
+        if (p.x < room || p.x > 1080.0f - room || p.y < band.top + room || p.y > band.bottom - room)
+            outside.push_back(std::to_string(cell->CoordI) + "," + std::to_string(cell->CoordJ));
+    }
+    return outside;
+}
+
+class CombFollowTest : public PinchZoomTest {
+public:
+    using PinchZoomTest::map;
+
+protected:
+    void SetUp() override {
+        PinchZoomTest::SetUp();
+        pinch->FreeBand = kHudBand;
+        centre = map->EnableStartHexes(1);
+        ASSERT_NE(centre, nullptr);
+        pinch->ShowStartView();
+        start = pinch->View();
+    }
+
+public:
+    // Reveals (i, j) the way a finished expansion does: the cell, then its building sites.
+    void Expand(int i, int j) {
+        HexTile* cell = map->FindHex(i, j);
+        cell->SetToShowing();
+        cell->EnableNeighborsForBuild();
+    }
+    [[nodiscard]] CameraView Now() const { return {camera->position, camera->orthographicSize}; }
+    // Frames for `seconds` of real time.
+    void Run(double seconds) { engine.RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    HexTile* centre = nullptr;
+
+protected:
+    CameraView start;
+};
+
+TEST_F(CombFollowTest, ACellRevealedOutsideTheViewEasesItOutUntilTheWholeCombShows) {
+    struct Case {
+        const char* what;
+        float timeScale;
+        void (*grow)(CombFollowTest&);
+    };
+    const Case cases[] = {
+        {"a ring round the start", 1.0f,
+         [](CombFollowTest& t) { t.map->RevealRing(*t.centre, 4); }},
+        {"one cell past the top row", 1.0f, [](CombFollowTest& t) { t.Expand(15, 18); }},
+        {"an arm reaching left, under fast-forward", 8.0f,
+         [](CombFollowTest& t) {
+             for (int i = 14; i >= 6; --i)
+                 t.Expand(i, 15);
+         }},
+        {"while a tip stops the hive's time", 0.0f,
+         [](CombFollowTest& t) { t.map->RevealRing(*t.centre, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->Swarm();
+        centre = map->EnableStartHexes(1);
+        pinch->ShowStartView();
+        start = pinch->View();
+        engine.Time().SetTimeScale(c.timeScale);
+        c.grow(*this);
+        ASSERT_NE(OutsideTheBand(*map, *camera, kHudBand), std::vector<std::string>{});
+        // Eased over real time: on its way after a frame, not yet there half-way through.
+        engine.Frame();
+        EXPECT_TRUE(pinch->Easing());
+        EXPECT_GT(camera->orthographicSize, start.size);
+        Run(PinchZoom::kEaseSeconds / 2);
+        EXPECT_TRUE(pinch->Easing());
+        EXPECT_NE(OutsideTheBand(*map, *camera, kHudBand), std::vector<std::string>{});
+        Run(PinchZoom::kEaseSeconds / 2);
+        EXPECT_FALSE(pinch->Easing());
+        EXPECT_EQ(OutsideTheBand(*map, *camera, kHudBand), std::vector<std::string>{});
+        // Out just far enough: the comb meets the margin on some side.
+        const CameraView framed = FramingOf(*camera, *CentreBounds(map->ActiveHexes), kHudBand,
+                                            kFrameMargin, 0.0f, 30.0f);
+        EXPECT_NEAR(camera->orthographicSize, framed.size, 1e-3);
+        engine.Time().SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(CombFollowTest, ThePlayersViewIsKeptWhileTheGrownCombStillShows) {
+    // Zoomed out and moved aside a little by the player, the next cell still shows.
+    camera->orthographicSize = start.size * 1.6f;
+    camera->position = start.position + engine::Vec2{0.8f, -0.5f};
+    const CameraView player = Now();
+    Expand(17, 15);
+    Run(1.0);
+    EXPECT_FALSE(pinch->Easing());
+    EXPECT_EQ(Now(), player);
+    // Zoomed in on the throne: a cell revealed beside it, in view, moves nothing either.
+    camera->orthographicSize = 2.5f;
+    camera->position = {centre->Position().x, centre->Position().y};
+    const CameraView close = Now();
+    Expand(16, 15);
+    Run(1.0);
+    EXPECT_EQ(Now(), close);
+    // One out of sight takes the whole comb in: the player's zoom is where it starts from.
+    Expand(15, 19);
+    Run(1.0);
+    EXPECT_GT(camera->orthographicSize, close.size);
+    EXPECT_EQ(OutsideTheBand(*map, *camera, kHudBand), std::vector<std::string>{});
+}
+
+TEST_F(CombFollowTest, TakingInMovesOnlyAsFarAsItMustAndKeepsALargerZoom) {
+    const engine::Rect bounds = *CentreBounds(map->ActiveHexes);
+    const CameraView framed = FramingOf(*camera, bounds, kHudBand, kFrameMargin, 0.0f, 30.0f);
+    struct Case {
+        const char* what;
+        CameraView from;
+        bool moves, zooms;
+    };
+    const Case cases[] = {
+        {"framed", framed, false, false},
+        {"farther out, a little aside",
+         {framed.position + engine::Vec2{0.5f, 0.5f}, 9.0f},
+         false,
+         false},
+        {"farther out, far aside", {framed.position + engine::Vec2{9.0f, 0.0f}, 9.0f}, true, false},
+        {"nearer", {framed.position, framed.size * 0.5f}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CameraView to = TakingIn(*camera, c.from, bounds, kHudBand, kFrameMargin, 30.0f);
+        EXPECT_EQ((to.position - c.from.position).Length() > 1e-3f, c.moves);
+        EXPECT_EQ(std::abs(to.size - c.from.size) > 1e-3f, c.zooms);
+        EXPECT_GE(to.size, std::min(c.from.size, 30.0f));
+        camera->position = to.position;
+        camera->orthographicSize = to.size;
+        EXPECT_EQ(OutsideTheBand(*map, *camera, kHudBand), std::vector<std::string>{});
+        if (c.moves) {
+            // Moved until the comb touches the far edge of the band's margin, no farther.
+            const engine::Rect seen = BandView(*camera, to, kHudBand);
+            EXPECT_NEAR(seen.x, bounds.x - kFrameMargin, 1e-3);
+        }
+    }
+}
+
+TEST_F(CombFollowTest, AnyoneElseMovingTheCameraEndsTheEaseWhereItStands) {
+    pinch->EaseTo({start.position + engine::Vec2{5.0f, 5.0f}, start.size + 4.0f});
+    engine.RunFrames(3);
+    ASSERT_TRUE(pinch->Easing());
+    // A merge centres the camera on its point.
+    camera->position = {1.0f, 2.0f};
+    const CameraView moved = Now();
+    Run(1.0);
+    EXPECT_FALSE(pinch->Easing());
+    EXPECT_EQ(Now(), moved);
+}
+
+TEST_F(CombFollowTest, TheGardensViewShowsItsWholeHeightUnderTheBarAndStopsTheWheel) {
+    const engine::Vec2 c = centre->Position().XY();
+    pinch->Surroundings = engine::Rect{c.x - 30.0f, c.y - 36.0f, 60.0f, 72.0f};
+    pinch->FitToSurroundings();
+    const std::optional<CameraView> garden = pinch->GardenView();
+    ASSERT_TRUE(garden.has_value());
+    EXPECT_FLOAT_EQ(pinch->zoomOutMx, garden->size);
+    // The wheel goes out no farther.
+    pinch->Zoom(-100.0f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, garden->size);
+
+    camera->position = start.position;
+    camera->orthographicSize = start.size;
+    EXPECT_FALSE(pinch->ShowingGarden());
+    pinch->ToggleGarden();
+    EXPECT_TRUE(pinch->ShowingGarden());  // on its way
+    Run(PinchZoom::kEaseSeconds + 0.05);
+    EXPECT_EQ(Now(), *garden);
+    // Top edge at the bar, bottom edge at the bottom of the screen, centred across.
+    EXPECT_NEAR(camera->ScreenToWorld({540.0f, kHudBand.top}).y, c.y + 36.0f, 1e-3);
+    EXPECT_NEAR(camera->ScreenToWorld({540.0f, 1920.0f}).y, c.y - 36.0f, 1e-3);
+    EXPECT_NEAR(camera->position.x, c.x, 1e-4);
+    // Panning there stays over the garden.
+    camera->position.y += 50.0f;
+    pinch->KeepCamInBound();
+    EXPECT_NEAR(camera->ScreenToWorld({540.0f, kHudBand.top}).y, c.y + 36.0f, 1e-3);
+
+    camera->position = garden->position;
+    pinch->ToggleGarden();
+    EXPECT_FALSE(pinch->ShowingGarden());
+    Run(PinchZoom::kEaseSeconds + 0.05);
+    EXPECT_EQ(Now(), *pinch->CombView());
+    EXPECT_EQ(OutsideTheBand(*map, *camera, kHudBand), std::vector<std::string>{});
 }
 
 TEST_F(PinchZoomTest, BoundaryDestroysWhatOverlapsIt) {

@@ -1,18 +1,25 @@
-// The hive camera as the player finds it when a hive opens: the whole revealed comb framed in
-// the band between the HUD's resource bar and its selection panel, for a new hive and for a
-// restored one, and the pan bounds still reaching the comb once it has grown in the open hive.
+// The hive camera as the player finds it: the whole revealed comb framed in the band between
+// the HUD's resource bar and its selection panel when a hive opens (new or restored) and again
+// as the comb grows in the open hive, the pan bounds reaching every cell, the HUD's button out
+// to the garden and back, and a tap on empty ground that puts the selection panel away.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "garden/garden_things.h"
+#include "garden/outside_map_script.h"
+#include "hive/bee_castes.h"
+#include "hive/building.h"
 #include "hive/hex_map_script.h"
 #include "hive/hex_tile.h"
 #include "hive/input_manager.h"
 #include "hive/level_manager.h"
 #include "hive/pinch_zoom.h"
+#include "hive/scaffold.h"
 #include "hivescene/comb_view.h"
 #include "tests/support/saved_hive.h"
+#include "ui/garden_button.h"
 #include "ui/shared_ui.h"
 
 using namespace game;
@@ -50,6 +57,60 @@ protected:
                                   std::to_string(cell->CoordJ));
         }
         return outside;
+    }
+    // Opens the hive and waits for the curtain to open.
+    void OpenAndLook() {
+        Open();
+        engine.RunFrames(70);
+    }
+    // Finishes the building site standing highest up, as its worker would.
+    void FinishHighestScaffold() {
+        Scaffold* highest = nullptr;
+        for (Scaffold* s : engine.ActiveScene()->All<Scaffold>()) {
+            const HexTile* cell = s->ParentHex.Get();
+            if (s->IsDestroyed() || !cell || cell->CurrentState != HexState::Scaffolding)
+                continue;
+            if (!highest || s->Position().y > highest->Position().y)
+                highest = s;
+        }
+        ASSERT_NE(highest, nullptr);
+        highest->FinishConstruction();
+    }
+    [[nodiscard]] CameraView Now() {
+        const engine::Camera& camera = engine.MainCamera();
+        return {camera.position, camera.orthographicSize};
+    }
+    void PressAt(engine::Vec2 screen) {
+        engine.Input().MovePointer(screen);
+        engine.Input().PressPointer(screen);
+        engine.Frame();
+    }
+    void MoveTo(engine::Vec2 screen) {
+        engine.Input().MovePointer(screen);
+        engine.Frame();
+    }
+    void Release() {
+        engine.Input().ReleasePointer();
+        engine.Frame();
+    }
+    void TapAt(engine::Vec2 screen) {
+        PressAt(screen);
+        Release();
+    }
+    void Tap(const engine::Object& thing) {
+        TapAt(engine.MainCamera().WorldToScreen(thing.Position().XY()));
+    }
+    void Tap(engine::Widget& widget) {
+        engine.UI().Layout();
+        TapAt(widget.ScreenRect().Center());
+    }
+    // The queen asleep beside the throne, out of the way of taps.
+    void ParkQueen() {
+        auto* queen = engine.FindFirst<QueenBee>();
+        ASSERT_NE(queen, nullptr);
+        queen->SetSleep(true);
+        queen->SetPosition(engine.FindFirst<Throne>()->Position() + engine::Vec3{1.0f, 0.0f, 0.0f});
+        engine.Frame();
     }
 };
 
@@ -112,6 +173,109 @@ TEST_F(CombViewTest, CellsRevealedInTheOpenHiveCanBePannedIntoTheFreeBand) {
         ASSERT_NEAR(camera.position.x, wanted.x, 1e-4) << cell->CoordI << "," << cell->CoordJ;
         ASSERT_NEAR(camera.position.y, wanted.y, 1e-4) << cell->CoordI << "," << cell->CoordJ;
     }
+}
+
+TEST_F(CombViewTest, ExpansionsPastTheViewEaseTheCameraOutUntilEveryCellIsInTheBand) {
+    OpenAndLook();
+    const CameraView opened = Now();
+    ASSERT_EQ(CellsOutsideTheBand(), std::vector<std::string>{});
+    // The comb grows upwards, one finished building site at a time, towards the resource bar.
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        FinishHighestScaffold();
+        engine.RunFrames(30);  // half a second
+        EXPECT_EQ(CellsOutsideTheBand(), std::vector<std::string>{});
+    }
+    EXPECT_GT(engine.MainCamera().orthographicSize, opened.size);
+    // Grown round by a wide ring at once.
+    HexTile* centre = Map().FindHex(Map().Cols / 2, Map().Rows / 2);
+    Map().RevealRing(*centre, 6);
+    engine.RunFrames(30);
+    EXPECT_EQ(CellsOutsideTheBand(), std::vector<std::string>{});
+}
+
+TEST_F(CombViewTest, ThePlayersZoomIsKeptWhileTheCombStillFits) {
+    OpenAndLook();
+    // The player zooms out a few wheel notches; the next cells still fit.
+    Camera().Zoom(-0.6f);
+    const CameraView zoomed = Now();
+    FinishHighestScaffold();
+    engine.RunFrames(30);
+    EXPECT_EQ(Now(), zoomed);
+    EXPECT_EQ(CellsOutsideTheBand(), std::vector<std::string>{});
+}
+
+TEST_F(CombViewTest, TheGardenButtonEasesOutToTheGardenAndBackToTheComb) {
+    OpenAndLook();
+    GardenButton* button = Manager().SharedUI->ViewButton;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Label->text, "Garden");
+    const CameraView comb = Now();
+
+    Tap(*button);
+    engine.RunFrames(30);
+    EXPECT_EQ(Now(), *Camera().GardenView());
+    EXPECT_TRUE(Camera().ShowingGarden());
+    EXPECT_EQ(button->Label->text, "Hive");
+    // The garden's top edge is under the resource bar, its bottom edge at the screen's.
+    const engine::Rect lawn = *Camera().Surroundings;
+    const engine::Camera& camera = engine.MainCamera();
+    EXPECT_NEAR(camera.WorldToScreen({0.0f, lawn.y + lawn.h}).y, Camera().FreeBand.top, 0.5f);
+    EXPECT_NEAR(camera.WorldToScreen({0.0f, lawn.y}).y, engine::kReferenceHeight, 0.5f);
+    // The wheel goes no farther out.
+    engine.Input().AddScroll(-3.0f);
+    engine.Frame();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, Camera().GardenView()->size);
+
+    Tap(*button);
+    engine.RunFrames(30);
+    EXPECT_EQ(Now(), comb);
+    EXPECT_EQ(button->Label->text, "Garden");
+    EXPECT_EQ(CellsOutsideTheBand(), std::vector<std::string>{});
+}
+
+TEST_F(CombViewTest, ATapOnEmptyGroundClosesTheSelectionPanelWhileADragPans) {
+    OpenAndLook();
+    ParkQueen();
+    SharedUI& hud = *Manager().SharedUI;
+    Tap(*engine.FindFirst<Throne>());
+    ASSERT_TRUE(hud.SelectionPanel->ActiveSelf());
+    // Below the comb, above the panel: nothing stands there.
+    const engine::Vec2 ground{400.0f, hud.SelectionPanel->ScreenRect().y - 40.0f};
+
+    const engine::Vec2 before = engine.MainCamera().position;
+    PressAt(ground);
+    for (int k = 1; k <= 6; ++k)
+        MoveTo(ground + engine::Vec2{0.0f, -40.0f * k});
+    Release();
+    EXPECT_NE(engine.MainCamera().position, before);
+    EXPECT_TRUE(hud.SelectionPanel->ActiveSelf());
+    EXPECT_NE(hud.Selected(), nullptr);
+
+    TapAt(ground);
+    EXPECT_FALSE(hud.SelectionPanel->ActiveSelf());
+    EXPECT_EQ(hud.Selected(), nullptr);
+}
+
+TEST_F(CombViewTest, ATapThatSendsTheSelectedGardenerOffKeepsHimSelected) {
+    OpenAndLook();
+    SharedUI& hud = *Manager().SharedUI;
+    Tap(*hud.ViewButton);
+    engine.RunFrames(30);
+    HumanGardener* gardener = engine.FindFirst<HumanGardener>();
+    ASSERT_NE(gardener, nullptr);
+    Tap(*gardener);
+    ASSERT_EQ(hud.Selected(), gardener);
+    // Two cells to the right along his row is open lawn.
+    const OutsideMapScript& garden = *Manager().Garden;
+    const HexTile* home = gardener->LivingHex.Get();
+    ASSERT_NE(home, nullptr);
+    const HexTile* target = garden.Map->FindHex(home->CoordI + 2, home->CoordJ);
+    ASSERT_NE(target, nullptr);
+    TapAt(engine.MainCamera().WorldToScreen(target->Position().XY()));
+    EXPECT_TRUE(gardener->Walking());
+    EXPECT_EQ(hud.Selected(), gardener);
+    EXPECT_TRUE(hud.SelectionPanel->ActiveSelf());
 }
 
 }  // namespace
