@@ -21,6 +21,7 @@
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
 #include "ui/dialogs.h"
+#include "ui/goal_strip.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/transition_panel.h"
@@ -827,6 +828,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     hud->SelectionIndicator->SetActive(false);
 
     panel->SetActive(false);
+    CreateGoalStrip(scene, GoalScreen::Hive, hud);
     return hud;
 }
 
