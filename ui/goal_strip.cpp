@@ -35,6 +35,7 @@ constexpr float kProgressWidth = 150.0f;
 constexpr float kRingMargin = 6.0f;
 
 constexpr engine::Color kStripColor = engine::Color::Rgb(0x3A2C1E, 0.94f);
+constexpr engine::Color kHintColor = engine::Color::Rgb(0x4A3826, 0.96f);
 constexpr engine::Color kTrackColor = engine::Color::Rgb(0x5A4632);
 constexpr engine::Color kDoneColor = engine::Color::Rgb(0x9BD46A);
 constexpr engine::Color kRingColor = engine::Color::Rgb(0xFFD95A);
@@ -335,6 +336,8 @@ std::string GoalStrip::HintLine() const {
         case Away::BackToMenu:
             return fmt::format("Tap Back, then open the {0} tab", shown_->Tab);
         case Away::OpenHive:
+            if (TabOpen && TabOpen("Hives"))
+                return "Tap Open on your hive's card to go inside";
             return "Open your hive on the Hives tab";
         case Away::UnlockHive:
             return "Unlock a hive on the Hives tab";

@@ -32,9 +32,14 @@ GoalStatus Counted(int have, int target, bool past) {
     return {done ? target : std::clamp(have, 0, target), target, done};
 }
 
-// A price in honey: the run's honey against it.
+// A merge: `have` of the `group` it takes gathered, done only once `merged`.
+GoalStatus Merged(int have, int group, bool merged) {
+    return {merged ? group : std::clamp(have, 0, group), group, merged};
+}
+
+// A research to buy: the run's honey against its price, done once `bought`.
 GoalStatus Honey(const GoalFacts& f, int price, bool bought) {
-    return Counted(f.Honey, std::max(price, 1), bought);
+    return Merged(f.Honey, std::max(price, 1), bought);
 }
 
 // What only the first hive's play leads to before its honey is harvested: every goal of that
@@ -83,8 +88,8 @@ const Goal kGoals[] = {
      .ThingButton = "Merge",
      .Evaluate =
          [](const GoalFacts& f) {
-             return Counted(f.Hives.WaxOfLevel1, kMergeGroup,
-                            f.Hives.WaxTopLevel >= 2 || Harvested(f));
+             return Merged(f.Hives.WaxOfLevel1, kMergeGroup,
+                           f.Hives.WaxTopLevel >= 2 || Harvested(f));
          }},
     {.Id = "collect_wax",
      .Text = "Collect {0} wax",
@@ -111,9 +116,9 @@ const Goal kGoals[] = {
      .Evaluate =
          [](const GoalFacts& f) {
              const HiveGoalFacts& h = f.Hives;
-             return Counted(h.WorkerLarvae, kMergeGroup,
-                            h.ForagerLarvae > 0 || h.Foragers > 0 || h.BakerLarvae > 0 ||
-                                h.Bakers > 0 || Harvested(f));
+             return Merged(h.WorkerLarvae, kMergeGroup,
+                           h.ForagerLarvae > 0 || h.Foragers > 0 || h.BakerLarvae > 0 ||
+                               h.Bakers > 0 || Harvested(f));
          }},
     {.Id = "hatch_forager",
      .Text = "Hatch the forager larva",
@@ -188,8 +193,8 @@ const Goal kGoals[] = {
      .ThingButton = "Level Up",
      .Evaluate =
          [](const GoalFacts& f) {
-             return Counted(f.Hives.WorkersOfLevel1, kMergeGroup,
-                            f.Hives.WorkerTopLevel >= 2 || f.Hives.BeeMergeCount > 0);
+             return Merged(f.Hives.WorkersOfLevel1, kMergeGroup,
+                           f.Hives.WorkerTopLevel >= 2 || f.Hives.BeeMergeCount > 0);
          }},
     {.Id = "build_bank",
      .Text = "Build a bank",
@@ -207,8 +212,8 @@ const Goal kGoals[] = {
      .ThingButton = "Evolve",
      .Evaluate =
          [](const GoalFacts& f) {
-             return Counted(f.Hives.ForagerLarvae, kMergeGroup,
-                            f.Hives.BakerLarvae > 0 || f.Hives.Bakers > 0);
+             return Merged(f.Hives.ForagerLarvae, kMergeGroup,
+                           f.Hives.BakerLarvae > 0 || f.Hives.Bakers > 0);
          }},
     {.Id = "hatch_baker",
      .Text = "Hatch the baker larva",
@@ -442,16 +447,20 @@ GoalFacts GoalFactsOf(const SaveData& save, const GoalLab& lab, const HiveData* 
     f.Flowers = static_cast<int>(save.Items.size());
     f.Seeds = std::max(save.SeedCount, 0) + f.Flowers;
     f.Lab = lab;
+    bool liveRead = false;
     for (const HiveData& hive : run.PruchasedHives) {
         f.HiveOpened = f.HiveOpened || hive.Initialized;
-        if (&hive == openRecord && openLive)
+        if (&hive == openRecord && openLive) {
             f.Hives.TakeGreater(*openLive);
-        else
+            liveRead = true;
+        } else {
             f.Hives.TakeGreater(GoalFactsOfRecord(hive));
+        }
     }
-    // A hive open on its own (no save game's hive) still counts.
-    if (openLive && !openRecord) {
+    // A hive open on its own (none of the save game's) counts as unlocked and open.
+    if (openLive && !liveRead) {
         f.Hives.TakeGreater(*openLive);
+        f.HivesUnlocked = std::max(f.HivesUnlocked, 1);
         f.HiveOpened = true;
     }
     return f;

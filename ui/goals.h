@@ -100,7 +100,8 @@ struct GoalFacts {
 };
 
 // The facts of `save`. The open hive, if any, is read from `openLive` rather than from its stored
-// record `openRecord` (which is as old as its last leaving).
+// record `openRecord` (which is as old as its last leaving); one that is not of the save game
+// (a hive scene started on its own) is read from `openLive` alone.
 [[nodiscard]] GoalFacts GoalFactsOf(const SaveData& save, const GoalLab& lab,
                                     const HiveData* openRecord = nullptr,
                                     const HiveGoalFacts* openLive = nullptr);
@@ -146,8 +147,8 @@ struct Goal {
 
 // The index in Goals() of the goal shown: the first neither written as done in `progress` nor
 // done by `facts`; Goals().size() once every goal is done. Every goal done by `facts` and not
-// yet written is written in `progress`, in chain order (a standing goal only up to the one
-// shown), and `written` tells whether any was.
+// yet written is written in `progress` (a standing goal only up to the one shown), and
+// `written` tells whether any was.
 [[nodiscard]] size_t ShownGoal(const GoalFacts& facts, GoalProgress& progress, bool& written);
 
 }  // namespace game
