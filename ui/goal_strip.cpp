@@ -256,6 +256,7 @@ void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
     engine::Button* button = nullptr;
     engine::Object* thing = nullptr;
     away_ = Away::Here;
+    tab_ = status.Tab.empty() ? goal.Tab : status.Tab;
     const bool inHive = Screen == GoalScreen::Hive;
     if (inHive && !goal.Thing.empty()) {
         if (!goal.ThingButton.empty() && SelectedKind() == goal.Thing)
@@ -266,9 +267,9 @@ void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
         away_ = Away::BackToMenu;
         button = ui.FindVisibleButton("Back");
     } else if (!goal.Tab.empty()) {
-        if (TabOpen && !TabOpen(goal.Tab)) {
+        if (TabOpen && !TabOpen(tab_)) {
             away_ = Away::OpenTab;
-            button = ui.FindVisibleButton(goal.Tab);
+            button = ui.FindVisibleButton(tab_);
         } else {
             const std::string_view label = status.Button.empty() ? goal.Button : status.Button;
             if (!label.empty())
@@ -332,9 +333,9 @@ std::string GoalStrip::HintLine() const {
         return {};
     switch (away_) {
         case Away::OpenTab:
-            return fmt::format("Open the {0} tab", shown_->Tab);
+            return fmt::format("Open the {0} tab", tab_);
         case Away::BackToMenu:
-            return fmt::format("Tap Back, then open the {0} tab", shown_->Tab);
+            return fmt::format("Tap Back, then open the {0} tab", tab_);
         case Away::OpenHive:
             if (TabOpen && TabOpen("Hives"))
                 return "Tap Open on your hive's card to go inside";

@@ -101,6 +101,8 @@ private:
     double nextEvaluation_ = 0.0;
     bool evaluated_ = false;
     Away away_ = Away::Here;
+    // The tab the goal on show is done on now.
+    std::string_view tab_;
     engine::Handle<engine::Button> targetButton_;
     engine::Handle<engine::Object> targetThing_;
     // The lab's numbers, read again only when the run's levels change.

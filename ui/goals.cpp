@@ -37,9 +37,14 @@ GoalStatus Merged(int have, int group, bool merged) {
     return {merged ? group : std::clamp(have, 0, group), group, merged};
 }
 
-// A research to buy: the run's honey against its price, done once `bought`.
-GoalStatus Honey(const GoalFacts& f, int price, bool bought) {
-    return Merged(f.Honey, std::max(price, 1), bought);
+// A research to buy: the run's honey against its price, done once `bought`. Until the honey is
+// there it is harvested on the Hives tab; then the research's card in the lab buys it.
+GoalStatus Research(const GoalFacts& f, int price, bool bought, std::string_view card) {
+    GoalStatus status = Merged(f.Honey, std::max(price, 1), bought);
+    const bool affordable = f.Honey >= status.Target;
+    status.Tab = affordable ? "Lab" : "Hives";
+    status.Button = affordable ? card : "Harvest Honey";
+    return status;
 }
 
 // What only the first hive's play leads to before its honey is harvested: every goal of that
@@ -174,17 +179,25 @@ const Goal kGoals[] = {
      .Tab = "Hives",
      .Button = "Unlock",
      .Evaluate = [](const GoalFacts& f) { return Counted(f.HivesUnlocked, 2, false); }},
-    {.Id = "first_upgrade",
-     .Text = "Buy an upgrade in the lab",
-     .Hint = "Build honey jars and harvest them: the lab sells research for honey",
-     .Tab = "Lab",
+    {.Id = "fill_jars",
+     .Text = "Fill honey jars with {0} honey",
+     .Hint = "A forager builds honey jars, and each fills with honey",
      .Thing = ConstructionBee::kKind,
      .ThingButton = "Build HoneyJar",
      .Evaluate =
          [](const GoalFacts& f) {
-             GoalStatus status = Honey(f, f.Lab.Cheapest, f.ResearchBought > 0);
-             status.Button = f.Lab.CheapestTitle;
-             return status;
+             // The honey of the run and what waits in the jars of a hive, against the price.
+             const int target = std::max(f.Lab.Cheapest, 1);
+             return Counted(f.Honey + f.Hives.Honey, target, f.ResearchBought > 0);
+         },
+     .Standing = true},
+    {.Id = "first_upgrade",
+     .Text = "Buy an upgrade in the lab",
+     .Hint = "Harvest the honey of your jars, then buy research in the lab",
+     .Tab = "Lab",
+     .Evaluate =
+         [](const GoalFacts& f) {
+             return Research(f, f.Lab.Cheapest, f.ResearchBought > 0, f.Lab.CheapestTitle);
          }},
     {.Id = "level_up_workers",
      .Text = "Level up 3 worker bees",
@@ -229,7 +242,10 @@ const Goal kGoals[] = {
      .Via = "Resources",
      .Thing = ConstructionBee::kKind,
      .ThingButton = "Build HoneyJar",
-     .Evaluate = [](const GoalFacts& f) { return Honey(f, f.Lab.BeeUpgrades, f.BeeUpgrades > 0); }},
+     .Evaluate =
+         [](const GoalFacts& f) {
+             return Research(f, f.Lab.BeeUpgrades, f.BeeUpgrades > 0, "Bee Upgrades");
+         }},
     {.Id = "beekeeper_upgrades",
      .Text = "Research BeeKeeper Upgrades",
      .Hint = "The lab's Worker Bees research holds BeeKeeper Upgrades",
@@ -240,7 +256,8 @@ const Goal kGoals[] = {
      .ThingButton = "Build HoneyJar",
      .Evaluate =
          [](const GoalFacts& f) {
-             return Honey(f, f.Lab.BeekeeperUpgrades, f.BeekeeperUpgrades > 0);
+             return Research(f, f.Lab.BeekeeperUpgrades, f.BeekeeperUpgrades > 0,
+                             "BeeKeeper Upgrades");
          }},
     {.Id = "flower_seed",
      .Text = "Buy a flower seed",
@@ -250,7 +267,10 @@ const Goal kGoals[] = {
      .Via = "Beekeeper",
      .Thing = ConstructionBee::kKind,
      .ThingButton = "Build HoneyJar",
-     .Evaluate = [](const GoalFacts& f) { return Honey(f, f.Lab.FlowerSeed, f.Seeds > 0); }},
+     .Evaluate =
+         [](const GoalFacts& f) {
+             return Research(f, f.Lab.FlowerSeed, f.Seeds > 0, "A new Flower Seed");
+         }},
     {.Id = "discover_flower",
      .Text = "Discover a flower",
      .Hint = "Hold Discover on the Items tab: a seed grows into a flower",

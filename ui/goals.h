@@ -111,8 +111,9 @@ struct GoalStatus {
     int Progress = 0;
     int Target = 1;
     bool Done = false;
-    // The tab's button that does it when that depends on the state (the cheapest research's
-    // title); empty for the goal's own.
+    // Where it is done when that depends on the state (research: the Hives tab's harvest until
+    // there is honey enough, then the lab's card of it); empty for the goal's own.
+    std::string_view Tab{};
     std::string_view Button{};
 };
 

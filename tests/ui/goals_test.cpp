@@ -118,12 +118,14 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              s.PlayerData.HivesCount = 2;
          },
          {"open_hive", 0, 1}},
-        {"a hive opened: its queen and larvae", [](SaveData& s) {
+        {"a hive opened: its queen and larvae",
+         [](SaveData& s) {
              HiveData& h = OpenedHive(s);
              AddLarva(h, "WorkerBeeLarvae");
          },
          {"hatch_worker", 0, 1}},
-        {"a worker hatched", [](SaveData& s) { AddBee(OpenedHive(s), "WorkerBee"); },
+        {"a worker hatched",
+         [](SaveData& s) { AddBee(OpenedHive(s), "WorkerBee"); },
          {"build_house", 0, 1}},
         {"a house started, two wax made",
          [](SaveData& s) {
@@ -225,7 +227,16 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              OpenedHive(s);
              s.CurrentRunData.CurrentHoney = 3;
          },
-         {"first_upgrade", 3, 5}},
+         {"fill_jars", 3, 5}},
+        {"two honey harvested, three in a hive's jars",
+         [](SaveData& s) {
+             FirstHoneyHarvested(s);
+             s.CurrentRunData.UpgradeData.LabStarted = true;
+             s.PlayerData.MissionsPlayed = 1;
+             OpenedHive(s).HiveProgress.HoneyCount = 3;
+             s.CurrentRunData.CurrentHoney = 2;
+         },
+         {"first_upgrade", 2, 5}},
         {"research bought, two workers of level 1",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
@@ -372,6 +383,32 @@ TEST(GoalsTest, TheGoalShownMovesOnWithTheGameAndNeverBack) {
     EXPECT_EQ(Goals()[ShownGoal(GoalFactsOf(bare, NewRunLab()), progress, written)].Id,
               "play_mission");
     EXPECT_FALSE(written);
+}
+
+// Research is harvested for on the Hives tab until the honey is there, then bought in the lab.
+TEST(GoalsTest, ResearchPointsAtTheHarvestUntilItsPriceIsThereThenAtItsCard) {
+    const Goal* research = nullptr;
+    for (const Goal& goal : Goals())
+        if (goal.Id == "first_upgrade")
+            research = &goal;
+    ASSERT_NE(research, nullptr);
+    GoalFacts facts;
+    facts.Lab = NewRunLab();
+    facts.Honey = 4;
+    GoalStatus status = research->Evaluate(facts);
+    EXPECT_EQ(status.Tab, "Hives");
+    EXPECT_EQ(status.Button, "Harvest Honey");
+    EXPECT_EQ(status.Progress, 4);
+    EXPECT_FALSE(status.Done);
+    facts.Honey = 9;
+    status = research->Evaluate(facts);
+    EXPECT_EQ(status.Tab, "Lab");
+    EXPECT_EQ(status.Button, "Nectar Merge Level");
+    EXPECT_EQ(status.Progress, 5);
+    // Honey enough is not the purchase.
+    EXPECT_FALSE(status.Done);
+    facts.ResearchBought = 1;
+    EXPECT_TRUE(research->Evaluate(facts).Done);
 }
 
 TEST(GoalsTest, AGoalWrittenAsDoneStaysDoneAndUnknownIdsAreKept) {
