@@ -173,8 +173,6 @@ void GoalStrip::Evaluate() {
     }
     evaluated_ = true;
     if (doneUntil_ >= 0.0) {
-        next_ = goal;
-        nextStatus_ = status;
         if (now < doneUntil_) {
             Show(shown_, status_);
             return;

@@ -93,9 +93,7 @@ private:
 
     const Goal* shown_ = nullptr;
     GoalStatus status_;
-    // The goal the chain is at, while a goal just done is still on show.
-    const Goal* next_ = nullptr;
-    GoalStatus nextStatus_;
+    // While a goal just done is on show: when the next one comes.
     double doneUntil_ = -1.0;
     double hintUntil_ = -1.0;
     double nextEvaluation_ = 0.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/saturating.h"
 #include "engine/scene.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
@@ -188,7 +189,8 @@ const Goal kGoals[] = {
          [](const GoalFacts& f) {
              // The honey of the run and what waits in the jars of a hive, against the price.
              const int target = std::max(f.Lab.Cheapest, 1);
-             return Counted(f.Honey + f.Hives.Honey, target, f.ResearchBought > 0);
+             return Counted(engine::SaturatingAdd(f.Honey, f.Hives.Honey), target,
+                            f.ResearchBought > 0);
          },
      .Standing = true},
     {.Id = "first_upgrade",
@@ -412,7 +414,7 @@ int LevelsOf(const UpgradeData& upgrades) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(field)>, bool>) {
             std::decay_t<decltype(field)>::Visit(
                 field, [&levels](const char*, const UpgradeTraitData& trait) {
-                    levels += std::max(trait.Level, 0);
+                    levels = engine::SaturatingAdd(levels, std::max(trait.Level, 0));
                 });
         }
     });
@@ -454,18 +456,19 @@ GoalFacts GoalFactsOf(const SaveData& save, const GoalLab& lab, const HiveData* 
     GoalFacts f;
     const RunData& run = save.CurrentRunData;
     // A new game counts one hive before any is unlocked: it names the next one.
-    f.HivesUnlocked =
-        std::max(save.PlayerData.HivesCount - 1, static_cast<int>(run.PruchasedHives.size()));
+    f.HivesUnlocked = std::max(engine::SaturatingSub(save.PlayerData.HivesCount, 1),
+                               static_cast<int>(run.PruchasedHives.size()));
     f.Harvests = save.PlayerData.TotalHarvests;
     f.HoneyHarvested = save.PlayerData.TotalHoneyHarvested;
     f.Missions = save.PlayerData.MissionsPlayed;
     f.Honey = run.CurrentHoney;
     f.LabStarted = run.UpgradeData.LabStarted;
-    f.ResearchBought = std::max(LevelsOf(run.UpgradeData) - lab.NewRunLevels, 0);
+    f.ResearchBought =
+        std::max(engine::SaturatingSub(LevelsOf(run.UpgradeData), lab.NewRunLevels), 0);
     f.BeeUpgrades = run.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level;
     f.BeekeeperUpgrades = run.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level;
     f.Flowers = static_cast<int>(save.Items.size());
-    f.Seeds = std::max(save.SeedCount, 0) + f.Flowers;
+    f.Seeds = engine::SaturatingAdd(std::max(save.SeedCount, 0), f.Flowers);
     f.Lab = lab;
     bool liveRead = false;
     for (const HiveData& hive : run.PruchasedHives) {
