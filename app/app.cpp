@@ -89,6 +89,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     }
     j["away"] = nullptr;     // an open hive's account of its time away fills it in
     j["mission"] = nullptr;  // so does the mission scene with its run
+    j["goal"] = nullptr;     // and the goal strip with the goal it shows
     {
         const auto& save = game::GameLoader::GameSaveData();
         const auto& settings = game::GameLoader::AppSettings();

@@ -11,6 +11,7 @@
 #include "menu/shop_tab.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"
+#include "ui/goal_strip.h"
 #include "ui/shared_services.h"
 #include "ui/toast.h"
 #include "ui/transition_panel.h"
@@ -202,6 +203,13 @@ void BuildMainMenu(engine::Scene& scene) {
             [index] { ShowToast(kMainMenuTabs[static_cast<size_t>(index)].lockedHint); }));
         tabs->Buttons[i] = button;
     }
+
+    // The goal strip, just above the bar; it says where to go by the tabs' labels.
+    CreateGoalStrip(scene, GoalScreen::MainMenu)->TabOpen = [](std::string_view tab) {
+        const int open = MainTabs::CurrentTabIndex();
+        return open >= 0 && static_cast<size_t>(open) < kMainMenuTabs.size() &&
+               kMainMenuTabs[static_cast<size_t>(open)].label == tab;
+    };
 
     // The loading screen that start-up animates over the menu.
     auto* loading = scene.Create<engine::Canvas>();

@@ -65,10 +65,11 @@ struct MainMenuTab {
 extern const std::span<const MainMenuTab> kMainMenuTabs;
 
 // The layout of the main menu, in the 1080 x 1920 reference: the run's counters across the top,
-// the open tab's content in the middle, the tab bar along the bottom.
+// the open tab's content in the middle, the goal strip under it and the tab bar along the
+// bottom.
 inline constexpr engine::Rect kMenuCountersRect{0, 0, 1080, 200};
 inline constexpr engine::Rect kMenuTabRect{0, 200, 1080, 1500};
-inline constexpr engine::Rect kMenuTabBarRect{20, 1720, 1040, 180};
+inline constexpr engine::Rect kMenuTabBarRect{20, 1792, 1040, 116};
 
 // A tab whose content is still to come: it says so.
 class ComingSoonTab : public engine::Widget, public IMainMenuTab {

@@ -75,6 +75,8 @@ void StartPrompt::Started() {
     // Stored at once: a run left by a quit or a kill has cost its swarm all the same.
     if (RunData* run = Run()) {
         run->SwarmCount = std::max(0, run->SwarmCount - 1);
+        auto& save = GameLoader::GameSaveData();
+        save->PlayerData.MissionsPlayed = engine::SaturatingAdd(save->PlayerData.MissionsPlayed, 1);
         GameLoader::Save();
     }
     InvokeDataChanged();

@@ -19,6 +19,8 @@ struct BeekeeperData {
     int TotalHarvests = 0;
     int TotalHoneyHarvested = 0;
     int TotalHoneyHarvestedReported = 0;
+    // Swarm missions started; only grows.
+    int MissionsPlayed = 0;
 
     friend bool operator==(const BeekeeperData&, const BeekeeperData&) = default;
 
@@ -28,6 +30,7 @@ struct BeekeeperData {
         v("TotalHarvests", s.TotalHarvests);
         v("TotalHoneyHarvested", s.TotalHoneyHarvested);
         v("TotalHoneyHarvestedReported", s.TotalHoneyHarvestedReported);
+        v("MissionsPlayed", s.MissionsPlayed);
     }
 };
 
@@ -527,6 +530,20 @@ struct GameFeatureProgress {
     static void UnlockFeature(bool& flag) { flag = true; }
 };
 
+// The goals of the chain the player has done, by id ("build_house"), in the order they were
+// done: a goal once done stays done, whatever a merge or a harvest takes away later. Ids this
+// version does not know are kept as they are.
+struct GoalProgress {
+    std::vector<std::string> Done;
+
+    friend bool operator==(const GoalProgress&, const GoalProgress&) = default;
+
+    template <class S, class V>
+    static void Visit(S& s, V&& v) {
+        v("Done", s.Done);
+    }
+};
+
 // A collectible flower being prepared.
 struct ItemData {
     std::string TemplateID;
@@ -555,6 +572,7 @@ struct SaveData {
     float MusicVolume = 0;
     float SFXVolume = 0;
     int SeedCount = 0;
+    game::GoalProgress GoalProgress;
 
     friend bool operator==(const SaveData&, const SaveData&) = default;
 
@@ -571,6 +589,7 @@ struct SaveData {
         v("MusicVolume", s.MusicVolume);
         v("SFXVolume", s.SFXVolume);
         v("SeedCount", s.SeedCount);
+        v("GoalProgress", s.GoalProgress);
     }
 
     // A new game: 30 crystals, skin 0 owned and worn, the hive tab open, a new run.

@@ -24,6 +24,7 @@
 #include "ui/dialogs.h"
 #include "ui/fly_to_counter.h"
 #include "ui/garden_button.h"
+#include "ui/goal_strip.h"
 #include "ui/number_text.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
@@ -873,6 +874,7 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     hud->SelectionIndicator->SetActive(false);
 
     panel->SetActive(false);
+    CreateGoalStrip(scene, GoalScreen::Hive, hud);
     return hud;
 }
 

@@ -77,7 +77,8 @@ TEST_F(SaveDataTest, NewGameWithItsFirstHiveIsWrittenAsExpected) {
     "HivesCount": 1,
     "TotalHarvests": 0,
     "TotalHoneyHarvested": 0,
-    "TotalHoneyHarvestedReported": 0
+    "TotalHoneyHarvestedReported": 0,
+    "MissionsPlayed": 0
   },
   "CurrentRunData": {
     "PruchasedHives": [
@@ -180,7 +181,10 @@ TEST_F(SaveDataTest, NewGameWithItsFirstHiveIsWrittenAsExpected) {
   ],
   "MusicVolume": 0.2799179,
   "SFXVolume": 0.7812091,
-  "SeedCount": 0
+  "SeedCount": 0,
+  "GoalProgress": {
+    "Done": []
+  }
 })";
     EXPECT_EQ(game::ToJsonText(save), expected);
     EXPECT_EQ(game::GameLoader::SaveDataFromString(expected), save);
@@ -206,6 +210,8 @@ TEST_F(SaveDataTest, FilledRecordsSurviveARoundTrip) {
     save.CurrentRunData.PruchasedHives.push_back(hive);
     save.UnlockedSkinIds = {0, 3, -2147483647 - 1, 2147483647};
     save.MusicVolume = -0.0f;
+    save.PlayerData.MissionsPlayed = 3;
+    save.GoalProgress.Done = {"build_house", "a goal of a later version"};
 
     const game::SaveData back = game::GameLoader::SaveDataFromString(game::ToJsonText(save));
     EXPECT_EQ(back, save);
@@ -237,6 +243,8 @@ TEST_F(SaveDataTest, AbsentKeysTakeDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(save.CurrentRunData.PruchasedHives[1].Name, "");
     EXPECT_TRUE(save.UnlockedSkinIds.empty());
     EXPECT_EQ(save.PlayerData, game::BeekeeperData{});
+    // A game stored before the goals has done none of them.
+    EXPECT_EQ(save.GoalProgress, game::GoalProgress{});
 }
 
 TEST_F(SaveDataTest, NullRecordsListsAndTextsReadAsAbsent) {
