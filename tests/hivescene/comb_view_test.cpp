@@ -240,8 +240,8 @@ TEST_F(CombViewTest, ATapOnEmptyGroundClosesTheSelectionPanelWhileADragPans) {
     SharedUI& hud = *Manager().SharedUI;
     Tap(*engine.FindFirst<Throne>());
     ASSERT_TRUE(hud.SelectionPanel->ActiveSelf());
-    // Below the comb, above the panel: nothing stands there.
-    const engine::Vec2 ground{400.0f, hud.SelectionPanel->ScreenRect().y - 40.0f};
+    // Beside the comb, above the goal strip over the panel: nothing stands there.
+    const engine::Vec2 ground{40.0f, hud.SelectionPanel->ScreenRect().y - 150.0f};
 
     const engine::Vec2 before = engine.MainCamera().position;
     PressAt(ground);
