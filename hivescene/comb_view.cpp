@@ -4,6 +4,7 @@
 
 #include "engine/ui.h"
 #include "hive/pinch_zoom.h"
+#include "ui/goal_strip.h"
 #include "ui/shared_ui.h"
 
 namespace game {
@@ -24,6 +25,9 @@ ScreenBand HudFreeBand(const SharedUI& hud) {
     // Hidden until something is selected, the panel still takes its place whenever it shows.
     if (hud.SelectionPanel)
         band.bottom = std::min(band.bottom, hud.SelectionPanel->RectIn(screen).y);
+    // The goal strip stands just above the panel, always shown.
+    if (const GoalStrip* goals = hud.GetScene().FindFirst<GoalStrip>(); goals && goals->Strip)
+        band.bottom = std::min(band.bottom, goals->Strip->RectIn(screen).y);
     return band;
 }
 

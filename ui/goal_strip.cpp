@@ -24,7 +24,8 @@ namespace {
 // Layout, in the 1080 x 1920 reference. In a hive the strip lies on the comb's lower edge, just
 // above the selection panel (which starts at 1290); on the main menu between the tabs' content
 // (which ends at 1700) and the tab bar.
-constexpr engine::Rect kHiveStripRect{20, 1212, 1040, 72};
+// In the hive it leaves the bottom-right corner to the garden button.
+constexpr engine::Rect kHiveStripRect{20, 1212, 866, 72};
 constexpr engine::Rect kMenuStripRect{20, 1706, 1040, 76};
 constexpr float kHintHeight = 66.0f;
 constexpr float kHintGap = 8.0f;

@@ -114,11 +114,11 @@ protected:
     }
 };
 
-TEST_F(CombViewTest, TheFreeBandLiesBetweenTheResourceBarAndTheSelectionPanel) {
+TEST_F(CombViewTest, TheFreeBandLiesBetweenTheResourceBarAndTheGoalStripOverThePanel) {
     Open();
     const ScreenBand band = HudFreeBand(*Manager().SharedUI);
     EXPECT_FLOAT_EQ(band.top, 286.0f);
-    EXPECT_FLOAT_EQ(band.bottom, 1290.0f);
+    EXPECT_FLOAT_EQ(band.bottom, 1212.0f);  // the goal strip's top, just above the panel
     EXPECT_FLOAT_EQ(Camera().FreeBand.top, band.top);
     EXPECT_FLOAT_EQ(Camera().FreeBand.bottom, band.bottom);
 }
