@@ -104,6 +104,7 @@ Json InterfaceState(const Json& dump) {
     state["scene"] = At(dump, {"scene"});
     state["overlays"] = At(dump, {"overlays"});
     state["tip"] = At(dump, {"tip"});
+    state["toast"] = At(dump, {"toast"});
     state["buttons"] = At(dump, {"ui", "buttons"});
     state["texts"] = At(dump, {"ui", "texts"});
     state["sliders"] = At(dump, {"ui", "sliders"});
@@ -130,8 +131,8 @@ std::string StateDifference(const Json& untouched, const Json& tapped) {
         return {At(untouched, {key}), At(tapped, {key})};
     };
     // Each a value of its own: told as "key old -> new".
-    for (const char* key : {"scene", "tab", "labCategory", "centredSkin", "tip", "saveProblem",
-                            "awayShown", "walkerSelected"}) {
+    for (const char* key : {"scene", "tab", "labCategory", "centredSkin", "tip", "toast",
+                            "saveProblem", "awayShown", "walkerSelected"}) {
         const auto [a, b] = field(key);
         if (a != b)
             out.push_back(fmt::format("{} {} -> {}", key, a.is_null() ? "none" : Short(a, 32),
@@ -218,7 +219,7 @@ std::string Table(const std::vector<Screen>& screens) {
         out += fmt::format("{}: {} taps, {} dead ({:.1f} %){}\n", s.name, s.taps.size(), d,
                            Share(d, s.taps.size()), s.problem.empty() ? "" : "  !! " + s.problem);
         for (const Tap& t : s.taps)
-            out += fmt::format("  {:<34} {:<9} {:<8} {}{}\n", Short(t.label, 34), t.kind,
+            out += fmt::format("  {:<46} {:<9} {:<8} {}{}\n", Short(t.label, 46), t.kind,
                                t.answered ? "answered" : "DEAD", t.why,
                                t.answered ? "" : " (on " + t.landsOn + ")");
         out += "\n";

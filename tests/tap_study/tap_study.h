@@ -21,10 +21,11 @@ using Json = nlohmann::ordered_json;
 inline constexpr size_t kPixelThreshold = 200;
 
 // What the player is shown, from the automation dump: the scene and the overlays over it, the
-// tip line, every visible button, text and slider, the notice of a failed save, and where the
-// dump has them the open tab, the lab's category, the dressing room's middle skin, the hive's
-// selection, the garden walker selected and whether the time-away panel is open. What the game
-// does behind the screen (its hash, the save game, the hive's cells) is left out.
+// tip line, the toast line that answers a tap, every visible button, text and slider, the notice of
+// a failed save, and where the dump has them the open tab, the lab's category, the dressing room's
+// middle skin, the hive's selection, the garden walker selected and whether the time-away panel is
+// open. What the game does behind the screen (its hash, the save game, the hive's cells) is left
+// out.
 [[nodiscard]] Json InterfaceState(const Json& dump);
 
 // How the tapped state differs from the untouched one, in a few words, the first differences
