@@ -24,6 +24,7 @@
 #include "ui/hud_widgets.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
 #include "upgrades/upgrade_helper.h"
@@ -161,6 +162,12 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
                                       kWaxColor, 38.0f, true);
 
     item->Keep(item->OpenButton->onClick.Subscribe([item] { item->HiveClick(); }));
+    // A greyed-out hold, tapped, says why it cannot be held, as it does while pressed.
+    for (LongHoldButton* hold : {item->HarvestButton, item->HarvestSwarmButton, item->TrashButton})
+        item->Keep(hold->onDisabledClick.Subscribe([item, hold] {
+            if (const std::string why = item->HoldRefusal(hold); !why.empty())
+                ShowToast(why);
+        }));
     struct Hold {
         LongHoldButton* button;
         void (HivePickerItem::*start)();

@@ -53,7 +53,8 @@ CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
     row->ItemImage = AddWidget<engine::Image>(scene, card, {20, 20, 160, 160});
     row->ItemImage->raycastTarget = false;
     row->ItemImage->preserveAspect = true;
-    row->PictureArea = AddToastArea(scene, card, {20, 20, 160, 160}, "", [row] {
+    // The picture and the words of the card, above its buttons.
+    row->PictureArea = AddToastArea(scene, card, {0, 0, 770, 184}, "", [row] {
         return row->ItemDefinition ? fmt::format("{}: {}", row->ItemDefinition->ItemName(),
                                                  row->ItemDefinition->Description())
                                    : std::string();
@@ -86,6 +87,11 @@ CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
     row->Keep(row->HarvestButton->onDown.Subscribe([self] { self->HarvestStart(); }));
     row->Keep(row->HarvestButton->onUp.Subscribe([self] { self->HarvestCancel(); }));
     row->Keep(row->HarvestButton->onFinish.Subscribe([self] { self->HarvestFinish(); }));
+    // Greyed out, a tap says when it can be harvested.
+    row->Keep(row->HarvestButton->onDisabledClick.Subscribe([self] {
+        if (self->TimeLeftText && !self->TimeLeftText->text.empty())
+            ShowToast("Not grown yet: ready in " + self->TimeLeftText->text);
+    }));
     row->Keep(row->Trash->onDown.Subscribe([self] { self->TrashStart(); }));
     row->Keep(row->Trash->onUp.Subscribe([self] { self->TrashCancel(); }));
     row->Keep(row->Trash->onFinish.Subscribe([self] { self->TrashFinished(); }));
@@ -466,6 +472,10 @@ ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
     tab->Keep(tab->DiscoverButton->onDown.Subscribe([tab] { tab->AscendStart(); }));
     tab->Keep(tab->DiscoverButton->onUp.Subscribe([tab] { tab->AscendCancel(); }));
     tab->Keep(tab->DiscoverButton->onFinish.Subscribe([tab] { tab->DiscoverItemClicked(); }));
+    tab->Keep(tab->DiscoverButton->onDisabledClick.Subscribe([tab] {
+        ShowToast(tab->Discovering() ? "A seed is being planted"
+                                     : "Discover needs a flower seed: buy one in the lab");
+    }));
     ascend->SetActive(false);
     return tab;
 }

@@ -77,7 +77,8 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
     row->Card = AddPanel(scene, row, {0, 0, kWidth, kCardHeight - kCardGap}, kCardColor, true);
     const float inner = kCardHeight - kCardGap;
     row->UpgradeImage = AddPicture(scene, row->Card, {20, (inner - 160) / 2, 160, 160}, "");
-    row->PictureArea = AddToastArea(scene, row->Card, {20, (inner - 160) / 2, 160, 160}, "",
+    // The card but its buy button: a tap on its picture or its words says what it is.
+    row->PictureArea = AddToastArea(scene, row->Card, {0, 0, kWidth - kBuyWidth - 30, inner}, "",
                                     [row] { return row->About(); });
     row->UpgradeTitleText = AddAlignedText(scene, row->Card, "", {kTextLeft, 20, kTextWidth, 96},
                                            40, kWaxColor, engine::HAlign::Left, true);
@@ -100,6 +101,19 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
     const HivePictures hive = RegisterHivePictures(scene.GetEngine().Pictures());
     row->PriceIcon = AddPicture(scene, row->UpgradeButton, {14, (kBuyHeight - 64) / 2, 64, 64}, "");
     row->PriceIcon->picture = hive.HoneyIcon;
+    // Greyed out, a tap says why: bought out, or the honey it needs.
+    row->Keep(row->UpgradeButton->onDisabledClick.Subscribe([row] {
+        if (!row->UpgradeInfo)
+            return;
+        if (!row->UpgradeInfo->HasMoreUpgrades()) {
+            ShowToast(fmt::format("{}: every level is researched", row->UpgradeInfo->Title()));
+            return;
+        }
+        if (row->Lab && row->Lab->Purchasing())
+            return;
+        ShowToast(fmt::format("{} needs {} honey; you have {}", row->UpgradeInfo->Title(),
+                              row->UpgradeInfo->GetCost(), Honey()));
+    }));
 
     // A bought-out upgrade: a green tick over the picture's corner.
     auto* tick = AddPanel(scene, row->Card, {10, 12, 56, 56}, kCompleteColor, false);
@@ -484,7 +498,13 @@ HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
         AddPicture(scene, button, {12, (kCategoryHeight - 72) / 2, 72, 72},
                    categories[i].UpgradeTypeImage);
         const int index = static_cast<int>(i);
-        tab->Keep(button->onClick.Subscribe([tab, index] { tab->UpgradeButtonClicked(index); }));
+        tab->Keep(
+            button->onClick.Subscribe([tab, index, about = categories[i].UpgradeTypeDescription] {
+                // The category already shown answers with what it holds.
+                if (index == HoneyTabFunctions::SelectedIndex())
+                    ShowToast(about);
+                tab->UpgradeButtonClicked(index);
+            }));
         tab->Keep(button->onDisabledClick.Subscribe(
             [hint = categories[i].LockedHint] { ShowToast(hint); }));
         tab->UpgradeButtons.push_back({categories[i], button});

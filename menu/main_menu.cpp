@@ -26,25 +26,30 @@ constexpr engine::Color kDark = engine::Color::Rgb(0x2B2118);
 // The tab bar, left to right.
 constexpr MainMenuTab kTabRows[] = {
     {"Home", nullptr, false, "",
+     "Home: the settings, and once honey is harvested the swarm mission and the news",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildMainTab(scene, parent);
      }},
     {"Hives", &GameFeatureProgress::ShowHives, true, "",
+     "Hives: open a hive, or hold to harvest it",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildHiveTab(scene, parent);
      }},
     {"Lab", &GameFeatureProgress::ShowLab, true,
      "The lab opens once a hive has made its first honey",
+     "Lab: research bought with honey, for every hive",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildLabTab(scene, parent);
      }},
     {"Shop", &GameFeatureProgress::ShowShop, true,
      "The shop opens once a hive has made its first honey",
+     "Shop: swarms and the queen's outfits, for crystals",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildShopTab(scene, parent);
      }},
     {"Items", &GameFeatureProgress::ShowItem, false,
      "The garden of flowers opens with your first flower seed, from the lab",
+     "Items: flowers grown from seeds, for bonuses and harvests",
      [](engine::Scene& scene, engine::Widget* parent, const MainMenuTab&) -> engine::Widget* {
          return BuildItemsTab(scene, parent);
      }},
@@ -198,7 +203,12 @@ void BuildMainMenu(engine::Scene& scene) {
         auto* button = engine::Button::Create(scene, bar, kMainMenuTabs[i].label,
                                               {0, 0, width, kMenuTabBarRect.h});
         const int index = static_cast<int>(i);
-        button->Keep(button->onClick.Subscribe([tabs, index] { tabs->TabClick(index); }));
+        button->Keep(button->onClick.Subscribe([tabs, index] {
+            // The tab already shown answers with what it holds.
+            if (index == MainTabs::CurrentTabIndex())
+                ShowToast(kMainMenuTabs[static_cast<size_t>(index)].openHint);
+            tabs->TabClick(index);
+        }));
         button->Keep(button->onDisabledClick.Subscribe(
             [index] { ShowToast(kMainMenuTabs[static_cast<size_t>(index)].lockedHint); }));
         tabs->Buttons[i] = button;

@@ -52,6 +52,8 @@ struct MainMenuTab {
     bool showsCounters = false;
     // What a tap on it says while it is locked: what opens it.
     const char* lockedHint = "";
+    // What a tap on it says while it is the tab shown: what it holds.
+    const char* openHint = "";
     // Makes its content under `parent` at kMenuTabRect; the widget implements IMainMenuTab.
     engine::Widget* (*build)(engine::Scene& scene, engine::Widget* parent,
                              const MainMenuTab& row) = nullptr;

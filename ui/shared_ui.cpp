@@ -28,6 +28,7 @@
 #include "ui/number_text.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/transition_panel.h"
 #include "ui/widget_helpers.h"
 
@@ -796,6 +797,11 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     crystal->raycastTarget = false;
     if (ResourceManager* r = hive.Resources())
         crystal->picture = r->PremiumSprite;
+    hud->Keep(hud->ShopButton->onClick.Subscribe([] {
+        if (const SaveData* save = HiveSave())
+            ShowToast(fmt::format("Crystals {}: the throne's fast-forwards and wax cost one each",
+                                  save->PremiumCurrency));
+    }));
     const float backX = shopX + 190 + kLabelSpacing;
     hud->BackButton = AddButton(scene, hud, "Back", {backX, 148, 1064 - backX, kLabelHeight},
                                 engine::Color::Rgb(0xF2E2BA), kDarkColor);
