@@ -280,9 +280,18 @@ void SharedUI::FlyCollected(CostType type, int32_t amount) {
     }
     if (amount <= 0 || index >= ResourceLabels.size())
         return;
+    // Only what a tap of the player's collects flies, one picture a label at a time: what the
+    // game credits by itself, many at once (time away, a fill), only changes the figure.
+    const engine::InputState& input = GetEngine().Input();
+    if (!input.PointerDown() && !input.PointerUp())
+        return;
+    engine::Handle<engine::Object>& flying = flying_[index];
+    if (flying.Get())
+        return;
     ResourceLabel* label = ResourceLabels[index];
-    FlyToCounter(GetScene(), label->ResourceImage->picture, GetEngine().Input().PointerPosition(),
-                 *label, label->Text);
+    if (FlyingPicture* fly = FlyToCounter(GetScene(), label->ResourceImage->picture,
+                                          input.PointerPosition(), *label, label->Text))
+        flying = engine::Handle<engine::Object>(fly);
 }
 
 void SharedUI::UpdateResourceLabels() {

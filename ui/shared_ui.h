@@ -6,6 +6,8 @@
 // hive. One per hive scene; reached through the hive scene's manager.
 #pragma once
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,6 +120,8 @@ public:
     void Update() override;
 
 private:
+    // The picture flying to each resource label of the bar, if one is.
+    std::array<engine::Handle<engine::Object>, 5> flying_;
     void SetupButtons(IGrabbable& item);
     void SetupResourceLabels();
     void AddResourceLabel(engine::ListLayout* row, const char* name, engine::PictureId picture,
