@@ -117,6 +117,17 @@ void DrawList::Line(Vec2 a, Vec2 b, float thickness, Color c) {
     cmd.color = c;
 }
 
+void DrawList::StrokeCircle(Vec2 center, float radius, float thickness, Color c, int segments) {
+    Vec2 previous{center.x + radius, center.y};
+    for (int k = 1; k <= segments; ++k) {
+        const float a =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(segments);
+        const Vec2 next{center.x + radius * std::cos(a), center.y + radius * std::sin(a)};
+        Line(previous, next, thickness, c);
+        previous = next;
+    }
+}
+
 DrawCommand& DrawList::Picture(PictureId id, const Rect& dest, Color tint, float rotation) {
     DrawCommand& cmd = commands_.emplace_back();
     cmd.kind = DrawCommand::Kind::Picture;

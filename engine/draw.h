@@ -99,6 +99,8 @@ public:
     void FillPolygon(const Vec2* pts, uint32_t n, Color c);
     void FillCircle(Vec2 center, float radius, Color c);
     void Line(Vec2 a, Vec2 b, float thickness, Color c);
+    // A circle's outline as `segments` lines of `thickness`.
+    void StrokeCircle(Vec2 center, float radius, float thickness, Color c, int segments = 36);
     DrawCommand& Picture(PictureId id, const Rect& dest, Color tint, float rotation = 0.0f);
     DrawCommand& Text(std::string_view text, const Rect& box, float size, Color c,
                       HAlign h = HAlign::Center, VAlign v = VAlign::Middle);

@@ -434,11 +434,7 @@ void HivePickerItem::ShowHoldText(std::string text, engine::Color color) {
     HoldText->text = std::move(text);
     HoldText->color = color;
     // A long line (a big harvest, a long refusal) shrinks to stay inside its strip.
-    HoldText->fontSize = kHoldFont;
-    const float width = HoldText->PreferredSize().x;
-    if (width > kHoldTextWidth)
-        HoldText->fontSize =
-            std::max(kHoldFontSmallest, std::floor(kHoldFont * kHoldTextWidth / width));
+    FitFontSize(*HoldText, kHoldFont, kHoldFontSmallest);
     HoldText->SetActive(!HoldText->text.empty());
 }
 

@@ -66,15 +66,6 @@ bool Tappable(const InsideBee& bee) {
            bee.ActiveInHierarchy();
 }
 
-// Sizes `text` down from `size` until it fits its rect on one line.
-void FitText(engine::Text& text, float size) {
-    text.fontSize = size;
-    const float width = text.PreferredSize().x;
-    const float room = text.sizeDelta.x;
-    if (width > room && width > 0.0f)
-        text.fontSize = size * room / width;
-}
-
 }  // namespace
 
 // --- the ring and the marker ---
@@ -111,16 +102,8 @@ void GoalMarker::Draw(engine::DrawList& list, const engine::Camera& camera) {
     const float thickness = std::max(4.0f, (0.06f + 0.03f * glow) * ppu);
     const engine::Color rim = kDarkColor.WithAlpha(0.7f);
     const engine::Color c = kRingColor.WithAlpha(0.7f + 0.3f * glow);
-    for (const auto& [width, color] : {std::pair{thickness + 5.0f, rim}, std::pair{thickness, c}}) {
-        engine::Vec2 previous{centre.x + radius, centre.y};
-        for (int k = 1; k <= kSegments; ++k) {
-            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / kSegments;
-            const engine::Vec2 next{centre.x + radius * std::cos(a),
-                                    centre.y + radius * std::sin(a)};
-            list.Line(previous, next, width, color);
-            previous = next;
-        }
-    }
+    list.StrokeCircle(centre, radius, thickness + 5.0f, rim, kSegments);
+    list.StrokeCircle(centre, radius, thickness, c, kSegments);
 }
 
 // --- the strip ---
@@ -202,7 +185,7 @@ void GoalStrip::Show(const Goal* goal, const GoalStatus& status) {
         textDone_ = status.Done;
         GoalText->text = fmt::format(fmt::runtime(goal->Text), status.Target);
         GoalText->color = status.Done ? kDoneColor : kWaxColor;
-        FitText(*GoalText, kTextSize);
+        FitFontSize(*GoalText, kTextSize);
         textProgress_ = -1;
     }
     if (status.Progress != textProgress_) {
@@ -358,7 +341,7 @@ void GoalStrip::StripClicked() {
     if (SharedServices* shared = Shared())
         shared->PlaySound("TabClick");
     HintText->text = HintLine();
-    FitText(*HintText, kHintSize);
+    FitFontSize(*HintText, kHintSize);
     HintPanel->SetActive(true);
     hintUntil_ = GetEngine().Time().UnscaledTime() + kHintSeconds;
 }

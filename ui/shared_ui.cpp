@@ -132,13 +132,7 @@ void SelectionMarker::Draw(engine::DrawList& list, const engine::Camera& camera)
     const float radius = kRadius * ppu;
     const float thickness = std::max(3.0f, kThickness * ppu);
     list.FillCircle(centre, radius, color.WithAlpha(color.a * 0.18f));
-    engine::Vec2 previous{centre.x + radius, centre.y};
-    for (int k = 1; k <= kSegments; ++k) {
-        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / kSegments;
-        const engine::Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-        list.Line(previous, next, thickness, color);
-        previous = next;
-    }
+    list.StrokeCircle(centre, radius, thickness, color, kSegments);
 }
 
 // --- SharedUI: start and setup ---

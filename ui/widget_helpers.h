@@ -2,6 +2,8 @@
 // and a coloured panel.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -78,6 +80,16 @@ inline engine::Slider* AddProgressBar(engine::Scene& scene, engine::Widget* pare
 
 // Takes a widget out of play at once: destroyed objects live until the frame ends, and a hidden
 // one no longer takes room in the layout its successors are placed in this frame.
+// Sets `text` to `size`, or smaller (whole pixels, not under `smallest`) until its one line fits
+// the width of its rect.
+inline void FitFontSize(engine::Text& text, float size, float smallest = 1.0f) {
+    text.fontSize = size;
+    const float width = text.PreferredSize().x;
+    const float room = text.sizeDelta.x;
+    if (width > room && width > 0.0f)
+        text.fontSize = std::max(smallest, std::floor(size * room / width));
+}
+
 inline void RemoveWidget(engine::Object& widget) {
     widget.SetActive(false);
     widget.Destroy();

@@ -168,8 +168,9 @@ TEST_F(DressingRoomTest, TheWornSkinOffersNoUseAnotherOwnedOneDoesAndOneNotOwned
         for (int i = 0; i < c.worn - c.centred; ++i)
             Click("Previous");
         ASSERT_EQ(Centred(), c.centred);
-        if (*c.details)
+        if (*c.details) {
             EXPECT_EQ(picker->UseDetailsText->text, c.details);
+        }
         EXPECT_EQ(Visible("Use") != nullptr, c.use);
         EXPECT_EQ(Visible("Buy") != nullptr, c.buy);
         EXPECT_EQ(picker->WornLabel->ActiveInHierarchy(), c.wornLabel);
