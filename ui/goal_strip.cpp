@@ -7,10 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "hive/bee_castes.h"
+#include "hive/brood.h"
 #include "hive/hex_map_script.h"
 #include "hive/hive_context.h"
 #include "hive/inside_bee.h"
 #include "hive/permanent.h"
+#include "hive/resource_manager.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
@@ -210,14 +213,15 @@ std::string_view GoalStrip::SelectedKind() const {
     return hud ? KindOf(hud->Selected()) : std::string_view{};
 }
 
-engine::Object* GoalStrip::ThingToTap(std::string_view kind) const {
+engine::Object* GoalStrip::ThingToTap(std::string_view kind, bool touchingThree) const {
     HiveContext* hive = OpenHive();
     if (!hive)
         return nullptr;
     // The one pointed at stays while it can be tapped, so the ring does not hop about.
     if (engine::Object* current = targetThing_.Get()) {
         if (const auto* thing = dynamic_cast<const Permanent*>(current);
-            thing && thing->KindText() == kind && Tappable(*thing))
+            thing && thing->KindText() == kind && Tappable(*thing) &&
+            (!touchingThree || Permanent::ConnectedBySame(*thing, 3)))
             return current;
         if (const auto* bee = dynamic_cast<const InsideBee*>(current);
             bee && bee->KindText() == kind && Tappable(*bee))
@@ -225,7 +229,8 @@ engine::Object* GoalStrip::ThingToTap(std::string_view kind) const {
     }
     engine::Scene& scene = hive->HiveScene();
     for (Permanent* thing : scene.All<Permanent>())
-        if (thing->KindText() == kind && Tappable(*thing))
+        if (thing->KindText() == kind && Tappable(*thing) &&
+            (!touchingThree || Permanent::ConnectedBySame(*thing, 3)))
             return thing;
     for (InsideBee* bee : scene.All<InsideBee>())
         if (bee->KindText() == kind && Tappable(*bee))
@@ -233,18 +238,67 @@ engine::Object* GoalStrip::ThingToTap(std::string_view kind) const {
     return nullptr;
 }
 
+GoalStrip::Way GoalStrip::WayToForager() const {
+    HiveContext* hive = OpenHive();
+    if (!hive)
+        return {};
+    engine::Scene& scene = hive->HiveScene();
+    auto count = [this](std::string_view kind) {
+        int n = 0;
+        if (HiveContext* open = OpenHive())
+            for (Permanent* thing : open->HiveScene().All<Permanent>())
+                n += thing->KindText() == kind && Tappable(*thing) ? 1 : 0;
+        return n;
+    };
+    if (count(ConstructionBeeLarvae::kKind) > 0)
+        return {ConstructionBeeLarvae::kKind, "Hatch",
+                "Double-tap the forager larva: a forager builds honey jars"};
+    const int larvae = count(WorkerBeeLarvae::kKind);
+    if (larvae >= 3)
+        return {WorkerBeeLarvae::kKind, "Evolve",
+                "Tap a worker larva, then Evolve: three become a forager larva"};
+    bool workers = false;
+    for (WorkerBee* bee : scene.All<WorkerBee>())
+        workers = workers || (!bee->IsDestroyed() && !bee->Trashed);
+    if (!workers && larvae > 0)
+        return {WorkerBeeLarvae::kKind, "Hatch",
+                "Double-tap a worker larva: her worker builds houses for more larvae"};
+    const ResourceManager* resources = hive->Resources();
+    if (workers && resources && resources->Population >= resources->PopulationMax)
+        return {WorkerBee::kKind, "Build House",
+                "Tap a worker bee, then Build House: room for the larvae of a forager"};
+    return {{}, {}, "Three worker larvae evolve into a forager larva: the queen lays them"};
+}
+
 void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
     const engine::UISystem& ui = GetEngine().UI();
     engine::Button* button = nullptr;
     engine::Object* thing = nullptr;
     away_ = Away::Here;
+    way_ = {};
     tab_ = status.Tab.empty() ? goal.Tab : status.Tab;
     const bool inHive = Screen == GoalScreen::Hive;
-    if (inHive && !goal.Thing.empty()) {
-        if (!goal.ThingButton.empty() && SelectedKind() == goal.Thing)
-            button = ui.FindVisibleButton(goal.ThingButton);
-        if (!button)
-            thing = ThingToTap(goal.Thing);
+    // A merge of three with fewer there waits for the hive to make more: nothing to tap yet.
+    const bool mergeWaiting = (goal.ThingButton == "Merge" || goal.ThingButton == "Evolve" ||
+                               goal.ThingButton == "Level Up") &&
+                              status.Progress < status.Target;
+    if (inHive && !goal.Thing.empty() && mergeWaiting) {
+        // The progress on the strip says how many are still to come.
+    } else if (inHive && !goal.Thing.empty()) {
+        std::string_view kind = goal.Thing;
+        std::string_view action = goal.ThingButton;
+        way_ = {};
+        // A hive with no forager yet: the ring shows the way to one.
+        if (kind == ConstructionBee::kKind && !ThingToTap(kind, false)) {
+            way_ = WayToForager();
+            kind = way_.Thing;
+            action = way_.Button;
+        }
+        if (!action.empty() && !kind.empty() && SelectedKind() == kind)
+            button = ui.FindVisibleButton(action);
+        if (!button && !kind.empty())
+            // Things merge three touching: the ring goes to one of such three.
+            thing = ThingToTap(kind, action == "Merge");
     } else if (inHive) {
         away_ = Away::BackToMenu;
         button = ui.FindVisibleButton("Back");
@@ -325,6 +379,8 @@ std::string GoalStrip::HintLine() const {
         case Away::UnlockHive:
             return "Unlock a hive on the Hives tab";
         case Away::Here:
+            if (!way_.Hint.empty())
+                return std::string(way_.Hint);
             break;
     }
     return std::string(shown_->Hint);
@@ -349,11 +405,23 @@ void GoalStrip::StripClicked() {
 nlohmann::ordered_json GoalStrip::Describe() const {
     if (!shown_)
         return nullptr;
-    return {{"id", std::string(shown_->Id)},
-            {"text", GoalText->text},
-            {"progress", status_.Progress},
-            {"target", status_.Target},
-            {"done", status_.Done}};
+    return {{"id", std::string(shown_->Id)}, {"text", GoalText->text},
+            {"progress", status_.Progress},  {"target", status_.Target},
+            {"done", status_.Done},          {"points", Points()}};
+}
+
+nlohmann::ordered_json GoalStrip::Points() const {
+    if (const engine::Button* button = targetButton_.Get(); button && Ring->ActiveSelf())
+        return {{"button", std::string(button->Label())}};
+    if (const engine::Object* thing = targetThing_.Get(); thing && Marker && Marker->ActiveSelf()) {
+        std::string_view kind;
+        if (const auto* permanent = dynamic_cast<const Permanent*>(thing))
+            kind = permanent->KindText();
+        else if (const auto* bee = dynamic_cast<const InsideBee*>(thing))
+            kind = bee->KindText();
+        return {{"thing", std::string(kind)}};
+    }
+    return nullptr;
 }
 
 // --- building it ---

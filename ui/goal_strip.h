@@ -76,7 +76,8 @@ public:
     // The goal on show; null when none (the chain is done, or no save game).
     [[nodiscard]] const Goal* Shown() const { return shown_; }
     [[nodiscard]] const GoalStatus& ShownStatus() const { return status_; }
-    // What the strip says in the dump: id, text, progress, target, done; null when none.
+    // What the strip says in the dump: id, text, progress, target, done, points; null when none.
+    // `points`: what the ring marks, {"button": label} or {"thing": kind}; null for nothing.
     [[nodiscard]] nlohmann::ordered_json Describe() const;
     // The line the hint shows for the goal on show now.
     [[nodiscard]] std::string HintLine() const;
@@ -85,11 +86,20 @@ private:
     // Where the hint sends the player when what the goal needs is not on this screen.
     enum class Away { Here, OpenTab, BackToMenu, OpenHive, UnlockHive };
 
+    // What to tap on the way to a goal's thing that the hive does not have yet.
+    struct Way {
+        std::string_view Thing;
+        std::string_view Button;
+        std::string_view Hint;
+    };
+    [[nodiscard]] Way WayToForager() const;
+
     void Show(const Goal* goal, const GoalStatus& status);
     void PointAt(const Goal& goal, const GoalStatus& status);
-    [[nodiscard]] engine::Object* ThingToTap(std::string_view kind) const;
+    [[nodiscard]] engine::Object* ThingToTap(std::string_view kind, bool touchingThree) const;
     [[nodiscard]] std::string_view SelectedKind() const;
     void FollowTargets();
+    [[nodiscard]] nlohmann::ordered_json Points() const;
 
     const Goal* shown_ = nullptr;
     GoalStatus status_;
@@ -99,6 +109,7 @@ private:
     double nextEvaluation_ = 0.0;
     bool evaluated_ = false;
     Away away_ = Away::Here;
+    Way way_;
     // The tab the goal on show is done on now.
     std::string_view tab_;
     engine::Handle<engine::Button> targetButton_;

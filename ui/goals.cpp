@@ -1,6 +1,7 @@
 #include "ui/goals.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/saturating.h"
 #include "engine/scene.h"
@@ -9,6 +10,7 @@
 #include "hive/building.h"
 #include "hive/hive_item.h"
 #include "hive/resource_manager.h"
+#include "map/hex_coords.h"
 #include "upgrades/upgrade_catalogue.h"
 #include "upgrades/upgrade_configuration.h"
 #include "upgrades/upgrade_helper.h"
@@ -87,16 +89,6 @@ const Goal kGoals[] = {
          [](const GoalFacts& f) {
              return Reached(f.Hives.HousePurchased > 0 || f.Hives.Houses > 0 || Harvested(f));
          }},
-    {.Id = "merge_wax",
-     .Text = "Merge 3 wax",
-     .Hint = "Workers make wax on free cells: tap one where three touch, then Merge",
-     .Thing = HiveBeesWax::kKind,
-     .ThingButton = "Merge",
-     .Evaluate =
-         [](const GoalFacts& f) {
-             return Merged(f.Hives.WaxOfLevel1, kMergeGroup,
-                           f.Hives.WaxTopLevel >= 2 || Harvested(f));
-         }},
     {.Id = "collect_wax",
      .Text = "Collect {0} wax",
      .Hint = "Double-tap wax to collect it into the hive's stock",
@@ -114,6 +106,16 @@ const Goal kGoals[] = {
      .ThingButton = "Expand Hive",
      .Evaluate =
          [](const GoalFacts& f) { return Reached(f.Hives.HexCreated > 0 || Harvested(f)); }},
+    {.Id = "merge_wax",
+     .Text = "Merge 3 wax",
+     .Hint = "Three touching wax merge: drag wax next to two others, tap it, then Merge",
+     .Thing = HiveBeesWax::kKind,
+     .ThingButton = "Merge",
+     .Evaluate =
+         [](const GoalFacts& f) {
+             return Merged(f.Hives.WaxTouching, kMergeGroup,
+                           f.Hives.WaxTopLevel >= 2 || Harvested(f));
+         }},
     {.Id = "evolve_forager",
      .Text = "Merge 3 worker larvae into a forager larva",
      .Hint = "Tap a worker larva when there are three, then Evolve",
@@ -295,6 +297,35 @@ int CountLive(engine::Scene& scene) {
     return n;
 }
 
+// The most cells of `cells` that touch one another, one to the next.
+int LargestTouchingGroup(const std::vector<Offset>& cells) {
+    int largest = 0;
+    std::vector<bool> seen(cells.size(), false);
+    std::vector<size_t> queue;
+    for (size_t start = 0; start < cells.size(); ++start) {
+        if (seen[start])
+            continue;
+        seen[start] = true;
+        queue.assign(1, start);
+        int size = 0;
+        while (!queue.empty()) {
+            const Offset at = cells[queue.back()];
+            queue.pop_back();
+            ++size;
+            for (int d = 0; d < kHexDirections; ++d) {
+                const Offset next = NeighborOf(at, static_cast<HexDirection>(d));
+                for (size_t k = 0; k < cells.size(); ++k)
+                    if (!seen[k] && cells[k] == next) {
+                        seen[k] = true;
+                        queue.push_back(k);
+                    }
+            }
+        }
+        largest = std::max(largest, size);
+    }
+    return largest;
+}
+
 void TakeCounters(const Purchases& made, HiveGoalFacts& facts) {
     facts.HexCreated = made.HexCreated;
     facts.HousePurchased = made.HousePurchased;
@@ -317,7 +348,7 @@ void HiveGoalFacts::TakeGreater(const HiveGoalFacts& o) {
                        &HiveGoalFacts::Houses,
                        &HiveGoalFacts::HoneyJars,
                        &HiveGoalFacts::Banks,
-                       &HiveGoalFacts::WaxOfLevel1,
+                       &HiveGoalFacts::WaxTouching,
                        &HiveGoalFacts::WaxTopLevel,
                        &HiveGoalFacts::Wax,
                        &HiveGoalFacts::Nectar,
@@ -360,12 +391,15 @@ HiveGoalFacts GoalFactsOfRecord(const HiveData& hive) {
         else if (building.buildingType == Bank::kKind)
             ++facts.Banks;
     }
+    std::vector<Offset> firstLevel;
     for (const HiveProgress::ItemData& item : p.Items) {
         if (item.type != HiveBeesWax::kKind)
             continue;
-        facts.WaxOfLevel1 += item.level == 1 ? 1 : 0;
+        if (item.level == 1)
+            firstLevel.push_back({item.i, item.j});
         facts.WaxTopLevel = std::max(facts.WaxTopLevel, item.level);
     }
+    facts.WaxTouching = LargestTouchingGroup(firstLevel);
     facts.Wax = p.Resources.BeesWax;
     facts.Nectar = p.Resources.Nectar;
     facts.Honey = p.HoneyCount;
@@ -395,7 +429,9 @@ HiveGoalFacts GoalFactsOfLiveHive(engine::Scene& scene, const ResourceManager* r
     for (HiveBeesWax* wax : scene.All<HiveBeesWax>()) {
         if (!InPlay(*wax) || wax->BuildingState != BuildingState::Complete)
             continue;
-        facts.WaxOfLevel1 += wax->Level == 1 ? 1 : 0;
+        if (wax->Level == 1)
+            facts.WaxTouching = std::max(facts.WaxTouching,
+                                         static_cast<int>(Permanent::ConnectedTiles(*wax).size()));
         facts.WaxTopLevel = std::max(facts.WaxTopLevel, wax->Level);
     }
     if (resources) {

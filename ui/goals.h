@@ -34,7 +34,8 @@ struct HiveGoalFacts {
     int Houses = 0;
     int HoneyJars = 0;
     int Banks = 0;
-    int WaxOfLevel1 = 0;
+    // The most finished level-1 wax touching one another: three merge.
+    int WaxTouching = 0;
     int WaxTopLevel = 0;
     // The stock.
     int Wax = 0;

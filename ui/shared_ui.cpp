@@ -153,7 +153,7 @@ void SharedUI::Setup() {
     if (InputManager* input = HiveInput()) {
         setupListeners_.push_back(
             input->OnItemSelected.Subscribe([this](IGrabbable* item) { OnItemSelected(item); }));
-        setupListeners_.push_back(input->OnBackKey.Subscribe([this] { BackToMenu(); }));
+        setupListeners_.push_back(input->OnBackKey.Subscribe([this] { BackKeyPressed(); }));
         setupListeners_.push_back(input->OnItemUnSelected.Subscribe([this](IGrabbable*) {
             UpdateResourceLabels();
             UpdateButtons(ShowingActionButtons, false);
@@ -711,6 +711,14 @@ void SharedUI::FinishTrash() {
 }
 
 // --- leaving ---
+
+void SharedUI::BackKeyPressed() {
+    // The selection panel is the topmost thing open: the back key closes it first.
+    if (Selected())
+        Deselect();
+    else
+        BackToMenu();
+}
 
 void SharedUI::BackToMenu() {
     if (SharedServices* shared = Shared())

@@ -92,6 +92,8 @@ public:
     void Setup();
     // Stores the hive and the save game, then closes the curtain and loads the main menu.
     void BackToMenu();
+    // Escape and the phone's back key: the selection closes first, then the hive.
+    void BackKeyPressed();
     void StartTrash();
     void CancelTrash();
     // Pays for and runs `action` the way its button does; true when it took effect.

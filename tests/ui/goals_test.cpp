@@ -51,8 +51,10 @@ void AddBee(HiveData& hive, const char* type, int level = 1) {
 void AddLarva(HiveData& hive, const char* type) {
     hive.HiveProgress.Larvae.push_back({1, 0, 0, type});
 }
-void AddWax(HiveData& hive, int level) {
-    hive.HiveProgress.Items.push_back({0, 0, "HiveBeesWax", level});
+// Wax is laid along a row, each touching the one before, unless `spaced` leaves a cell between.
+void AddWax(HiveData& hive, int level, bool spaced = false) {
+    const int i = static_cast<int>(hive.HiveProgress.Items.size()) * (spaced ? 2 : 1);
+    hive.HiveProgress.Items.push_back({i, 4, "HiveBeesWax", level});
 }
 
 // The first honey harvested: the first hive left the run with it, the lab and the shop opened.
@@ -127,28 +129,11 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
         {"a worker hatched",
          [](SaveData& s) { AddBee(OpenedHive(s), "WorkerBee"); },
          {"build_house", 0, 1}},
-        {"a house started, two wax made",
+        {"a house started, two wax in stock",
          [](SaveData& s) {
              HiveData& h = OpenedHive(s);
              AddBee(h, "WorkerBee");
              h.PurchasesMade.HousePurchased = 1;
-             AddWax(h, 1);
-             AddWax(h, 1);
-         },
-         {"merge_wax", 2, 3}},
-        {"three wax made: still to merge",
-         [](SaveData& s) {
-             HiveData& h = OpenedHive(s);
-             h.PurchasesMade.HousePurchased = 1;
-             for (int k = 0; k < 4; ++k)
-                 AddWax(h, 1);
-         },
-         {"merge_wax", 3, 3}},
-        {"wax merged, two in stock",
-         [](SaveData& s) {
-             HiveData& h = OpenedHive(s);
-             h.PurchasesMade.HousePurchased = 1;
-             AddWax(h, 2);
              h.HiveProgress.Resources.BeesWax = 2;
          },
          {"collect_wax", 2, 5}},
@@ -156,10 +141,33 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          [](SaveData& s) {
              HiveData& h = OpenedHive(s);
              h.PurchasesMade.HousePurchased = 1;
-             AddWax(h, 2);
              h.HiveProgress.Resources.BeesWax = 6;
          },
          {"expand_hive", 0, 1}},
+        {"the comb expanded, two wax touching",
+         [](SaveData& s) {
+             HiveData& h = OpenedHive(s);
+             h.PurchasesMade = {.HexCreated = 1, .HousePurchased = 1};
+             AddWax(h, 1);
+             AddWax(h, 1);
+         },
+         {"merge_wax", 2, 3}},
+        {"four wax in a row: three to merge",
+         [](SaveData& s) {
+             HiveData& h = OpenedHive(s);
+             h.PurchasesMade = {.HexCreated = 1, .HousePurchased = 1};
+             for (int k = 0; k < 4; ++k)
+                 AddWax(h, 1);
+         },
+         {"merge_wax", 3, 3}},
+        {"three wax made, none touching: nothing to merge yet",
+         [](SaveData& s) {
+             HiveData& h = OpenedHive(s);
+             h.PurchasesMade = {.HexCreated = 1, .HousePurchased = 1};
+             for (int k = 0; k < 3; ++k)
+                 AddWax(h, 1, true);
+         },
+         {"merge_wax", 1, 3}},
         {"the comb expanded, two worker larvae",
          [](SaveData& s) {
              HiveData& h = OpenedHive(s);
@@ -466,7 +474,7 @@ TEST_F(LiveHiveGoalsTest, TheOpenHiveIsReadFromItsLiveThingsLeavingOutMergingAnd
     EXPECT_EQ(facts.Workers, 2);
     EXPECT_EQ(facts.WorkersOfLevel1, 1);
     EXPECT_EQ(facts.WorkerTopLevel, 2);
-    EXPECT_EQ(facts.WaxOfLevel1, 1);
+    EXPECT_EQ(facts.WaxTouching, 1);
     EXPECT_EQ(facts.WaxTopLevel, 2);
     EXPECT_EQ(facts.Wax, 7);
     EXPECT_EQ(facts.Nectar, 3);
