@@ -554,6 +554,44 @@ Button* UISystem::FindVisibleButton(std::string_view label) const {
     return found;
 }
 
+template <class F>
+void UISystem::VisitShown(Widget& w, ListLayout* list, F& f) {
+    if (!w.ActiveSelf() || w.alpha <= 0.0f)
+        return;
+    f(w, list);
+    auto* own = dynamic_cast<ListLayout*>(&w);
+    ListLayout* inner = own && own->scrollable ? own : list;
+    w.ForEachChild([&](Widget& c) { VisitShown(c, inner, f); });
+}
+
+Button* UISystem::RevealButton(std::string_view label) {
+    Layout();
+    Button* found = nullptr;
+    ListLayout* holder = nullptr;
+    auto look = [&](Widget& w, ListLayout* list) {
+        if (auto* b = dynamic_cast<Button*>(&w); b && list && b->Label() == label) {
+            found = b;
+            holder = list;
+        }
+    };
+    for (Canvas* c : order_)
+        if (c->ActiveInHierarchy())
+            VisitShown(*c, nullptr, look);
+    if (!found)
+        return nullptr;
+    const Rect b = found->ScreenRect();
+    const Rect l = holder->ScreenRect();
+    const bool vertical = holder->axis == ListLayout::Axis::Vertical;
+    const float start = vertical ? b.y - l.y : b.x - l.x;
+    const float end = start + (vertical ? b.h : b.w);
+    const float room = vertical ? l.h : l.w;
+    if (start < 0.0f)
+        holder->SetScrollOffset(holder->ScrollOffset() + start);
+    else if (end > room)
+        holder->SetScrollOffset(holder->ScrollOffset() + end - room);
+    return found;
+}
+
 bool UISystem::Back() {
     Layout();
     Widget* top = nullptr;

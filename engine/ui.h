@@ -315,6 +315,9 @@ public:
     void ForEachVisible(const std::function<void(Widget&)>& f) const;
     // The topmost visible button with this label, or nullptr.
     [[nodiscard]] Button* FindVisibleButton(std::string_view label) const;
+    // A shown button with this label that a scrolled list hides: the list is scrolled to bring
+    // it into view at the next layout. Returns it, or nullptr when there is none.
+    Button* RevealButton(std::string_view label);
 
     // Canvases register themselves in Awake and leave in OnDestroy.
     void Register(Canvas* canvas);
@@ -336,6 +339,9 @@ private:
     void VisitVisible(F&& f) const;
     template <class F>
     static void VisitIn(Widget& w, float alpha, const Rect& clip, F& f);
+    // Every active widget under `w`, clipped or not, with the innermost scrolled list holding it.
+    template <class F>
+    static void VisitShown(Widget& w, ListLayout* list, F& f);
     static Widget* HitIn(Widget& w, Vec2 p, float alpha, const Rect& clip);
     static void DrawIn(Widget& w, DrawList& list, float alpha, const Rect& clip);
 

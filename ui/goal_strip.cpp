@@ -173,6 +173,7 @@ void GoalStrip::Show(const Goal* goal, const GoalStatus& status) {
     if (goal != shown_) {
         HintPanel->SetActive(false);
         hintUntil_ = -1.0;
+        revealed_.clear();
     }
     shown_ = goal;
     status_ = status;
@@ -238,6 +239,53 @@ engine::Object* GoalStrip::ThingToTap(std::string_view kind, bool touchingThree)
     return nullptr;
 }
 
+int GoalStrip::CountTappable(std::string_view kind) const {
+    HiveContext* hive = OpenHive();
+    if (!hive)
+        return 0;
+    int n = 0;
+    for (Permanent* thing : hive->HiveScene().All<Permanent>())
+        n += thing->KindText() == kind && Tappable(*thing) ? 1 : 0;
+    for (InsideBee* bee : hive->HiveScene().All<InsideBee>())
+        n += bee->KindText() == kind && Tappable(*bee) ? 1 : 0;
+    return n;
+}
+
+GoalStrip::Way GoalStrip::WayToMore(std::string_view kind) const {
+    if (kind == WorkerBee::kKind && CountTappable(WorkerBeeLarvae::kKind) > 0)
+        return {WorkerBeeLarvae::kKind, "Hatch",
+                "Double-tap a worker larva: three workers of a level level up together"};
+    if (kind == ConstructionBeeLarvae::kKind && CountTappable(WorkerBeeLarvae::kKind) >= 3)
+        return {WorkerBeeLarvae::kKind, "Evolve",
+                "Tap a worker larva, then Evolve: three become a forager larva"};
+    if (PopulationFull() && CountTappable(WorkerBee::kKind) > 0)
+        return WayToRoom();
+    return {};
+}
+
+GoalStrip::Way GoalStrip::WayToRoom() const {
+    // Workers make wax only on free cells: a comb kept full of houses makes none.
+    int free = 0;
+    if (const HexMapScript* map = HiveMap())
+        for (const HexTile* cell : map->ActiveHexes)
+            free += cell && cell->CurrentState == HexState::Idle &&
+                            cell->CurrentZonedState == ZonedState::UnZoned
+                        ? 1
+                        : 0;
+    if (free <= 1)
+        return {WorkerBee::kKind, "Expand Hive",
+                "The comb is full: tap a worker bee, then Expand Hive; workers make wax on free "
+                "cells"};
+    return {WorkerBee::kKind, "Build House",
+            "The queen lays only with room to spare: tap a worker bee, then Build House"};
+}
+
+bool GoalStrip::PopulationFull() const {
+    HiveContext* hive = OpenHive();
+    const ResourceManager* resources = hive ? hive->Resources() : nullptr;
+    return resources && resources->Population >= resources->PopulationMax;
+}
+
 GoalStrip::Way GoalStrip::WayToForager() const {
     HiveContext* hive = OpenHive();
     if (!hive)
@@ -263,10 +311,8 @@ GoalStrip::Way GoalStrip::WayToForager() const {
     if (!workers && larvae > 0)
         return {WorkerBeeLarvae::kKind, "Hatch",
                 "Double-tap a worker larva: her worker builds houses for more larvae"};
-    const ResourceManager* resources = hive->Resources();
-    if (workers && resources && resources->Population >= resources->PopulationMax)
-        return {WorkerBee::kKind, "Build House",
-                "Tap a worker bee, then Build House: room for the larvae of a forager"};
+    if (workers && PopulationFull())
+        return WayToRoom();
     return {{}, {}, "Three worker larvae evolve into a forager larva: the queen lays them"};
 }
 
@@ -277,17 +323,27 @@ void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
     away_ = Away::Here;
     way_ = {};
     tab_ = status.Tab.empty() ? goal.Tab : status.Tab;
+    // A research whose honey waits in a hive's jars: the harvest is on the menu.
+    const bool harvestDue = status.Button == "Harvest Honey";
     const bool inHive = Screen == GoalScreen::Hive;
     // A merge of three with fewer there waits for the hive to make more: nothing to tap yet.
     const bool mergeWaiting = (goal.ThingButton == "Merge" || goal.ThingButton == "Evolve" ||
                                goal.ThingButton == "Level Up") &&
                               status.Progress < status.Target;
+    way_ = {};
     if (inHive && !goal.Thing.empty() && mergeWaiting) {
-        // The progress on the strip says how many are still to come.
-    } else if (inHive && !goal.Thing.empty()) {
+        // The progress on the strip says how many are still to come; larvae come only while
+        // the queen has room to lay.
+        way_ = WayToMore(goal.Thing);
+        if (!way_.Thing.empty()) {
+            if (SelectedKind() == way_.Thing)
+                button = ui.FindVisibleButton(way_.Button);
+            if (!button)
+                thing = ThingToTap(way_.Thing, false);
+        }
+    } else if (inHive && !goal.Thing.empty() && !harvestDue) {
         std::string_view kind = goal.Thing;
         std::string_view action = goal.ThingButton;
-        way_ = {};
         // A hive with no forager yet: the ring shows the way to one.
         if (kind == ConstructionBee::kKind && !ThingToTap(kind, false)) {
             way_ = WayToForager();
@@ -310,7 +366,13 @@ void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
             const std::string_view label = status.Button.empty() ? goal.Button : status.Button;
             if (!label.empty())
                 button = ui.FindVisibleButton(label);
-            if (!button && !goal.Via.empty())
+            // A card scrolled out of its list is scrolled into view once, when first wanted.
+            bool revealing = false;
+            if (!button && !label.empty() && revealed_ != label) {
+                revealed_ = label;
+                revealing = GetEngine().UI().RevealButton(label) != nullptr;
+            }
+            if (!button && !revealing && !goal.Via.empty())
                 button = ui.FindVisibleButton(goal.Via);
         }
     } else {

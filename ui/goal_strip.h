@@ -93,6 +93,12 @@ private:
         std::string_view Hint;
     };
     [[nodiscard]] Way WayToForager() const;
+    // More room for bees: a house, or first a new cell when the comb is full.
+    [[nodiscard]] Way WayToRoom() const;
+    [[nodiscard]] bool PopulationFull() const;
+    // For a merge of three that waits: what brings more of `kind`, when the player can help.
+    [[nodiscard]] Way WayToMore(std::string_view kind) const;
+    [[nodiscard]] int CountTappable(std::string_view kind) const;
 
     void Show(const Goal* goal, const GoalStatus& status);
     void PointAt(const Goal& goal, const GoalStatus& status);
@@ -109,6 +115,8 @@ private:
     double nextEvaluation_ = 0.0;
     bool evaluated_ = false;
     Away away_ = Away::Here;
+    // The last label scrolled into view for the goal on show.
+    std::string revealed_;
     Way way_;
     // The tab the goal on show is done on now.
     std::string_view tab_;

@@ -41,12 +41,15 @@ GoalStatus Merged(int have, int group, bool merged) {
 }
 
 // A research to buy: the run's honey against its price, done once `bought`. Until the honey is
-// there it is harvested on the Hives tab; then the research's card in the lab buys it.
+// there it is harvested on the Hives tab, once a hive's jars hold enough (a harvest can end the
+// hive: before that its card's Open leads back in to build more jars); then the research's card
+// in the lab buys it.
 GoalStatus Research(const GoalFacts& f, int price, bool bought, std::string_view card) {
     GoalStatus status = Merged(f.Honey, std::max(price, 1), bought);
     const bool affordable = f.Honey >= status.Target;
+    const bool harvestable = engine::SaturatingAdd(f.Honey, f.Hives.Honey) >= status.Target;
     status.Tab = affordable ? "Lab" : "Hives";
-    status.Button = affordable ? card : "Harvest Honey";
+    status.Button = affordable ? card : harvestable ? "Harvest Honey" : "Open";
     return status;
 }
 
@@ -222,22 +225,6 @@ const Goal kGoals[] = {
          [](const GoalFacts& f) {
              return Reached(f.Hives.BankPurchased > 0 || f.Hives.Banks > 0);
          }},
-    {.Id = "evolve_baker",
-     .Text = "Merge 3 forager larvae into a baker larva",
-     .Hint = "Tap a forager larva when there are three, then Evolve",
-     .Thing = ConstructionBeeLarvae::kKind,
-     .ThingButton = "Evolve",
-     .Evaluate =
-         [](const GoalFacts& f) {
-             return Merged(f.Hives.ForagerLarvae, kMergeGroup,
-                           f.Hives.BakerLarvae > 0 || f.Hives.Bakers > 0);
-         }},
-    {.Id = "hatch_baker",
-     .Text = "Hatch the baker larva",
-     .Hint = "Double-tap the baker larva: bakers make bee bread",
-     .Thing = BakerBeeLarvae::kKind,
-     .ThingButton = "Hatch",
-     .Evaluate = [](const GoalFacts& f) { return Reached(f.Hives.Bakers > 0); }},
     {.Id = "bee_upgrades",
      .Text = "Research Bee Upgrades",
      .Hint = "Bee Upgrades in the lab opens the research of the bees",
@@ -281,6 +268,22 @@ const Goal kGoals[] = {
      .Tab = "Items",
      .Button = "Discover",
      .Evaluate = [](const GoalFacts& f) { return Reached(f.Flowers > 0); }},
+    {.Id = "evolve_baker",
+     .Text = "Merge 3 forager larvae into a baker larva",
+     .Hint = "Tap a forager larva when there are three, then Evolve",
+     .Thing = ConstructionBeeLarvae::kKind,
+     .ThingButton = "Evolve",
+     .Evaluate =
+         [](const GoalFacts& f) {
+             return Merged(f.Hives.ForagerLarvae, kMergeGroup,
+                           f.Hives.BakerLarvae > 0 || f.Hives.Bakers > 0);
+         }},
+    {.Id = "hatch_baker",
+     .Text = "Hatch the baker larva",
+     .Hint = "Double-tap the baker larva: bakers make bee bread",
+     .Thing = BakerBeeLarvae::kKind,
+     .ThingButton = "Hatch",
+     .Evaluate = [](const GoalFacts& f) { return Reached(f.Hives.Bakers > 0); }},
 };
 
 template <class T>

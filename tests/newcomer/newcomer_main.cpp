@@ -11,6 +11,7 @@
 #if defined(COMBWRIGHT_NEWCOMER_MAIN)
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -169,7 +170,11 @@ private:
         return true;
     }
     bool Wait(double seconds) { return Do({"wait", fmt::format("{}", seconds)}, false); }
-    bool Tap(const Words& words) { return Do(words, true) && Wait(kThinkSeconds); }
+    // A tap: whatever it led to, the newcomer had something to do.
+    bool Tap(const Words& words) {
+        idleSeconds_ = 0;
+        return Do(words, true) && Wait(kThinkSeconds);
+    }
 
     // Writes down milestones and purchases reached since the last look.
     void Note() {
@@ -246,7 +251,11 @@ private:
         const std::string button = TextAt(*goal, {"points", "button"});
         const std::string thing = TextAt(*goal, {"points", "thing"});
         if (!button.empty()) {
-            if (ButtonShown(d, button) != true)
+            const std::optional<bool> shown = ButtonShown(d, button);
+            if (button == "Harvest Honey" && shown == false &&
+                IntAt(d, {"save", "CurrentRunData", "SmokeCount"}) <= 0)
+                return NoSmoke(d);
+            if (shown != true)
                 return false;
             // A harvest the goal asks for is made, once its honey is there.
             return IsHold(button) ? Tap({"hold", button, kHoldSeconds}) : Tap({"button", button});
@@ -266,12 +275,46 @@ private:
                 samePointed_ = 0;
             lastPointed_ = key;
             const bool collect = shown && shown->ThingButton.empty();
+            if (IsBee(d, thing))
+                return Tap({"tapbee", thing});
             return Tap({collect ? "doubletapthing" : "tapthing", thing});
         }
         return false;
     }
 
+    static bool IsBee(const Json& d, const std::string& kind) {
+        if (const Json* bees = At(d, {"hive", "bees"}); bees && bees->is_array())
+            for (const Json& b : *bees)
+                if (b.value("type", "") == kind)
+                    return true;
+        return false;
+    }
+
+    // The harvest the goal asks for waits for smoke: it is bought with crystals when they are
+    // enough, else the newcomer comes back when it has come.
+    bool NoSmoke(const Json& d) {
+        if (!smokeTried_) {
+            smokeTried_ = true;
+            script_ << "# no smoke for the harvest: the newcomer looks at buying some\n";
+            if (!Tap({"button", "Buy Smoke"}))
+                return false;
+            const Json prompt = s_.Dump();
+            if (ButtonShown(prompt, "Buy") == true)
+                return Tap({"button", "Buy"});
+            return Tap({"key", "escape"});
+        }
+        return Idle(d);
+    }
+
     // The live things of a kind on the comb, finished, for a double tap to collect.
+    static int FreeCells(const Json& d) {
+        int n = 0;
+        if (const Json* cells = At(d, {"hive", "cells"}); cells && cells->is_array())
+            for (const Json& c : *cells)
+                n += c["thing"].is_null() && c.value("state", "") == "Idle" ? 1 : 0;
+        return n;
+    }
+
     static int Finished(const Json& d, const char* kind) {
         int n = 0;
         if (const Json* cells = At(d, {"hive", "cells"}); cells && cells->is_array())
@@ -352,11 +395,16 @@ private:
         const int waxMax = IntAt(d, {"hive", "capacities", "WaxMax"});
         const int nectar = IntAt(d, {"hive", "resources", "Nectar"});
         const int nectarMax = IntAt(d, {"hive", "capacities", "NectarMax"});
+        const bool full =
+            IntAt(d, {"hive", "population"}) >= IntAt(d, {"hive", "capacities", "PopulationMax"});
         if (At(d, {"hive", "selected"}) && At(d, {"hive", "selected"})->is_object()) {
             // A selection left open from a tap that led nowhere: the panel's actions first.
             if (const Json* actions = At(d, {"hive", "selected", "actions"});
                 actions && actions->is_array())
-                for (const char* wanted : {"Build House", "Expand Hive", "Build HoneyJar"})
+                // A comb with hardly a free cell grows first (workers make wax on free cells);
+                // a full hive with room on the comb saves its wax for a house.
+                for (const char* wanted :
+                     FreeCells(d) <= 1 ? kGrowFirst : (full ? kHouseOnly : kHouseFirst))
                     for (const Json& a : *actions)
                         if (a.value("name", "") == wanted && a.value("usable", false) &&
                             ButtonShown(d, wanted) == true && choreTries_ < 2) {
@@ -377,8 +425,6 @@ private:
             return Tap({"doubletapthing", "HiveNectar"});
         // A ready worker to build with, now and then, when the hive is full or there is wax
         // for a cell: a tap interrupts her work.
-        const bool full =
-            IntAt(d, {"hive", "population"}) >= IntAt(d, {"hive", "capacities", "PopulationMax"});
         if (now() >= nextBuildTry_ && (full || wax >= kExpansionWax)) {
             nextBuildTry_ = now() + kBuildTrySeconds;
             if (const Json* bees = At(d, {"hive", "bees"}); bees && bees->is_array()) {
@@ -409,12 +455,12 @@ private:
     // Nothing to do: wait, and after a long while with nothing gained leave once.
     bool Idle(const Json& d) {
         idleSeconds_ += kIdleSeconds;
-        if (idleSeconds_ >= kLeaveAfterSeconds && !leftOnce_ &&
-            TextAt(d, {"scene"}) == "GameScene") {
+        if (idleSeconds_ >= kLeaveAfterSeconds && !leftOnce_) {
             leftOnce_ = true;
             idleSeconds_ = 0;
-            script_ << "# nothing to do: the newcomer leaves the hive and the game for a while\n";
-            if (!Tap({"button", "Back"}) || !Do({"waitscene", "Main", "10"}, false))
+            script_ << "# nothing to do: the newcomer leaves the game for a while\n";
+            if (TextAt(d, {"scene"}) == "GameScene" &&
+                (!Tap({"button", "Back"}) || !Do({"waitscene", "Main", "10"}, false)))
                 return false;
             const double minutes = AwayMinutesToldOr(60);
             awayMinutes_ += minutes;
@@ -453,6 +499,12 @@ private:
 
     double now() const { return s_.Engine().Time().UnscaledTime(); }
 
+    static constexpr std::array<const char*, 3> kGrowFirst{"Expand Hive", "Build House",
+                                                           "Build HoneyJar"};
+    static constexpr std::array<const char*, 3> kHouseFirst{"Build House", "Expand Hive",
+                                                            "Build HoneyJar"};
+    static constexpr std::array<const char*, 3> kHouseOnly{"Build House", "Build HoneyJar",
+                                                           "Build HoneyJar"};
     static constexpr double kThinkSeconds = 1.0;
     // Past the end of a hold button's bar.
     static constexpr const char* kHoldSeconds = "2";
@@ -481,6 +533,7 @@ private:
     bool leftOnce_ = false;
     bool menuLooked_ = false;
     bool missionPlayed_ = false;
+    bool smokeTried_ = false;
     std::vector<std::string> told_;
     std::set<std::string> reachedGoals_;
     std::vector<Reached> reached_;

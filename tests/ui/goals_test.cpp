@@ -26,11 +26,11 @@ namespace {
 // The lab's numbers as the shipped table gives them to a new run.
 GoalLab NewRunLab() {
     GoalLab lab;
-    lab.Cheapest = 5;
+    lab.Cheapest = 2;
     lab.CheapestTitle = "Nectar Merge Level";
-    lab.BeeUpgrades = 15;
-    lab.BeekeeperUpgrades = 120;
-    lab.FlowerSeed = 50;
+    lab.BeeUpgrades = 3;
+    lab.BeekeeperUpgrades = 5;
+    lab.FlowerSeed = 3;
     lab.NewRunLevels = 2;
     return lab;
 }
@@ -227,24 +227,24 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              s.PlayerData.MissionsPlayed = 1;
          },
          {"second_hive", 1, 2}},
-        {"a second hive, three honey of five",
+        {"a second hive, one honey of two",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
              s.CurrentRunData.UpgradeData.LabStarted = true;
              s.PlayerData.MissionsPlayed = 1;
              OpenedHive(s);
-             s.CurrentRunData.CurrentHoney = 3;
+             s.CurrentRunData.CurrentHoney = 1;
          },
-         {"fill_jars", 3, 5}},
-        {"two honey harvested, three in a hive's jars",
+         {"fill_jars", 1, 2}},
+        {"one honey harvested, one in a hive's jars",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
              s.CurrentRunData.UpgradeData.LabStarted = true;
              s.PlayerData.MissionsPlayed = 1;
-             OpenedHive(s).HiveProgress.HoneyCount = 3;
-             s.CurrentRunData.CurrentHoney = 2;
+             OpenedHive(s).HiveProgress.HoneyCount = 1;
+             s.CurrentRunData.CurrentHoney = 1;
          },
-         {"first_upgrade", 2, 5}},
+         {"first_upgrade", 1, 2}},
         {"research bought, two workers of level 1",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
@@ -257,7 +257,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              AddBee(h, "WorkerBee", 2);
          },
          {"build_bank", 0, 1}},
-        {"a bank, two forager larvae",
+        {"a bank: the bees' research next",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
              s.CurrentRunData.UpgradeData.LabStarted = true;
@@ -266,11 +266,25 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              HiveData& h = OpenedHive(s);
              h.PurchasesMade.BeeMergeCount = 1;
              h.PurchasesMade.BankPurchased = 1;
+             s.CurrentRunData.CurrentHoney = 2;
+         },
+         {"bee_upgrades", 2, 3}},
+        {"a flower planted, two forager larvae",
+         [](SaveData& s) {
+             FirstHoneyHarvested(s);
+             s.CurrentRunData.UpgradeData.LabStarted = true;
+             s.PlayerData.MissionsPlayed = 1;
+             s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
+             s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
+             s.Items.push_back({"Lily", "id", ""});
+             HiveData& h = OpenedHive(s);
+             h.PurchasesMade.BeeMergeCount = 1;
+             h.PurchasesMade.BankPurchased = 1;
              AddLarva(h, "ConstructionBeeLarvae");
              AddLarva(h, "ConstructionBeeLarvae");
          },
          {"evolve_baker", 2, 3}},
-        {"a baker hatched, eight honey for Bee Upgrades",
+        {"a baker hatched, two honey for Bee Upgrades",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
              s.CurrentRunData.UpgradeData.LabStarted = true;
@@ -279,9 +293,9 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              HiveData& h = OpenedHive(s);
              h.PurchasesMade = {.BankPurchased = 1, .BeeMergeCount = 1};
              AddBee(h, "BakerBee");
-             s.CurrentRunData.CurrentHoney = 8;
+             s.CurrentRunData.CurrentHoney = 2;
          },
-         {"bee_upgrades", 8, 15}},
+         {"bee_upgrades", 2, 3}},
         {"the bees' research opened",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
@@ -293,7 +307,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              AddBee(h, "BakerBee");
              s.CurrentRunData.CurrentHoney = 200;
          },
-         {"beekeeper_upgrades", 120, 120}},
+         {"beekeeper_upgrades", 5, 5}},
         {"a seed bought and planted: the chain is done",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
@@ -393,8 +407,9 @@ TEST(GoalsTest, TheGoalShownMovesOnWithTheGameAndNeverBack) {
     EXPECT_FALSE(written);
 }
 
-// Research is harvested for on the Hives tab until the honey is there, then bought in the lab.
-TEST(GoalsTest, ResearchPointsAtTheHarvestUntilItsPriceIsThereThenAtItsCard) {
+// Research is harvested for on the Hives tab once a hive's jars hold what is missing (before
+// that the hive is opened to build more), then bought in the lab.
+TEST(GoalsTest, ResearchPointsAtTheHarvestOnceItPaysThenAtItsCard) {
     const Goal* research = nullptr;
     for (const Goal& goal : Goals())
         if (goal.Id == "first_upgrade")
@@ -402,17 +417,23 @@ TEST(GoalsTest, ResearchPointsAtTheHarvestUntilItsPriceIsThereThenAtItsCard) {
     ASSERT_NE(research, nullptr);
     GoalFacts facts;
     facts.Lab = NewRunLab();
-    facts.Honey = 4;
+    const int price = facts.Lab.Cheapest;
+    ASSERT_GT(price, 1);
+    facts.Honey = price - 1;
     GoalStatus status = research->Evaluate(facts);
     EXPECT_EQ(status.Tab, "Hives");
-    EXPECT_EQ(status.Button, "Harvest Honey");
-    EXPECT_EQ(status.Progress, 4);
+    EXPECT_EQ(status.Button, "Open");
+    EXPECT_EQ(status.Progress, price - 1);
     EXPECT_FALSE(status.Done);
-    facts.Honey = 9;
+    facts.Hives.Honey = 1;
+    status = research->Evaluate(facts);
+    EXPECT_EQ(status.Tab, "Hives");
+    EXPECT_EQ(status.Button, "Harvest Honey");
+    facts.Honey = price + 4;
     status = research->Evaluate(facts);
     EXPECT_EQ(status.Tab, "Lab");
-    EXPECT_EQ(status.Button, "Nectar Merge Level");
-    EXPECT_EQ(status.Progress, 5);
+    EXPECT_EQ(status.Button, facts.Lab.CheapestTitle);
+    EXPECT_EQ(status.Progress, price);
     // Honey enough is not the purchase.
     EXPECT_FALSE(status.Done);
     facts.ResearchBought = 1;
@@ -438,16 +459,17 @@ TEST(GoalsTest, TheLabsNumbersComeFromThePriceTable) {
     ASSERT_EQ(ConfigurationLoader::LoadConfig(*text), "");
     UpgradeData levels = RunData::StartData().UpgradeData;
     GoalLab lab = GoalLabFor(levels);
-    EXPECT_EQ(lab.Cheapest, 5);
+    EXPECT_EQ(lab.Cheapest, 2);
     EXPECT_EQ(lab.CheapestTitle, "Nectar Merge Level");
-    EXPECT_EQ(lab.BeeUpgrades, 15);
-    EXPECT_EQ(lab.BeekeeperUpgrades, 120);
-    EXPECT_EQ(lab.FlowerSeed, 50);
+    EXPECT_EQ(lab.BeeUpgrades, 3);
+    EXPECT_EQ(lab.BeekeeperUpgrades, 5);
+    EXPECT_EQ(lab.FlowerSeed, 3);
     EXPECT_EQ(lab.NewRunLevels, 2);
     // Bought, the cheapest moves on to the next cheapest of the open categories.
     levels.ResourceUpgrades.NectarMergeLevelMax.Level = 1;
     lab = GoalLabFor(levels);
-    EXPECT_EQ(lab.Cheapest, 6);
+    // Of the equal prices, the first the lab lists.
+    EXPECT_EQ(lab.Cheapest, 3);
     EXPECT_EQ(lab.CheapestTitle, "Wax Storage Max Level");
 }
 
