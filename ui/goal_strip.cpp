@@ -10,11 +10,13 @@
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/hex_map_script.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_context.h"
 #include "hive/inside_bee.h"
 #include "hive/permanent.h"
 #include "hive/resource_manager.h"
 #include "record/game_loader.h"
+#include "record/game_time.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
 #include "ui/shared_ui.h"
@@ -129,6 +131,8 @@ void GoalStrip::Evaluate() {
         Show(nullptr, {});
         return;
     }
+    smokeLeft_ = save->CurrentRunData.SmokeCount;
+    smokeMinutes_ = MinutesToNextSmoke(save->CurrentRunData);
     const UpgradeData& levels = save->CurrentRunData.UpgradeData;
     if (!labRead_ || levels != labLevels_) {
         lab_ = GoalLabFor(levels);
@@ -218,25 +222,59 @@ engine::Object* GoalStrip::ThingToTap(std::string_view kind, bool touchingThree)
     HiveContext* hive = OpenHive();
     if (!hive)
         return nullptr;
+    engine::Scene& scene = hive->HiveScene();
+    if (touchingThree)
+        return TouchingThree(kind);
     // The one pointed at stays while it can be tapped, so the ring does not hop about.
     if (engine::Object* current = targetThing_.Get()) {
         if (const auto* thing = dynamic_cast<const Permanent*>(current);
-            thing && thing->KindText() == kind && Tappable(*thing) &&
-            (!touchingThree || Permanent::ConnectedBySame(*thing, 3)))
+            thing && thing->KindText() == kind && Tappable(*thing))
             return current;
         if (const auto* bee = dynamic_cast<const InsideBee*>(current);
             bee && bee->KindText() == kind && Tappable(*bee))
             return current;
     }
-    engine::Scene& scene = hive->HiveScene();
     for (Permanent* thing : scene.All<Permanent>())
-        if (thing->KindText() == kind && Tappable(*thing) &&
-            (!touchingThree || Permanent::ConnectedBySame(*thing, 3)))
+        if (thing->KindText() == kind && Tappable(*thing))
             return thing;
     for (InsideBee* bee : scene.All<InsideBee>())
         if (bee->KindText() == kind && Tappable(*bee))
             return bee;
     return nullptr;
+}
+
+Permanent* GoalStrip::TouchingThree(std::string_view kind) const {
+    HiveContext* hive = OpenHive();
+    if (!hive)
+        return nullptr;
+    // Level by level, the first of three or more alike that touch; the one pointed at first.
+    std::vector<Permanent*> things;
+    std::vector<Offset> cells;
+    for (Permanent* thing : hive->HiveScene().All<Permanent>()) {
+        const HexTile* cell = thing->LivingHex.Get();
+        if (thing->KindText() == kind && Tappable(*thing) && cell) {
+            things.push_back(thing);
+            cells.push_back({cell->CoordI, cell->CoordJ});
+        }
+    }
+    Permanent* found = nullptr;
+    for (size_t a = 0; a < things.size(); ++a) {
+        std::vector<Offset> alike;
+        size_t at = 0;
+        for (size_t b = 0; b < things.size(); ++b)
+            if (things[b]->Level == things[a]->Level) {
+                if (b == a)
+                    at = alike.size();
+                alike.push_back(cells[b]);
+            }
+        if (TouchingGroupSizes(alike)[at] < 3)
+            continue;
+        if (things[a] == targetThing_.Get())
+            return things[a];
+        if (!found)
+            found = things[a];
+    }
+    return found;
 }
 
 int GoalStrip::CountTappable(std::string_view kind) const {
@@ -278,6 +316,18 @@ GoalStrip::Way GoalStrip::WayToRoom() const {
                 "cells"};
     return {WorkerBee::kKind, "Build House",
             "The queen lays only with room to spare: tap a worker bee, then Build House"};
+}
+
+int MinutesToNextSmoke(const RunData& run) {
+    if (run.SmokeCount >= run.SmokeMax)
+        return 0;
+    const std::optional<engine::LocalDateTime> start = RegenStart(run);
+    const std::optional<engine::Ticks> period = RegenTime(run);
+    if (!start || !period || *period <= engine::Ticks{0})
+        return 0;
+    const engine::Ticks left = start->utc + *period - UtcNow();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+    return seconds > 0 ? static_cast<int>((seconds + 59) / 60) : 0;
 }
 
 bool GoalStrip::PopulationFull() const {
@@ -364,13 +414,19 @@ void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
             button = ui.FindVisibleButton(tab_);
         } else {
             const std::string_view label = status.Button.empty() ? goal.Button : status.Button;
-            if (!label.empty())
+            if (label == "Harvest Honey" && smokeLeft_ <= 0) {
+                // A harvest waits for smoke: it comes back in time, or crystals buy it.
+                away_ = Away::NoSmoke;
+                button = ui.FindVisibleButton("Buy Smoke");
+            } else if (!label.empty()) {
                 button = ui.FindVisibleButton(label);
+            }
             // A card scrolled out of its list is scrolled into view once, when first wanted.
             bool revealing = false;
             if (!button && !label.empty() && revealed_ != label) {
-                revealed_ = label;
                 revealing = GetEngine().UI().RevealButton(label) != nullptr;
+                if (revealing)
+                    revealed_ = label;
             }
             if (!button && !revealing && !goal.Via.empty())
                 button = ui.FindVisibleButton(goal.Via);
@@ -440,6 +496,13 @@ std::string GoalStrip::HintLine() const {
             return "Open your hive on the Hives tab";
         case Away::UnlockHive:
             return "Unlock a hive on the Hives tab";
+        case Away::NoSmoke:
+            if (smokeMinutes_ > 0)
+                return fmt::format(
+                    "No smoke left for the harvest: the next comes back in {0} "
+                    "min, or + buys some with crystals",
+                    smokeMinutes_);
+            return "No smoke left for the harvest: + buys some with crystals";
         case Away::Here:
             if (!way_.Hint.empty())
                 return std::string(way_.Hint);
@@ -467,9 +530,13 @@ void GoalStrip::StripClicked() {
 nlohmann::ordered_json GoalStrip::Describe() const {
     if (!shown_)
         return nullptr;
-    return {{"id", std::string(shown_->Id)}, {"text", GoalText->text},
-            {"progress", status_.Progress},  {"target", status_.Target},
-            {"done", status_.Done},          {"points", Points()}};
+    return {{"id", std::string(shown_->Id)},
+            {"text", GoalText->text},
+            {"progress", status_.Progress},
+            {"target", status_.Target},
+            {"done", status_.Done},
+            {"points", Points()},
+            {"hint", HintLine()}};
 }
 
 nlohmann::ordered_json GoalStrip::Points() const {

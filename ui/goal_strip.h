@@ -16,6 +16,7 @@
 
 namespace game {
 
+class Permanent;
 class SharedUI;
 
 enum class GoalScreen { MainMenu, Hive };
@@ -76,7 +77,8 @@ public:
     // The goal on show; null when none (the chain is done, or no save game).
     [[nodiscard]] const Goal* Shown() const { return shown_; }
     [[nodiscard]] const GoalStatus& ShownStatus() const { return status_; }
-    // What the strip says in the dump: id, text, progress, target, done, points; null when none.
+    // What the strip says in the dump: id, text, progress, target, done, points, and hint (the line
+    // a tap on the strip shows); null when none.
     // `points`: what the ring marks, {"button": label} or {"thing": kind}; null for nothing.
     [[nodiscard]] nlohmann::ordered_json Describe() const;
     // The line the hint shows for the goal on show now.
@@ -84,7 +86,7 @@ public:
 
 private:
     // Where the hint sends the player when what the goal needs is not on this screen.
-    enum class Away { Here, OpenTab, BackToMenu, OpenHive, UnlockHive };
+    enum class Away { Here, OpenTab, BackToMenu, OpenHive, UnlockHive, NoSmoke };
 
     // What to tap on the way to a goal's thing that the hive does not have yet.
     struct Way {
@@ -103,6 +105,8 @@ private:
     void Show(const Goal* goal, const GoalStatus& status);
     void PointAt(const Goal& goal, const GoalStatus& status);
     [[nodiscard]] engine::Object* ThingToTap(std::string_view kind, bool touchingThree) const;
+    // A thing of `kind` with two alike touching it, ready to merge; null when none.
+    [[nodiscard]] Permanent* TouchingThree(std::string_view kind) const;
     [[nodiscard]] std::string_view SelectedKind() const;
     void FollowTargets();
     [[nodiscard]] nlohmann::ordered_json Points() const;
@@ -115,6 +119,9 @@ private:
     double nextEvaluation_ = 0.0;
     bool evaluated_ = false;
     Away away_ = Away::Here;
+    // The run's smoke, and the minutes until the next comes back (0: none is coming).
+    int smokeLeft_ = 0;
+    int smokeMinutes_ = 0;
     // The last label scrolled into view for the goal on show.
     std::string revealed_;
     Way way_;
@@ -132,6 +139,10 @@ private:
     bool textDone_ = false;
     int textProgress_ = -1;
 };
+
+// Whole minutes, rounded up, until the run's next smoke comes back; 0 when smoke is full or its
+// period does not read.
+[[nodiscard]] int MinutesToNextSmoke(const RunData& run);
 
 // Makes the strip of `screen` in `scene`, with the ring's canvas; `hud` for a hive.
 GoalStrip* CreateGoalStrip(engine::Scene& scene, GoalScreen screen, SharedUI* hud = nullptr);

@@ -8,6 +8,7 @@
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
+#include "hive/hex_tile.h"
 #include "hive/hive_item.h"
 #include "hive/resource_manager.h"
 #include "map/hex_coords.h"
@@ -300,33 +301,9 @@ int CountLive(engine::Scene& scene) {
     return n;
 }
 
-// The most cells of `cells` that touch one another, one to the next.
-int LargestTouchingGroup(const std::vector<Offset>& cells) {
-    int largest = 0;
-    std::vector<bool> seen(cells.size(), false);
-    std::vector<size_t> queue;
-    for (size_t start = 0; start < cells.size(); ++start) {
-        if (seen[start])
-            continue;
-        seen[start] = true;
-        queue.assign(1, start);
-        int size = 0;
-        while (!queue.empty()) {
-            const Offset at = cells[queue.back()];
-            queue.pop_back();
-            ++size;
-            for (int d = 0; d < kHexDirections; ++d) {
-                const Offset next = NeighborOf(at, static_cast<HexDirection>(d));
-                for (size_t k = 0; k < cells.size(); ++k)
-                    if (!seen[k] && cells[k] == next) {
-                        seen[k] = true;
-                        queue.push_back(k);
-                    }
-            }
-        }
-        largest = std::max(largest, size);
-    }
-    return largest;
+int LargestTouchingGroup(std::span<const Offset> cells) {
+    const std::vector<int> sizes = TouchingGroupSizes(cells);
+    return sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
 }
 
 void TakeCounters(const Purchases& made, HiveGoalFacts& facts) {
@@ -429,14 +406,15 @@ HiveGoalFacts GoalFactsOfLiveHive(engine::Scene& scene, const ResourceManager* r
     facts.HoneyJars = CountLive<HoneyJar>(scene);
     facts.Banks = CountLive<Bank>(scene);
     // Wax still being made is not yet there to merge.
+    std::vector<Offset> firstLevel;
     for (HiveBeesWax* wax : scene.All<HiveBeesWax>()) {
         if (!InPlay(*wax) || wax->BuildingState != BuildingState::Complete)
             continue;
-        if (wax->Level == 1)
-            facts.WaxTouching = std::max(facts.WaxTouching,
-                                         static_cast<int>(Permanent::ConnectedTiles(*wax).size()));
+        if (const HexTile* cell = wax->LivingHex.Get(); cell && wax->Level == 1)
+            firstLevel.push_back({cell->CoordI, cell->CoordJ});
         facts.WaxTopLevel = std::max(facts.WaxTopLevel, wax->Level);
     }
+    facts.WaxTouching = LargestTouchingGroup(firstLevel);
     if (resources) {
         facts.Wax = resources->RawResources.BeesWax;
         facts.Nectar = resources->RawResources.Nectar;
@@ -445,6 +423,39 @@ HiveGoalFacts GoalFactsOfLiveHive(engine::Scene& scene, const ResourceManager* r
     if (record)
         TakeCounters(record->PurchasesMade, facts);
     return facts;
+}
+
+std::vector<int> TouchingGroupSizes(std::span<const Offset> cells) {
+    // A plain flood fill over the cells' coordinates: the comb's own walks draw on the hive's
+    // random numbers, which reading the goals must leave alone.
+    std::vector<int> group(cells.size(), -1);
+    std::vector<int> sizes;
+    std::vector<size_t> queue;
+    for (size_t start = 0; start < cells.size(); ++start) {
+        if (group[start] >= 0)
+            continue;
+        const int id = static_cast<int>(sizes.size());
+        sizes.push_back(0);
+        group[start] = id;
+        queue.assign(1, start);
+        while (!queue.empty()) {
+            const Offset at = cells[queue.back()];
+            queue.pop_back();
+            ++sizes.back();
+            for (int d = 0; d < kHexDirections; ++d) {
+                const Offset next = NeighborOf(at, static_cast<HexDirection>(d));
+                for (size_t k = 0; k < cells.size(); ++k)
+                    if (group[k] < 0 && cells[k] == next) {
+                        group[k] = id;
+                        queue.push_back(k);
+                    }
+            }
+        }
+    }
+    std::vector<int> out(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+        out[k] = sizes[static_cast<size_t>(group[k])];
+    return out;
 }
 
 int LevelsOf(const UpgradeData& upgrades) {

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "map/hex_coords.h"
 #include "record/save_data.h"
 
 namespace engine {
@@ -75,6 +77,9 @@ struct GoalLab {
 };
 // Reads the price table (it allocates: ask again only when the levels change).
 [[nodiscard]] GoalLab GoalLabFor(const UpgradeData& upgrades);
+// For each of `cells`, how many of them touch it one to the next, itself included.
+[[nodiscard]] std::vector<int> TouchingGroupSizes(std::span<const Offset> cells);
+
 // Every trait's level of `upgrades`, summed.
 [[nodiscard]] int LevelsOf(const UpgradeData& upgrades);
 

@@ -222,6 +222,8 @@ private:
             return PlayMission(d);
         if (scene != "Main" && scene != "GameScene")
             return Wait(1);
+        if (TextShown(d, "Buy Smoke") && ButtonShown(d, "Buy").has_value())
+            return SmokePrompt(d);
         if (FollowGoal(d))
             return true;
         if (!error_.empty())
@@ -251,11 +253,9 @@ private:
         const std::string button = TextAt(*goal, {"points", "button"});
         const std::string thing = TextAt(*goal, {"points", "thing"});
         if (!button.empty()) {
-            const std::optional<bool> shown = ButtonShown(d, button);
-            if (button == "Harvest Honey" && shown == false &&
-                IntAt(d, {"save", "CurrentRunData", "SmokeCount"}) <= 0)
-                return NoSmoke(d);
-            if (shown != true)
+            if (button == "Buy Smoke" && boughtNone_ == Crystals(d))
+                return false;
+            if (ButtonShown(d, button) != true)
                 return false;
             // A harvest the goal asks for is made, once its honey is there.
             return IsHold(button) ? Tap({"hold", button, kHoldSeconds}) : Tap({"button", button});
@@ -290,20 +290,23 @@ private:
         return false;
     }
 
-    // The harvest the goal asks for waits for smoke: it is bought with crystals when they are
-    // enough, else the newcomer comes back when it has come.
-    bool NoSmoke(const Json& d) {
-        if (!smokeTried_) {
-            smokeTried_ = true;
-            script_ << "# no smoke for the harvest: the newcomer looks at buying some\n";
-            if (!Tap({"button", "Buy Smoke"}))
-                return false;
-            const Json prompt = s_.Dump();
-            if (ButtonShown(prompt, "Buy") == true)
-                return Tap({"button", "Buy"});
-            return Tap({"key", "escape"});
-        }
-        return Idle(d);
+    static int Crystals(const Json& d) { return IntAt(d, {"save", "PremiumCurrency"}, -1); }
+
+    // The smoke prompt: bought when the crystals are enough, else closed (and not opened again
+    // until the crystals change).
+    bool SmokePrompt(const Json& d) {
+        if (ButtonShown(d, "Buy") == true)
+            return Tap({"button", "Buy"});
+        boughtNone_ = Crystals(d);
+        return Tap({"key", "escape"});
+    }
+
+    static bool TextShown(const Json& d, const std::string& text) {
+        if (const Json* texts = At(d, {"ui", "texts"}); texts && texts->is_array())
+            for (const Json& t : *texts)
+                if (t == text)
+                    return true;
+        return false;
     }
 
     // The live things of a kind on the comb, finished, for a double tap to collect.
@@ -462,7 +465,7 @@ private:
             if (TextAt(d, {"scene"}) == "GameScene" &&
                 (!Tap({"button", "Back"}) || !Do({"waitscene", "Main", "10"}, false)))
                 return false;
-            const double minutes = AwayMinutesToldOr(60);
+            const double minutes = AwayMinutesToldOr(TextAt(d, {"goal", "hint"}), 60);
             awayMinutes_ += minutes;
             return Do({"advance", fmt::format("{}m", minutes)}, false) && Wait(1);
         }
@@ -470,8 +473,10 @@ private:
     }
 
     // The time away the game asks for, when a line it shows says "come back in N minutes".
-    double AwayMinutesToldOr(double fallback) const {
-        for (auto it = told_.rbegin(); it != told_.rend(); ++it) {
+    double AwayMinutesToldOr(const std::string& hint, double fallback) const {
+        std::vector<std::string> lines(told_.begin(), told_.end());
+        lines.push_back(hint);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
             const size_t at = it->find("back in ");
             int n = 0;
             if (at != std::string::npos && std::sscanf(it->c_str() + at + 8, "%d", &n) == 1 &&
@@ -533,7 +538,8 @@ private:
     bool leftOnce_ = false;
     bool menuLooked_ = false;
     bool missionPlayed_ = false;
-    bool smokeTried_ = false;
+    // The crystals when the smoke prompt could not sell any.
+    int boughtNone_ = -2;
     std::vector<std::string> told_;
     std::set<std::string> reachedGoals_;
     std::vector<Reached> reached_;
