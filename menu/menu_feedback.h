@@ -7,8 +7,12 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace game {
+
+class IndicatorBase;
+class MainResourceOverlay;
 
 // A sound of the main-menu bank; silent without the shared services.
 void PlayMenuSound(const char* name);
@@ -20,5 +24,13 @@ void InvokeDataChanged();
 // without any flash `then` runs at once. `picturePath` shows above the text; "" for none.
 void FlashReward(engine::Engine& engine, std::string text, std::function<void()> then,
                  std::string_view picturePath = {});
+
+// Which of the main menu's counters a purchase or a gain flies to.
+enum class MenuCounter { Honey, Smoke, Swarms, Crystals };
+
+// Flies `picture` with `amount` beside it ("−10", "+1") from the middle of `from` to the main
+// menu's counter, wherever the menu is; nothing while the counters are not shown.
+void FlyToMenuCounter(engine::Engine& engine, MenuCounter counter, engine::PictureId picture,
+                      const engine::Widget& from, std::string amount);
 
 }  // namespace game
