@@ -19,7 +19,7 @@ constexpr int kSparks = 8;
 constexpr float kPi = 3.14159265f;
 // The line's size on the screen, in reference pixels, and how far it rises in world units.
 constexpr float kLineSize = 54.0f;
-constexpr float kLineRise = 0.7f;
+constexpr float kLineRise = 0.6f;
 
 float Progress(float age) {
     return std::clamp(age / MergeBurst::kSeconds, 0.0f, 1.0f);
@@ -75,7 +75,7 @@ void MergeBurst::Draw(engine::DrawList& list, const engine::Camera& camera) {
     if (Line.empty())
         return;
     // The line rises from just above the result, shaded so it reads on any cell.
-    const engine::Vec2 at = camera.WorldToScreen({world.x, world.y + 0.55f + kLineRise * k});
+    const engine::Vec2 at = camera.WorldToScreen({world.x, world.y + 0.7f + kLineRise * k});
     const engine::Rect box{at.x - 300.0f, at.y - kLineSize, 600.0f, kLineSize * 2.0f};
     engine::DrawCommand& shade = list.Text(Line, {box.x + 3, box.y + 3, box.w, box.h}, kLineSize,
                                            kShade.WithAlpha(0.8f * fade));

@@ -421,11 +421,10 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
         other->UpdateClickable();
     PlayMenuSound("UpgradePurchased");
     // The honey flies from the buy button to its counter, which counts down, and the card shows
-    // its new level and price at once, swelling for a moment.
+    // its new level and price at once; it lights up when the flash over it ends.
     FlyToMenuCounter(GetEngine(), MenuCounter::Honey, HoneyPicture(GetEngine()), *row.UpgradeButton,
                      SpentAmount(cost));
     row.Setup(kind, row.UpdateClickableAction);
-    row.Pulse();
     InvokeDataChanged();
     engine::Handle<HoneyTabFunctions> self(this);
     engine::Handle<Upgrade> card(&row);
@@ -446,6 +445,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
                 if (after)
                     after();
                 row->Setup(kind, std::move(after));
+                row->Pulse();
             } else {
                 lab->UpdateClickable(0);
             }

@@ -38,7 +38,7 @@ void FlashReward(engine::Engine& engine, std::string text, std::function<void()>
 }
 
 void FlyToMenuCounter(engine::Engine& engine, MenuCounter counter, engine::PictureId picture,
-                      const engine::Widget& from, std::string amount) {
+                      const engine::Widget& from, std::string amount, engine::Vec2 offset) {
     MainResourceOverlay* overlay = engine.FindFirst<MainResourceOverlay>();
     if (!overlay)
         return;
@@ -60,8 +60,9 @@ void FlyToMenuCounter(engine::Engine& engine, MenuCounter counter, engine::Pictu
     if (!to)
         return;
     const engine::Rect r = from.ScreenRect();
-    FlyToCounter(overlay->GetScene(), picture, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, *to,
-                 to->FigureText(), std::move(amount));
+    const engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    FlyToCounter(overlay->GetScene(), picture, centre + offset, *to, to->FigureText(),
+                 std::move(amount));
 }
 
 }  // namespace game

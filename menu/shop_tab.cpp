@@ -106,8 +106,9 @@ void ShopTab::Buy1SwarmClick() {
         engine::PictureLibrary& pictures = GetEngine().Pictures();
         const HivePictures hive = RegisterHivePictures(pictures);
         FlyToMenuCounter(GetEngine(), MenuCounter::Crystals, hive.PremiumIcon, *BuySwarmButton,
-                         SpentAmount(kSwarmCost));
-        FlyToMenuCounter(GetEngine(), MenuCounter::Swarms, hive.Swarm, *BuySwarmButton, "+1");
+                         SpentAmount(kSwarmCost), kSpentOffset);
+        FlyToMenuCounter(GetEngine(), MenuCounter::Swarms, hive.Swarm, *BuySwarmButton, "+1",
+                         kGivenOffset);
     }
     InvokeDataChanged();
     FlashReward(

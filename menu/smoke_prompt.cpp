@@ -158,10 +158,10 @@ void PromptCanvas::YesClick() {
     if (OKButton) {
         const HivePictures hive = RegisterHivePictures(GetEngine().Pictures());
         FlyToMenuCounter(GetEngine(), MenuCounter::Crystals, hive.PremiumIcon, *OKButton,
-                         SpentAmount(price));
+                         SpentAmount(price), kSpentOffset);
         FlyToMenuCounter(GetEngine(), MenuCounter::Smoke,
                          RegisterSmokePicture(GetEngine().Pictures()), *OKButton,
-                         fmt::format("+{}", count));
+                         fmt::format("+{}", count), kGivenOffset);
     }
     if (SharedServices* common = Shared())
         common->InvokeDataChanged();

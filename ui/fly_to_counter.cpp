@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "ui/dialogs.h"
+
 namespace game {
 
 namespace {
@@ -29,7 +31,9 @@ FlyingPicture* FlyToCounter(engine::Scene& scene, engine::PictureId picture, eng
         return nullptr;
     auto* fly = scene.Create<FlyingPicture>();
     fly->SetName("FlyingPicture");
-    fly->sortOrder = 870;  // over the screens and their dialogs, under the toast and the curtain
+    // Over the screens and the reward flash that a purchase or a harvest shows at the same time,
+    // under the questions and the tips.
+    fly->sortOrder = kRewardSortOrder + 5;
     fly->image_ = scene.Create<engine::Image>();
     fly->image_->SetParent(fly);
     fly->image_->picture = picture;

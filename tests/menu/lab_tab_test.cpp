@@ -158,17 +158,22 @@ TEST_F(LabTabTest, ABuyTakesThePriceAndShowsTheNextLevelAtOnceWithAPulse) {
     EXPECT_EQ(Honey(), 5);
     EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.WaxMergeLevelMax.Level, 2);
     EXPECT_EQ(Stored().CurrentRunData.CurrentHoney, 5);
-    // The card shows the next level and its price at once, and lights up for a moment; until
-    // the flash ends no other purchase starts, although the honey left would pay the nectar's.
+    // The card shows the next level and its price at once; until the flash ends no other
+    // purchase starts, although the honey left would pay the nectar's.
     EXPECT_EQ(wax->UpgradeTitleText->text, "Wax Merge Level lv.2");
     EXPECT_EQ(wax->UpgradeButtonText->text, "20");
-    EXPECT_TRUE(wax->Pulsing());
     EXPECT_FALSE(wax->UpgradeButton->interactable);
     EXPECT_FALSE(nectar->UpgradeButton->interactable);
     Tap(Row("Nectar Merge Level")->UpgradeButton);
     EXPECT_EQ(Honey(), 5);
+    EXPECT_FALSE(wax->Pulsing()) << "under the flash, a pulse would not be seen";
     FinishFlash();
-    // The pulse is over well before the flash, and leaves the card as it was.
+    // As the flash goes, the card lights up and its title swells for a moment, then is as it was.
+    EXPECT_TRUE(wax->Pulsing());
+    engine.RunFrames(3);
+    EXPECT_GT(wax->UpgradeTitleText->fontSize, titleSize);
+    EXPECT_NE(wax->Card->color, cardColor);
+    engine.RunFrames(static_cast<int>(Upgrade::kPulseSeconds * 60) + 2);
     EXPECT_FALSE(wax->Pulsing());
     EXPECT_EQ(wax->UpgradeTitleText->fontSize, titleSize);
     EXPECT_EQ(wax->Card->color, cardColor);
