@@ -13,6 +13,7 @@
 #include "hive/hive_item.h"
 #include "hive/input_manager.h"
 #include "hive/level_manager.h"
+#include "hive/merge_burst.h"
 #include "hive/resource_manager.h"
 #include "record/game_loader.h"
 #include "upgrades/upgrade_helper.h"
@@ -190,8 +191,10 @@ bool MergePermanentAction::DoAction() {
                     PlaceBuildingResult(*m, kind, home.Get(), engine::SaturatingAdd(level, 1));
                 if (!made)
                     continue;
-                if (LevelManager* levels = HiveLevels())
+                if (LevelManager* levels = HiveLevels()) {
                     levels->DoBuildComplete(made->Position());
+                    levels->DoMergeBurst(made->Position(), LevelLine(made->Level));
+                }
                 Touched(*made);
                 if (i == 0)
                     Select(made);
@@ -253,8 +256,10 @@ bool MergeItemAction::DoAction() {
                                                  engine::SaturatingAdd(level, 1), worthUp);
                 if (!made)
                     continue;
-                if (LevelManager* levels = HiveLevels())
+                if (LevelManager* levels = HiveLevels()) {
                     levels->DoMergeComplete(made->Position());
+                    levels->DoMergeBurst(made->Position(), LevelLine(made->Level));
+                }
                 Touched(*made);
                 if (i == 0)
                     Select(made);
@@ -289,7 +294,11 @@ bool LarvaEvolveAction::DoAction() {
     LarvaeScript* larva = larvae.Get();
     MergeManager* merges = HiveMerges();
     // The new larva takes the selection once it lands, as a merged item or building does.
-    if (!larva || !merges || !Evolve(*merges, *larva, [](LarvaeScript& made) { Select(&made); }))
+    if (!larva || !merges || !Evolve(*merges, *larva, [](LarvaeScript& made) {
+            if (LevelManager* levels = HiveLevels())
+                levels->DoMergeBurst(made.Position(), made.PermanentName());
+            Select(&made);
+        }))
         return false;
     Deselect();
     PlayHiveSound("Merge");
@@ -346,6 +355,8 @@ void InsideHiveUI::MergeGroupOf(std::string_view caste, int mergeSize, std::vect
             made->GenerateID();
             if (ResourceManager* resources = HiveResources())
                 resources->UpdatePopulation();
+            if (LevelManager* levels = HiveLevels())
+                levels->DoMergeBurst(at, LevelLine(level));
             Select(made);
         },
         point);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "hive/hive_context.h"
+#include "hive/merge_burst.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {
@@ -159,6 +161,13 @@ void LevelManager::DoBuildComplete(engine::Vec3 p) {
 }
 void LevelManager::DoMergeComplete(engine::Vec3 p) {
     Burst(p, 40, engine::Color::Rgb(0xF6C343), engine::Color::Rgb(0xFFFFFF, 0.0f), 3.0);
+}
+MergeBurst* LevelManager::DoMergeBurst(engine::Vec3 p, std::string line) {
+    auto* burst = GetScene().Create<MergeBurst>();
+    burst->SetName("MergeBurst");
+    burst->SetPosition(p);
+    burst->Line = std::move(line);
+    return burst;
 }
 void LevelManager::DoTrashParticles(engine::Vec3 p) {
     Burst(p, 24, engine::Color::Rgb(0x7A6A58), engine::Color::Rgb(0x2B2118, 0.0f), 3.0);

@@ -15,6 +15,7 @@ namespace game {
 class IBuildable;
 class InsideBee;
 class HexMapScript;
+class MergeBurst;
 class LevelManager;
 
 // One running fast-forward timer on the HUD's row of timers; it counts real time.
@@ -82,6 +83,8 @@ public:
     void DoFireWorks(engine::Vec3 position);
     void DoBuildComplete(engine::Vec3 position);
     void DoMergeComplete(engine::Vec3 position);
+    // The ring, sparks and rising `line` ("Lv 2") where a merge's result lands.
+    MergeBurst* DoMergeBurst(engine::Vec3 position, std::string line);
     void DoTrashParticles(engine::Vec3 position);
     void DoResourceCollectParticles(engine::Vec3 position);
     // Sleep particles that follow `bee` (a child of it); the bee removes them when it wakes.

@@ -84,6 +84,7 @@ void IndicatorBase::Update() {
     if (!initialized_)
         Init();
     ShowCount(HasMax());
+    AdvanceCount();
     if (GetCurrent() <= 0 && IsRegenResource()) {
         // The clock went back while the menu was shown: the period starts again now.
         if (RegenStartTime.utc > UtcNow())
@@ -107,18 +108,20 @@ void IndicatorBase::Update() {
 }
 
 void IndicatorBase::ShowCount(bool withMax) {
-    if (!CountText)
+    ShowCountIn(CountText, GetCurrent(), withMax ? std::optional<int>(GetMax()) : std::nullopt);
+}
+
+void IndicatorBase::ShowCountIn(engine::Text* text, int current, std::optional<int> max) {
+    if (!text)
         return;
-    const int current = GetCurrent();
-    const int max = withMax ? GetMax() : 0;
-    if (countFormatted_ && current == shownCurrent_ && max == shownMax_ && withMax == shownWithMax_)
-        return;
-    countFormatted_ = true;
-    shownCurrent_ = current;
-    shownMax_ = max;
-    shownWithMax_ = withMax;
-    // Written into the text's own buffer, which keeps its capacity.
-    ShowNumber(*CountText, current, withMax ? std::optional<int64_t>(max) : std::nullopt);
+    if (count_.Bound() != text)
+        count_.Bind(text);
+    // Written into the text's own buffer, which keeps its capacity; nothing when unchanged.
+    count_.Show(current, max);
+}
+
+void IndicatorBase::AdvanceCount() {
+    count_.Advance(GetEngine().Time().UnscaledDeltaTime());
 }
 
 void IndicatorBase::ShowCountDown(engine::Ticks left) {
@@ -246,9 +249,13 @@ void CrystalIndicator::Start() {
 }
 
 void CrystalIndicator::DataChanged() {
-    if (!CrystalCountText || !GameLoader::GameSaveData())
+    if (!GameLoader::GameSaveData())
         return;
-    ShowNumber(*CrystalCountText, GameLoader::GameSaveData()->PremiumCurrency);
+    ShowCountIn(CrystalCountText, GameLoader::GameSaveData()->PremiumCurrency, std::nullopt);
+}
+
+void CrystalIndicator::Update() {
+    AdvanceCount();
 }
 
 int CrystalIndicator::GetCurrent() const {

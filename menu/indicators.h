@@ -1,17 +1,19 @@
 // The run's counters as shown on the main menu: honey, smoke, swarms and crystals. Each indicator
-// reads the loaded save game every frame and rewrites its texts only when the shown value
-// changes. Smoke also regenerates here: one unit per period of real time, counted from the
-// run's RegenStartString, while the menu shows no smoke left (and all whole periods at once when
-// the menu opens, through Init()).
+// reads the loaded save game every frame; a change counts up or down to the new value over half
+// a second, and the texts are rewritten only when the shown figure changes. Smoke also regenerates
+// here: one unit per period of real time, counted from the run's RegenStartString, while the menu
+// shows no smoke left (and all whole periods at once when the menu opens, through Init()).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/clock.h"
 #include "engine/ui.h"
 #include "record/save_data.h"
+#include "ui/ticking_number.h"
 
 namespace game {
 
@@ -39,12 +41,20 @@ public:
     // The opening step: a regenerating counter turns every whole period since its start into
     // units. Does nothing while no save game is loaded.
     void Init();
+    // The count as it reads once any counting ends: the true value, at once.
+    [[nodiscard]] const std::string& CountFinalText() const { return count_.FinalText(); }
+    // The text the count is drawn in, once it has been shown; null before.
+    [[nodiscard]] engine::Text* FigureText() const { return count_.Bound(); }
     // "45s" under a minute, else "12m"; both truncated.
     [[nodiscard]] static std::string ToTimeLeftString(engine::Ticks span);
 
 protected:
     // The run of the loaded save game, or nullptr.
     [[nodiscard]] static RunData* Run();
+    // The count's figure, written into `text`; it counts to each new value.
+    void ShowCountIn(engine::Text* text, int current, std::optional<int> max);
+    // Moves a count under way on by this frame's real time.
+    void AdvanceCount();
 
 private:
     void ShowCount(bool withMax);
@@ -52,11 +62,7 @@ private:
     void ShowOnlyCount(bool countShown);
 
     bool initialized_ = false;
-    // What the texts show now, so they are formatted only when it changes.
-    int shownCurrent_ = 0;
-    int shownMax_ = 0;
-    bool shownWithMax_ = false;
-    bool countFormatted_ = false;
+    TickingText count_;
     int64_t shownLeft_ = -1;  // seconds under a minute, else 1000 + minutes; -1 for none yet
 };
 
@@ -113,7 +119,8 @@ public:
     [[nodiscard]] std::string TapHint() const override;
 
     void Start() override;
-    void Update() override {}
+    // Only a count under way.
+    void Update() override;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "menu/lab_tab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "menu/upgrade_icons.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
+#include "ui/fly_to_counter.h"
 #include "ui/shared_services.h"
 #include "ui/tips.h"
 #include "ui/toast.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr engine::Color kCardColor = engine::Color::Rgb(0x3A2C1E);
 constexpr engine::Color kCardCompleteColor = engine::Color::Rgb(0x33402A);
+constexpr engine::Color kCardPulseColor = engine::Color::Rgb(0x8A6A2E);
 constexpr engine::Color kCompleteColor = engine::Color::Rgb(0x8BC96F);
 constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
 constexpr engine::Color kTrackColor = engine::Color::Rgb(0x4A3A2A);
@@ -50,6 +53,10 @@ SaveData* Save() {
 int32_t Honey() {
     const SaveData* save = Save();
     return save ? save->CurrentRunData.CurrentHoney : 0;
+}
+
+engine::PictureId HoneyPicture(engine::Engine& engine) {
+    return RegisterHivePictures(engine.Pictures()).HoneyIcon;
 }
 
 Colors GameColors() {
@@ -148,7 +155,8 @@ void Upgrade::Setup(const game::UpgradeInfo& upgradeInfo, std::function<void()> 
     // A bought-out card reads as done: green, ticked, its button saying so.
     PriceIcon->SetActive(more);
     CompleteMark->SetActive(!more);
-    Card->color = more ? kCardColor : kCardCompleteColor;
+    cardColor_ = more ? kCardColor : kCardCompleteColor;
+    Card->color = cardColor_;
     UpgradeButton->color = more ? kHoneyColor : kCompleteColor;
     UpgradeButtonText->SetRect(more ? 70.0f : 10.0f, 0, more ? kBuyWidth - 84 : kBuyWidth - 20,
                                kBuyHeight);
@@ -173,6 +181,28 @@ std::string Upgrade::About() const {
 void Upgrade::OnClick() {
     if (Lab)
         Lab->Purchase(*this);
+}
+
+void Upgrade::Pulse() {
+    if (!Pulsing() && UpgradeTitleText)
+        titleSize_ = UpgradeTitleText->fontSize;
+    pulse_ = 0.0f;
+}
+
+void Upgrade::Update() {
+    if (pulse_ < 0.0f || !Card || !UpgradeTitleText)
+        return;
+    pulse_ += GetEngine().Time().UnscaledDeltaTime();
+    if (pulse_ >= kPulseSeconds) {
+        pulse_ = -1.0f;
+        Card->color = cardColor_;
+        UpgradeTitleText->fontSize = titleSize_;
+        return;
+    }
+    // Up and back down: the card lights and its title, with the new level, swells.
+    const float swell = std::sin(3.14159265f * pulse_ / kPulseSeconds);
+    Card->color = engine::Color::Lerp(cardColor_, kCardPulseColor, swell);
+    UpgradeTitleText->fontSize = titleSize_ * (1.0f + 0.1f * std::round(swell * 3.0f) / 3.0f);
 }
 
 void Upgrade::UpdateClickable() {
@@ -350,6 +380,8 @@ void HoneyTabFunctions::UnlockLab() {
     save->CurrentRunData.CurrentHoney -= 1;
     GameLoader::Save();
     PlayStockSound("ItemSpendHoney");
+    FlyToMenuCounter(GetEngine(), MenuCounter::Honey, HoneyPicture(GetEngine()), *UnlockButton,
+                     SpentAmount(1));
     purchasing_ = true;
     UnlockButton->interactable = false;
     InvokeDataChanged();
@@ -388,6 +420,11 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
     for (Upgrade* other : Rows())
         other->UpdateClickable();
     PlayMenuSound("UpgradePurchased");
+    // The honey flies from the buy button to its counter, which counts down, and the card shows
+    // its new level and price at once; it lights up when the flash over it ends.
+    FlyToMenuCounter(GetEngine(), MenuCounter::Honey, HoneyPicture(GetEngine()), *row.UpgradeButton,
+                     SpentAmount(cost));
+    row.Setup(kind, row.UpdateClickableAction);
     InvokeDataChanged();
     engine::Handle<HoneyTabFunctions> self(this);
     engine::Handle<Upgrade> card(&row);
@@ -408,6 +445,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
                 if (after)
                     after();
                 row->Setup(kind, std::move(after));
+                row->Pulse();
             } else {
                 lab->UpdateClickable(0);
             }

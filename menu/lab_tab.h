@@ -50,6 +50,17 @@ public:
     void UpdateClickable();
     // What a tap on its picture says: its name and what it does.
     [[nodiscard]] std::string About() const;
+    // The card lights up and its title swells for kPulseSeconds: it was just bought.
+    void Pulse();
+    [[nodiscard]] bool Pulsing() const { return pulse_ >= 0.0f; }
+    void Update() override;
+
+    static constexpr float kPulseSeconds = 0.45f;
+
+private:
+    engine::Color cardColor_;
+    float titleSize_ = 0.0f;
+    float pulse_ = -1.0f;  // seconds into the pulse; below 0 at rest
 };
 
 // A category button and the category it shows.

@@ -21,7 +21,8 @@ std::string Shown(const IndicatorBase* indicator) {
         return "";
     if (indicator->CountDownText && indicator->CountDownText->ActiveSelf())
         return indicator->CountDownText->text;
-    return TextOf(indicator->CountText);
+    // The true count, also while the drawn figure still counts to it.
+    return indicator->CountText ? indicator->CountFinalText() : std::string();
 }
 
 nlohmann::ordered_json Buttons(const HivePickerItem& entry) {
@@ -75,12 +76,12 @@ nlohmann::ordered_json DescribeMenu(engine::Scene& scene) {
                 hives.push_back(Entry(*entry));
     menu["hives"] = std::move(hives);
     if (const MainResourceOverlay* counters = scene.FindFirst<MainResourceOverlay>()) {
-        menu["counters"] = {{"honey", Shown(counters->HoneyIndicator)},
-                            {"smoke", Shown(counters->SmokeIndicator)},
-                            {"swarms", Shown(counters->SwarmIndicator)},
-                            {"crystals", TextOf(counters->CrystalIndicator
-                                                    ? counters->CrystalIndicator->CrystalCountText
-                                                    : nullptr)}};
+        menu["counters"] = {
+            {"honey", Shown(counters->HoneyIndicator)},
+            {"smoke", Shown(counters->SmokeIndicator)},
+            {"swarms", Shown(counters->SwarmIndicator)},
+            {"crystals", counters->CrystalIndicator ? counters->CrystalIndicator->CountFinalText()
+                                                    : std::string()}};
     } else {
         menu["counters"] = nullptr;
     }

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "menu/main_resource_overlay.h"
 #include "ui/dialogs.h"
+#include "ui/fly_to_counter.h"
 #include "ui/shared_services.h"
 #include "ui/sound.h"
 
@@ -33,6 +35,34 @@ void FlashReward(engine::Engine& engine, std::string text, std::function<void()>
     } else if (then) {
         then();
     }
+}
+
+void FlyToMenuCounter(engine::Engine& engine, MenuCounter counter, engine::PictureId picture,
+                      const engine::Widget& from, std::string amount, engine::Vec2 offset) {
+    MainResourceOverlay* overlay = engine.FindFirst<MainResourceOverlay>();
+    if (!overlay)
+        return;
+    IndicatorBase* to = nullptr;
+    switch (counter) {
+        case MenuCounter::Honey:
+            to = overlay->HoneyIndicator;
+            break;
+        case MenuCounter::Smoke:
+            to = overlay->SmokeIndicator;
+            break;
+        case MenuCounter::Swarms:
+            to = overlay->SwarmIndicator;
+            break;
+        case MenuCounter::Crystals:
+            to = overlay->CrystalIndicator;
+            break;
+    }
+    if (!to)
+        return;
+    const engine::Rect r = from.ScreenRect();
+    const engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    FlyToCounter(overlay->GetScene(), picture, centre + offset, *to, to->FigureText(),
+                 std::move(amount));
 }
 
 }  // namespace game

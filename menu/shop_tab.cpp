@@ -7,10 +7,12 @@
 
 #include "collectibles/selectable_skin.h"
 #include "engine/saturating.h"
+#include "hive/hive_pictures.h"
 #include "menu/dressing_room.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
+#include "ui/fly_to_counter.h"
 #include "ui/shared_services.h"
 #include "ui/widget_helpers.h"
 
@@ -99,6 +101,15 @@ void ShopTab::Buy1SwarmClick() {
     GameLoader::Save();
     purchasing_ = true;
     Refresh();
+    // The crystals fly from the button to their counter and the swarm to its own; both count.
+    if (BuySwarmButton) {
+        engine::PictureLibrary& pictures = GetEngine().Pictures();
+        const HivePictures hive = RegisterHivePictures(pictures);
+        FlyToMenuCounter(GetEngine(), MenuCounter::Crystals, hive.PremiumIcon, *BuySwarmButton,
+                         SpentAmount(kSwarmCost), kSpentOffset);
+        FlyToMenuCounter(GetEngine(), MenuCounter::Swarms, hive.Swarm, *BuySwarmButton, "+1",
+                         kGivenOffset);
+    }
     InvokeDataChanged();
     FlashReward(
         GetEngine(), "1 Swarm Captured",

@@ -15,6 +15,7 @@
 #include "record/game_loader.h"
 #include "record/save_data.h"
 #include "ui/dialogs.h"
+#include "ui/fly_to_counter.h"
 #include "ui/shared_services.h"
 #include "ui/widget_helpers.h"
 
@@ -153,6 +154,15 @@ void PromptCanvas::YesClick() {
     save->PremiumCurrency -= price;
     save->CurrentRunData.SmokeCount = engine::SaturatingAdd(save->CurrentRunData.SmokeCount, count);
     GameLoader::Save();
+    // The crystals fly from the OK button to their counter and the smoke to its own; both count.
+    if (OKButton) {
+        const HivePictures hive = RegisterHivePictures(GetEngine().Pictures());
+        FlyToMenuCounter(GetEngine(), MenuCounter::Crystals, hive.PremiumIcon, *OKButton,
+                         SpentAmount(price), kSpentOffset);
+        FlyToMenuCounter(GetEngine(), MenuCounter::Smoke,
+                         RegisterSmokePicture(GetEngine().Pictures()), *OKButton,
+                         fmt::format("+{}", count), kGivenOffset);
+    }
     if (SharedServices* common = Shared())
         common->InvokeDataChanged();
     FlashReward(GetEngine(), fmt::format("+{0} Smoke", count), nullptr);

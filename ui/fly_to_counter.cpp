@@ -2,25 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "ui/dialogs.h"
 
 namespace game {
 
 namespace {
 constexpr float kSize = 110.0f;
 constexpr engine::Color kGlow = engine::Color::Rgb(0xFFFFFF);
+constexpr engine::Color kShade = engine::Color::Rgb(0x2B2118, 0.85f);
+constexpr float kLabelSize = 56.0f;
 
 engine::Vec2 Centre(const engine::Rect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 }  // namespace
 
+std::string SpentAmount(int64_t amount) {
+    return fmt::format("\u2212{}", amount);
+}
+
 FlyingPicture* FlyToCounter(engine::Scene& scene, engine::PictureId picture, engine::Vec2 from,
-                            engine::Widget& counter, engine::Text* number) {
+                            engine::Widget& counter, engine::Text* number, std::string amount) {
     if (picture == engine::kNoPicture || !counter.ActiveInHierarchy())
         return nullptr;
     auto* fly = scene.Create<FlyingPicture>();
     fly->SetName("FlyingPicture");
-    fly->sortOrder = 870;  // over the screens and their dialogs, under the toast and the curtain
+    // Over the screens and the reward flash that a purchase or a harvest shows at the same time,
+    // under the questions and the tips.
+    fly->sortOrder = kRewardSortOrder + 5;
     fly->image_ = scene.Create<engine::Image>();
     fly->image_->SetParent(fly);
     fly->image_->picture = picture;
@@ -38,8 +51,28 @@ FlyingPicture* FlyToCounter(engine::Scene& scene, engine::PictureId picture, eng
         fly->number_ = engine::Handle<engine::Object>(number);
         fly->numberColor_ = number->color;
     }
-    fly->image_->SetRect(from.x - kSize / 2, from.y - kSize / 2, kSize, kSize);
+    if (!amount.empty()) {
+        fly->labelShade_ = engine::Text::Create(scene, fly, amount, {}, kLabelSize, kShade);
+        fly->label_ = engine::Text::Create(scene, fly, std::move(amount), {}, kLabelSize, kGlow);
+        for (engine::Text* t : {fly->labelShade_, fly->label_}) {
+            t->bold = true;
+            t->halign = engine::HAlign::Left;
+            t->raycastTarget = false;
+        }
+    }
+    fly->Place(from, kSize);
     return fly;
+}
+
+void FlyingPicture::Place(engine::Vec2 centre, float size) {
+    image_->SetRect(centre.x - size / 2, centre.y - size / 2, size, size);
+    // The amount just right of the picture, a little smaller as the picture shrinks.
+    const float x = centre.x + size / 2 + 6.0f;
+    const float h = kLabelSize * 1.5f;
+    if (labelShade_)
+        labelShade_->SetRect(x + 3.0f, centre.y - h / 2 + 3.0f, 320.0f, h);
+    if (label_)
+        label_->SetRect(x, centre.y - h / 2, 320.0f, h);
 }
 
 void FlyingPicture::Update() {
@@ -52,11 +85,14 @@ void FlyingPicture::Update() {
         const engine::Vec2 at = from_ + (to_ - from_) * ease;
         const float lift = std::sin(k * 3.14159265f) * 120.0f;
         const float size = kSize * (1.0f - 0.45f * ease);
-        image_->SetRect(at.x - size / 2, at.y - size / 2 - lift, size, size);
+        Place({at.x, at.y - lift}, size);
         if (k < 1.0f)
             return;
         landed_ = true;
         image_->SetActive(false);
+        for (engine::Text* t : {label_, labelShade_})
+            if (t)
+                t->SetActive(false);
         if (number)
             number->color = kGlow;
     }

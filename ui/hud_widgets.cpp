@@ -318,8 +318,15 @@ void ResourceLabel::UpdateResource() {
     const int v = GetValue ? GetValue() : 0;
     const int m = GetMax ? GetMax() : 0;
     Fill->fillAmount = m != 0 ? static_cast<float>(v) / static_cast<float>(m) : 0.0f;
-    ShowNumber(*Text, v, m);
-    caption_->text = ResourceName;
+    if (count_.Bound() != Text)
+        count_.Bind(Text);
+    count_.Show(v, m, Counts);
+    if (caption_->text != ResourceName)
+        caption_->text = ResourceName;
+}
+
+void ResourceLabel::Update() {
+    count_.Advance(GetEngine().Time().UnscaledDeltaTime());
 }
 
 void ResourceLabel::OnPointerPress(engine::Vec2 at) {

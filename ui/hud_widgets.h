@@ -12,6 +12,7 @@
 #include "economy/action_framework.h"
 #include "engine/event.h"
 #include "engine/ui.h"
+#include "ui/ticking_number.h"
 
 namespace game {
 
@@ -143,8 +144,16 @@ public:
     engine::Image* Fill = nullptr;
     engine::Text* Text = nullptr;
     ResourceDetails* DetailsPanel = nullptr;
+    // A change counts to the new figure; false shows it at once (the population, which is not
+    // gathered or spent but follows the bees).
+    bool Counts = true;
 
+    // Reads the value and maximum; a changed value counts to its new figure.
     void UpdateResource();
+    // Moves a count under way on.
+    void Update() override;
+    // The figure as it reads once any count ends.
+    [[nodiscard]] const std::string& FinalText() const { return count_.FinalText(); }
 
     static ResourceLabel* Create(engine::Scene& scene, engine::Widget* parent, engine::Rect rect);
 
@@ -154,6 +163,7 @@ protected:
 
 private:
     engine::Text* caption_ = nullptr;
+    TickingText count_;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
+
 namespace game {
 
 std::string ShortNumber(int64_t n) {
@@ -30,19 +32,24 @@ std::string ShortNumber(int64_t n) {
     return fmt::format("{}{}.{}{}", sign, whole, tenth, kSuffixes[k]);
 }
 
+void FormatNumber(std::string& out, const engine::Text& box, float fontSize, int64_t value,
+                  std::optional<int64_t> max) {
+    out.clear();
+    if (max)
+        fmt::format_to(std::back_inserter(out), "{0}/{1}", value, *max);
+    else
+        fmt::format_to(std::back_inserter(out), "{0}", value);
+    const float room = box.sizeDelta.x;
+    if (room <= 0.0f ||
+        box.GetEngine().GetPlatform().Text().Measure(out, fontSize, box.bold).x <= room)
+        return;
+    out = max ? fmt::format("{0}/{1}", ShortNumber(value), ShortNumber(*max)) : ShortNumber(value);
+}
+
 void ShowNumber(engine::Text& text, int64_t value, std::optional<int64_t> max) {
     // The shortest form may still be wider than a narrow box: then it is drawn smaller.
     text.shrinkToFit = true;
-    text.text.clear();
-    if (max)
-        fmt::format_to(std::back_inserter(text.text), "{0}/{1}", value, *max);
-    else
-        fmt::format_to(std::back_inserter(text.text), "{0}", value);
-    const float room = text.sizeDelta.x;
-    if (room <= 0.0f || text.PreferredSize().x <= room)
-        return;
-    text.text =
-        max ? fmt::format("{0}/{1}", ShortNumber(value), ShortNumber(*max)) : ShortNumber(value);
+    FormatNumber(text.text, text, text.fontSize, value, max);
 }
 
 }  // namespace game

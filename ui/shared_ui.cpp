@@ -253,6 +253,7 @@ void SharedUI::AddResourceLabel(engine::ListLayout* row, const char* name,
     label->MaxMerge = maxMerge;
     label->Hint = hint;
     label->DetailsPanel = ResourceDetailsPanel;
+    label->Counts = std::string_view(name) != "Population";
     ResourceLabels.push_back(label);
 }
 

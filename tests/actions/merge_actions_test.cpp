@@ -11,6 +11,7 @@
 #include "economy/action_framework.h"
 #include "hive/building.h"
 #include "hive/input_manager.h"
+#include "hive/merge_burst.h"
 #include "tests/hive/inhabited_hive.h"
 
 using namespace game;
@@ -267,6 +268,19 @@ TEST_P(MergeResultTest, TheResultIsSelectedWhenItLands) {
             break;
     }
     EXPECT_FALSE(last->Object()->IsDestroyed());
+
+    // Where it landed, a burst with the level it reached, or the kind the larva became.
+    std::vector<MergeBurst*> bursts = Live<MergeBurst>();
+    ASSERT_EQ(bursts.size(), 1u);
+    const char* line = GetParam().merge == MergeOf::Larvae ? "Forager Larvae" : "Lv 2";
+    EXPECT_EQ(bursts[0]->Line, line);
+    const engine::Vec3 at = last->Object()->Position();
+    const engine::Vec3 burstAt = bursts[0]->Position();
+    EXPECT_NEAR(burstAt.x, at.x, 0.6f);
+    EXPECT_NEAR(burstAt.y, at.y, 0.6f);
+    // Gone within its second, leaving the result selected.
+    RunSeconds(MergeBurst::kSeconds);
+    EXPECT_TRUE(Live<MergeBurst>().empty());
 }
 
 const MergeCase kMergeCases[] = {{"Houses", MergeOf::Houses},

@@ -71,6 +71,14 @@ protected:
         EXPECT_NE(smoke->CountText->ActiveSelf(), smoke->CountDownText->ActiveSelf());
         return smoke->CountText->ActiveSelf() ? smoke->CountText->text : smoke->CountDownText->text;
     }
+    // The smoke counter once a count to its new figure has ended; the count's true text is
+    // known before.
+    std::string SmokeSettled() {
+        const std::string final = overlay->SmokeIndicator->CountFinalText();
+        engine.RunFrames(static_cast<int>(game::TickingNumber::kSeconds * 60) + 2);
+        EXPECT_EQ(SmokeShown(), final);
+        return SmokeShown();
+    }
     std::string NowIso() const { return game::FormatIsoTime(game::UtcNow()); }
 
     engine::NullPlatform platform;
@@ -116,7 +124,7 @@ TEST_F(IndicatorsTest, WithNoSmokeTheCountdownRunsAndAddsOneAtTheHour) {
     engine.Frame();
     EXPECT_EQ(Run().SmokeCount, 1);
     EXPECT_EQ(Run().RegenStartString, NowIso());
-    EXPECT_EQ(SmokeShown(), "1/2");
+    EXPECT_EQ(SmokeSettled(), "1/2");
 }
 
 TEST_F(IndicatorsTest, APeriodThatStartsAfterNowStartsNow) {
@@ -137,7 +145,7 @@ TEST_F(IndicatorsTest, APeriodThatStartsAfterNowStartsNow) {
         wall_->Advance(minutes{30});
         engine.Frame();
         EXPECT_EQ(Run().SmokeCount, 1);
-        EXPECT_EQ(SmokeShown(), "1/2");
+        EXPECT_EQ(SmokeSettled(), "1/2");
     }
 }
 

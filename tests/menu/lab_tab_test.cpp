@@ -137,7 +137,7 @@ TEST_F(LabTabTest, OpeningTheLabCostsAHoneyTakenAtOnceAndOpensWhenItsFlashEnds) 
     EXPECT_EQ(lab->Rows().size(), 6u);
 }
 
-TEST_F(LabTabTest, ABuyTakesThePriceAtOnceAndShowsTheNextLevelAfterItsFlash) {
+TEST_F(LabTabTest, ABuyTakesThePriceAndShowsTheNextLevelAtOnceWithAPulse) {
     Save().CurrentRunData.UpgradeData.LabStarted = true;
     Honey() = 10;
     OpenLab();
@@ -151,18 +151,32 @@ TEST_F(LabTabTest, ABuyTakesThePriceAtOnceAndShowsTheNextLevelAfterItsFlash) {
     EXPECT_TRUE(nectar->UpgradeButton->interactable);
 
     Honey() = 13;
+    const float titleSize = wax->UpgradeTitleText->fontSize;
+    const engine::Color cardColor = wax->Card->color;
     Tap(Row("Wax Merge Level")->UpgradeButton);
     // Paid, raised and stored at once, so a quit during the flash keeps it.
     EXPECT_EQ(Honey(), 5);
     EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.WaxMergeLevelMax.Level, 2);
     EXPECT_EQ(Stored().CurrentRunData.CurrentHoney, 5);
-    // The card shows the next level when the flash ends; until then no other purchase starts,
-    // although the honey left would pay the nectar's.
-    EXPECT_EQ(wax->UpgradeTitleText->text, "Wax Merge Level lv.1");
+    // The card shows the next level and its price at once; until the flash ends no other
+    // purchase starts, although the honey left would pay the nectar's.
+    EXPECT_EQ(wax->UpgradeTitleText->text, "Wax Merge Level lv.2");
+    EXPECT_EQ(wax->UpgradeButtonText->text, "20");
+    EXPECT_FALSE(wax->UpgradeButton->interactable);
     EXPECT_FALSE(nectar->UpgradeButton->interactable);
     Tap(Row("Nectar Merge Level")->UpgradeButton);
     EXPECT_EQ(Honey(), 5);
+    EXPECT_FALSE(wax->Pulsing()) << "under the flash, a pulse would not be seen";
     FinishFlash();
+    // As the flash goes, the card lights up and its title swells for a moment, then is as it was.
+    EXPECT_TRUE(wax->Pulsing());
+    engine.RunFrames(3);
+    EXPECT_GT(wax->UpgradeTitleText->fontSize, titleSize);
+    EXPECT_NE(wax->Card->color, cardColor);
+    engine.RunFrames(static_cast<int>(Upgrade::kPulseSeconds * 60) + 2);
+    EXPECT_FALSE(wax->Pulsing());
+    EXPECT_EQ(wax->UpgradeTitleText->fontSize, titleSize);
+    EXPECT_EQ(wax->Card->color, cardColor);
     EXPECT_EQ(Honey(), 5);
     EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.WaxMergeLevelMax.Level, 2);
     EXPECT_EQ(Save().CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level, 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/dialogs.h"
+
 namespace {
 
 TEST(FlyToCounterTest, APictureFliesToTheCounterLightsItsFigureAndGoes) {
@@ -32,6 +34,24 @@ TEST(FlyToCounterTest, APictureFliesToTheCounterLightsItsFigureAndGoes) {
     EXPECT_NE(figure->color, own) << "lit as the first picture lands";
     engine.RunFrames(static_cast<int>(game::FlyingPicture::kGlowSeconds * 60) + 4);
     EXPECT_EQ(figure->color, own);
+    EXPECT_EQ(engine.FindFirst<game::FlyingPicture>(), nullptr);
+
+    // What a purchase spends flies with its amount beside it, over the reward flash, and takes
+    // no taps; it is gone with the picture.
+    EXPECT_EQ(game::SpentAmount(8), "\u22128");
+    game::FlyingPicture* spent =
+        game::FlyToCounter(scene, picture, {900, 900}, *counter, figure, game::SpentAmount(8));
+    ASSERT_NE(spent, nullptr);
+    EXPECT_GT(spent->sortOrder, game::kRewardSortOrder);
+    int amounts = 0;
+    for (engine::Text* t : scene.All<engine::Text>())
+        if (t->text == "\u22128" && t->ActiveInHierarchy()) {
+            ++amounts;
+            EXPECT_FALSE(t->CatchesPointer());
+        }
+    EXPECT_EQ(amounts, 2) << "the amount and its shade";
+    engine.RunFrames(static_cast<int>(
+        (game::FlyingPicture::kSeconds + game::FlyingPicture::kGlowSeconds) * 60 + 4));
     EXPECT_EQ(engine.FindFirst<game::FlyingPicture>(), nullptr);
 
     // A counter not shown is not flown to.

@@ -105,8 +105,12 @@ TEST_F(HudWidgetsTest, LabelReadsItsFunctionsAndShowsItsDetailsWhilePressed) {
     value = 4;
     max = 0;
     label->UpdateResource();
-    EXPECT_EQ(label->Text->text, "4/0");
+    // The label knows the new figure at once; the drawn one counts down to it.
+    EXPECT_EQ(label->FinalText(), "4/0");
+    EXPECT_EQ(label->Text->text, "15/0");
     EXPECT_FLOAT_EQ(label->Fill->fillAmount, 0.0f);
+    RunRealSeconds(game::TickingNumber::kSeconds + 0.05);
+    EXPECT_EQ(label->Text->text, "4/0");
 
     Press(label);
     EXPECT_TRUE(details->ActiveSelf());

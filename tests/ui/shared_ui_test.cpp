@@ -166,8 +166,12 @@ TEST_F(SharedUITest, PaysThePriceReadBeforeTheActionAndOnlyWhenItSucceeds) {
         EXPECT_EQ(resources->RawResources.BeesWax, succeeds ? 15 : 20);
         // The buttons follow the price the action has now.
         EXPECT_EQ(grow->CostAmount->text, "6");
-        EXPECT_EQ(LabelNamed("Wax")->Text->text,
-                  fmt::format("{}/{}", resources->RawResources.BeesWax, resources->WaxMax));
+        // The label knows what was paid at once, and its drawn figure counts there.
+        const std::string paid =
+            fmt::format("{}/{}", resources->RawResources.BeesWax, resources->WaxMax);
+        EXPECT_EQ(LabelNamed("Wax")->FinalText(), paid);
+        RunSeconds(TickingNumber::kSeconds + 0.05);
+        EXPECT_EQ(LabelNamed("Wax")->Text->text, paid);
         Centre()->UnZone();
         thing->Destroy();
         engine.Frame();
