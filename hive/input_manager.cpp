@@ -186,6 +186,9 @@ void InputManager::Update() {
         // A press on the HUD is the HUD's, even where the comb lies under it.
         const bool overUi =
             eng.UI().PointerCaptured() || (input.PointerDown() && eng.UI().IsPointerOverUI());
+        if (input.PointerDown())
+            idlePress_ = {};  // a new press: the thing under it is remembered below
+        TrackIdlePress(buttonFocus || overUi);
         if (hits_.empty()) {
             if (PinchZoom && !buttonFocus && !overUi)
                 PinchZoom->UpdateMouse();
@@ -199,12 +202,22 @@ void InputManager::Update() {
             return;
         if (!input.PointerDown())
             return;
+        IGrabbable* untakable = nullptr;
         for (const Hit& hit : hits_) {
             auto* grabbable = dynamic_cast<IGrabbable*>(hit.object);
             if (grabbable && grabbable->CanGrab()) {
                 Grab(grabbable);
                 break;
             }
+            if (grabbable && !untakable && IsGrabTag(hit.tag))
+                untakable = grabbable;
+        }
+        if (!Grabbing && untakable) {
+            idlePress_ = untakable;
+            idlePressTime_ = UnscaledNow();
+            idlePressAt_ = input.PointerPosition();
+            // A press and its release in one frame.
+            TrackIdlePress(false);
         }
         // A press and its release can arrive in one frame; the release is handled below.
         if (!Grabbing || !input.PointerUp())
@@ -247,9 +260,26 @@ void InputManager::TrackEmptyTap(bool blocked) {
     emptyTapUsed_ = false;
     if (OnEmptyTap.HasSubscribers())
         OnEmptyTap.Invoke(PointerWorld());
-    // A tap on empty ground that nobody took as an order puts the selection away.
-    if (!emptyTapUsed_)
-        InvokeDeselect();
+    // A tap on empty ground that nobody took as an order puts the selection away, after the
+    // HUD has heard of it.
+    if (emptyTapUsed_)
+        return;
+    if (OnIdleTap.HasSubscribers())
+        OnIdleTap.Invoke(nullptr, PointerWorld());
+    InvokeDeselect();
+}
+
+void InputManager::TrackIdlePress(bool blocked) {
+    const engine::InputState& input = GetEngine().Input();
+    if (!input.PointerUp() || !idlePress_)
+        return;
+    IGrabbable* thing = idlePress_.Get();
+    idlePress_ = {};
+    const bool quick = UnscaledNow() - idlePressTime_ <= ClickTimeMax;
+    if (blocked || !quick || (input.PointerPosition() - idlePressAt_).Length() > kTapSlop)
+        return;
+    if (OnIdleTap.HasSubscribers())
+        OnIdleTap.Invoke(thing, PointerWorld());
 }
 
 void InputManager::Drag(IGrabbable& item, engine::Vec2 world) {

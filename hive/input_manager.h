@@ -69,6 +69,11 @@ public:
     // point: the garden sends its walkers with it. A tap no listener uses (UseEmptyTap) clears
     // the selection.
     engine::Event<engine::Vec2> OnEmptyTap;
+    // A tap that selects nothing, at this world point: on a thing a touch may not take now (a
+    // bee at work, a building under construction, an egg), or on empty ground that no listener
+    // of OnEmptyTap took as an order (`thing` null; raised before the selection is cleared). The
+    // HUD says what is there.
+    engine::Event<IGrabbable*, engine::Vec2> OnIdleTap;
     // How far, in reference pixels, a click may move between press and release.
     static constexpr float kTapSlop = 24.0f;
 
@@ -102,6 +107,9 @@ private:
     [[nodiscard]] HexMapScript* HiveMap() const;
     // Follows a press on empty space to its release; a quick one that stayed put is a tap.
     void TrackEmptyTap(bool blocked);
+    // A press on a thing that cannot be taken: remembered, and on a quick release that stayed
+    // put told as an idle tap.
+    void TrackIdlePress(bool blocked);
 
     struct Hit {
         engine::Object* object;
@@ -113,6 +121,9 @@ private:
     bool emptyTapUsed_ = false;
     float emptyPressTime_ = 0.0f;
     engine::Vec2 emptyPressAt_;
+    GrabbableRef idlePress_;
+    float idlePressTime_ = 0.0f;
+    engine::Vec2 idlePressAt_;
 };
 
 // The cell whose hexagon holds the world point, or null when the point is off the field.

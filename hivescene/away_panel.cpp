@@ -12,25 +12,6 @@
 
 namespace game {
 
-std::string AwayDuration(double seconds) {
-    // Beyond a few thousand years the count stops mattering; the clamp keeps the cast defined.
-    const auto s = static_cast<int64_t>(std::clamp(std::floor(seconds), 0.0, 0x1p52));
-    constexpr int64_t kMinute = 60, kHour = 3600, kDay = 86400, kYear = 365 * kDay;
-    auto two = [](int64_t big, const char* bigUnit, int64_t small, const char* smallUnit) {
-        return small == 0 ? fmt::format("{} {}", big, bigUnit)
-                          : fmt::format("{} {} {} {}", big, bigUnit, small, smallUnit);
-    };
-    if (s < kMinute)
-        return fmt::format("{} s", s);
-    if (s < kHour)
-        return two(s / kMinute, "min", s % kMinute, "s");
-    if (s < kDay)
-        return two(s / kHour, "h", s % kHour / kMinute, "min");
-    if (s < kYear)
-        return two(s / kDay, "d", s % kDay / kHour, "h");
-    return two(s / kYear, "y", s % kYear / kDay, "d");
-}
-
 std::vector<AwayLine> AwayLines(const AwaySummary& summary, const HivePictures& pictures) {
     std::vector<AwayLine> lines;
     auto first = [](const HivePictures::Table& t) {

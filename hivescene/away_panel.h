@@ -12,15 +12,13 @@
 #include "engine/ui.h"
 #include "hive/hive_pictures.h"
 #include "hivescene/hive_snapshot.h"
+#include "record/text_formats.h"  // AwayDuration
 
 namespace game {
 
 // Above the HUD and the hive's own effects, below the pause notice, the dialogs, the curtain
 // and the tips.
 inline constexpr int kAwaySortOrder = 780;
-
-// "3 h 12 min", "45 s", "2 d 4 h", "10 y 3 d": the two largest units that matter.
-[[nodiscard]] std::string AwayDuration(double seconds);
 
 // One line of the account: its text, what qualifies it ("12 lost: storage full", or empty),
 // and the picture of what it counts (none when there is no picture for it).

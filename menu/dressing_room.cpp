@@ -4,11 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/scenes.h"
 #include "ui/shared_services.h"
+#include "ui/toast.h"
 #include "ui/widget_helpers.h"
 
 namespace game {
@@ -137,6 +140,12 @@ void SkinPicker::SetupShop() {
             entry->Picture->preserveAspect = true;
             entry->Picture->raycastTarget = false;
             entry->Picture->picture = entry->Skin->GetSprite();
+            // The picture takes taps: an invisible button over it, named after its skin.
+            auto* tap = AddWidget<engine::Button>(scene, entry, {0, 0, 0, 0});
+            tap->Stretch();
+            tap->color = engine::Color::Rgb(0x000000, 0.0f);
+            tap->automationLabel = entry->Skin->DisplayName;
+            tap->Keep(tap->onClick.Subscribe([this, entry] { EntryTapped(entry); }));
             entries_.push_back(entry);
         }
     }
@@ -329,10 +338,42 @@ void SkinPicker::DisableButtons() {
 void SkinPicker::Step(int step) {
     const int i = IndexOf(CurrentSkin);
     const int next = std::clamp(i + step, 0, static_cast<int>(entries_.size()) - 1);
-    if (i < 0 || next == i)
+    if (i < 0)
         return;
+    if (next == i) {
+        if (step != 0)
+            ShowToast(CurrentSkin->DisplayName +
+                      (step < 0 ? " is the first outfit; \">\" shows the next"
+                                : " is the last outfit; \"<\" shows the one before"));
+        return;
+    }
     SelectSkin(entries_[static_cast<size_t>(next)]->Skin);
     CenterOnCurrentSkin();
+}
+
+void SkinPicker::EntryTapped(SkinEntry* entry) {
+    if (closing_ || dragMoved_ || !entry || !entry->Skin)
+        return;
+    if (entry->Skin != CurrentSkin) {
+        SelectSkin(entry->Skin);
+        CenterOnCurrentSkin();
+        return;
+    }
+    ShowToast(AboutCurrentSkin());
+}
+
+std::string SkinPicker::AboutCurrentSkin() const {
+    if (!CurrentSkin)
+        return "";
+    const SelectableSkin& skin = *CurrentSkin;
+    if (SkinUnlocked(skin))
+        return SkinWorn(skin)
+                   ? fmt::format("{}: your queen wears it, in every hive", skin.DisplayName)
+                   : fmt::format("{}: in your wardrobe; \"Use\" puts it on your queen",
+                                 skin.DisplayName);
+    const SaveData* save = Save();
+    return fmt::format("{}: {} crystals; you have {}", skin.DisplayName, skin.PremiumCost,
+                       save ? save->PremiumCurrency : 0);
 }
 
 void SkinPicker::Update() {

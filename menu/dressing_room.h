@@ -85,8 +85,14 @@ public:
     void CloseShopClickeD();
     void EnableButtons();
     void DisableButtons();
-    // Steps the selection by `step` entries along the row and centres on it.
+    // Steps the selection by `step` entries along the row and centres on it; at either end of
+    // the row it says so.
     void Step(int step);
+    // A tap on an entry's picture (not the end of a drag): another skin comes to the middle,
+    // the one there says what it is.
+    void EntryTapped(SkinEntry* entry);
+    // What the centred skin is to the player: worn, in the wardrobe, or its price.
+    [[nodiscard]] std::string AboutCurrentSkin() const;
 
     [[nodiscard]] const std::vector<SkinEntry*>& Entries() const { return entries_; }
     // Where the row is, its left edge in the room's coordinates.

@@ -138,6 +138,19 @@ HivePickerItem* MakeHiveEntry(engine::Scene& scene, HiveList& list) {
     item->BeeCountText = AddAlignedText(scene, item, "", {380, 188, 300, 60}, 46, kWaxColor);
     AddAlignedText(scene, item, "Cells", {720, 150, 290, 40}, 30, kMuted);
     item->HexCountText = AddAlignedText(scene, item, "", {720, 188, 290, 60}, 46, kWaxColor);
+    // Each value with its name answers a tap with what it counts.
+    struct About {
+        engine::Rect rect;
+        const char* label;
+        HivePickerItem::Value value;
+    };
+    for (const About& about :
+         {About{{690, 16, 320, 80}, "About Honey", HivePickerItem::Value::Honey},
+          About{{36, 150, 300, 98}, "About Away", HivePickerItem::Value::Away},
+          About{{380, 150, 300, 98}, "About Bees", HivePickerItem::Value::Bees},
+          About{{720, 150, 290, 98}, "About Cells", HivePickerItem::Value::Cells}})
+        AddToastArea(scene, item, about.rect, about.label,
+                     [item, value = about.value] { return item->AboutValue(value); });
 
     // The hold's strip: its label, and under it the bar running out.
     item->HoldText = AddAlignedText(scene, item, "", {36, 260, kHoldTextWidth, 46}, kHoldFont,
@@ -218,6 +231,41 @@ int MaxHives() {
 
 HiveData* HivePickerItem::hiveData() const {
     return isHive_ ? FindHive(hiveName_) : nullptr;
+}
+
+std::string HivePickerItem::AboutValue(Value value) const {
+    const HiveData* hive = hiveData();
+    if (!hive)
+        return "";
+    const bool opened = hive->Initialized;
+    switch (value) {
+        case Value::Honey:
+            return opened ? fmt::format(
+                                "Honey {}: its honey jars fill while it works; hold "
+                                "Harvest Honey to take it",
+                                hive->HiveProgress.HoneyCount)
+                          : "No honey yet: open the hive, and its honey jars fill as it grows";
+        case Value::Away:
+            return opened ? fmt::format(
+                                "Closed for {}: its bees work on while it is closed, and "
+                                "it opens with what they made",
+                                AwayDuration(
+                                    static_cast<double>(std::max<int64_t>(shownAwaySeconds_, 0))))
+                          : "Not opened yet: its queen starts work when you open it";
+        case Value::Bees:
+            return opened ? fmt::format(
+                                "{} bees live here: hatch its larvae for more; houses "
+                                "make room",
+                                hive->HiveProgress.Bees.size())
+                          : "A new hive starts with its queen";
+        case Value::Cells:
+            return opened ? fmt::format(
+                                "{} cells in its comb: a worker's \"Expand Hive\" builds "
+                                "more",
+                                hive->HiveProgress.ActiveHexes.size())
+                          : "A new hive starts with a ring of cells round its throne";
+    }
+    return "";
 }
 
 bool HivePickerItem::Busy() const {

@@ -57,6 +57,10 @@ public:
     // The hive shown, looked up by its name (names are never reused); null for the unlock
     // entry and once the hive has left the run. Never kept across frames.
     [[nodiscard]] HiveData* hiveData() const;
+    // The values of the card, each of which says what it is on a tap.
+    enum class Value { Honey, Away, Bees, Cells };
+    // What a tap on `value` says: what it counts and how it changes; "" without a hive.
+    [[nodiscard]] std::string AboutValue(Value value) const;
     // A harvest has started on this hive, or the player opens it: nothing else can be done
     // with it until that is over.
     [[nodiscard]] bool Busy() const;

@@ -66,6 +66,15 @@ CollectibleItem* MakeItemRow(engine::Scene& scene, engine::ListLayout& list) {
     row->Description->valign = engine::VAlign::Top;
 
     row->TimerObject = AddWidget<engine::Widget>(scene, card, {780, 20, 240, 110});
+    // The countdown and its bar say when the flower can be harvested.
+    AddToastArea(scene, row->TimerObject, {0, 0, 240, 110}, "Countdown", [row] {
+        if (!row->ItemDefinition || !row->TimeLeftText)
+            return std::string();
+        const std::string name = row->ItemDefinition->ItemName();
+        return row->HarvestAvailible ? fmt::format("{} is grown: hold Harvest for its reward", name)
+                                     : fmt::format("{} grows: it can be harvested in {}", name,
+                                                   row->TimeLeftText->text);
+    });
     row->TimeLeftText = AddAlignedText(scene, row->TimerObject, "", {0, 0, 240, 60}, 44,
                                        kHoneyColor, engine::HAlign::Right, true);
     row->ProgressSlider =
@@ -447,6 +456,14 @@ ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
 
     // The seed box: how many seeds, what a discovery costs, and the hold that spends one.
     auto* head = AddPanel(scene, tab, {kLeft, 12, kWidth, 170}, kCardColor, true);
+    // The box but its button: what seeds are and where more come from.
+    AddToastArea(scene, head, {0, 0, 630, 170}, "About Seeds", [] {
+        const SaveData* save = Save();
+        return fmt::format(
+            "Seeds {}: holding Discover plants one as a new flower; the lab's "
+            "research buys more",
+            save ? save->SeedCount : 0);
+    });
     AddAlignedText(scene, head, "Garden", {30, 10, 500, 70}, 56, kHoneyColor, engine::HAlign::Left,
                    true);
     tab->SeedCountText = AddAlignedText(scene, head, "Seeds: 0", {30, 90, 330, 60}, 42, kWaxColor);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "collectibles/selectable_skin.h"
 #include "engine/saturating.h"
 #include "hive/hive_pictures.h"
@@ -14,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/fly_to_counter.h"
 #include "ui/shared_services.h"
+#include "ui/toast.h"
 #include "ui/widget_helpers.h"
 
 namespace game {
@@ -135,6 +138,14 @@ ShopTab* BuildShopTab(engine::Scene& scene, engine::Widget* parent) {
 
     // The queen as the hives show her.
     AddPanel(scene, tab, {140, 40, 800, 720}, kStageColor, false);
+    // The stage answers a tap with what the queen wears and where more is.
+    AddToastArea(scene, tab, {140, 40, 800, 720}, "About Your Queen", [] {
+        const SelectableSkin* worn = WornSkin();
+        return fmt::format(
+            "Your queen wears {}: every hive's queen and her eggs wear it; the "
+            "Dressing Room has more",
+            worn ? worn->DisplayName : "Classic");
+    });
     AddAlignedText(scene, tab, "Your Queen", {140, 60, 800, 70}, 52, kMuted, engine::HAlign::Center,
                    true);
     tab->QueenDressImage = AddWidget<engine::Image>(scene, tab, {240, 130, 600, 520});
@@ -147,6 +158,12 @@ ShopTab* BuildShopTab(engine::Scene& scene, engine::Widget* parent) {
 
     // A swarm for crystals.
     AddPanel(scene, tab, {90, 1010, 900, 280}, kCardColor, true);
+    // The card but its buy button: what a swarm is for.
+    AddToastArea(scene, tab, {90, 1010, 560, 280}, "About Swarm", [] {
+        const SaveData* save = Save();
+        return fmt::format("A swarm pays for one swarm mission, from the Home tab; you have {}",
+                           save ? save->CurrentRunData.SwarmCount : 0);
+    });
     auto* swarm = AddWidget<engine::Image>(scene, tab, {130, 1050, 200, 200});
     swarm->SetPicture("Hive/Swarm");
     swarm->preserveAspect = true;

@@ -41,6 +41,9 @@ namespace game {
 // accepted (fewer digits mean tenths, hundredths, ...).
 [[nodiscard]] std::optional<engine::Ticks> ParseDuration(std::string_view text,
                                                          std::string* error = nullptr);
+// A span of time in the player's words, its two largest units: "45 s", "2 min 5 s",
+// "3 h 20 min", "2 d 4 h", "10 y 3 d"; whole seconds, rounded down.
+[[nodiscard]] std::string AwayDuration(double seconds);
 
 // A 128-bit identifier.
 struct Identity {

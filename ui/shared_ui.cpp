@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "actions/merge_actions.h"
+#include "garden/garden_things.h"  // the walkers the garden names
+#include "garden/outside_map_script.h"
 #include "hive/bee_castes.h"
 #include "hive/brood.h"
 #include "hive/building.h"
@@ -27,6 +29,7 @@
 #include "ui/goal_strip.h"
 #include "ui/number_text.h"
 #include "ui/shared_services.h"
+#include "ui/tap_notes.h"
 #include "ui/tips.h"
 #include "ui/toast.h"
 #include "ui/transition_panel.h"
@@ -154,6 +157,15 @@ void SharedUI::Setup() {
         setupListeners_.push_back(
             input->OnItemSelected.Subscribe([this](IGrabbable* item) { OnItemSelected(item); }));
         setupListeners_.push_back(input->OnBackKey.Subscribe([this] { BackKeyPressed(); }));
+        // A tap that selects nothing says what is there; on the ground with a thing selected,
+        // closing the panel is the answer.
+        setupListeners_.push_back(
+            input->OnIdleTap.Subscribe([this](IGrabbable* thing, engine::Vec2 world) {
+                if (!thing && Selected())
+                    return;
+                ShowToast(IdleTapNote(thing, world, HiveMap(GetScene()),
+                                      GetScene().FindFirst<OutsideMapScript>()));
+            }));
         setupListeners_.push_back(input->OnItemUnSelected.Subscribe([this](IGrabbable*) {
             UpdateResourceLabels();
             UpdateButtons(ShowingActionButtons, false);

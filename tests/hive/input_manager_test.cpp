@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class RecordingHouse : public game::testing::TestHouse {
 public:
     std::string label;
     std::vector<std::string>* log = nullptr;
+    // Whether a touch may take it (one under construction may not).
+    bool takable = true;
+
+    [[nodiscard]] bool CanGrab() override { return takable; }
 
     void Grabbed() override {
         Write("Grabbed");
@@ -226,6 +231,64 @@ TEST_F(HiveInputTest, OnlyAQuickStillClickOnEmptySpaceIsAnEmptyTap) {
     Release();
     EXPECT_EQ(taps.size(), 1u);
     EXPECT_TRUE(log.size() > 0 && log.front() == "Grabbed A");
+}
+
+// A tap that selects nothing is told, with what it was on: a thing a touch may not take, or
+// empty ground before the selection is cleared. A hold, a pan or a thing taken is not.
+TEST_F(HiveInputTest, ATapThatTakesNothingIsAnIdleTap) {
+    std::vector<std::string> idle;
+    engine::Subscription told = input->OnIdleTap.Subscribe(
+        [this, &idle](IGrabbable* thing, engine::Vec2) { idle.push_back("Idle " + Label(thing)); });
+    engine::Subscription order = input->OnItemSelected.Subscribe(
+        [&idle](IGrabbable* item) { idle.push_back(item ? "Selected" : "Selected none"); });
+    a->takable = false;  // under construction, say
+    const engine::Vec2 ground = ScreenOf(*Neighbor(*Centre(), 3));
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"a tap on the house under construction",
+         [&] {
+             PressAt(ScreenOf(*a));
+             engine.RunFrames(3);
+             Release();
+         },
+         {"Idle A"}},
+        {"a tap on empty ground, told before the selection is cleared",
+         [&] {
+             PressAt(ground);
+             Release();
+         },
+         {"Idle none", "Selected none"}},
+        {"a hold on the house",
+         [&] {
+             PressAt(ScreenOf(*a));
+             engine.RunFrames(30);
+             Release();
+         },
+         {}},
+        {"a press on the house that moves off",
+         [&] {
+             PressAt(ScreenOf(*a));
+             MoveTo(ScreenOf(*a) + engine::Vec2{3.0f * InputManager::kTapSlop, 0.0f});
+             Release();
+         },
+         {}},
+        {"a tap on the finished house",
+         [&] {
+             PressAt(ScreenOf(*b));
+             Release();
+         },
+         {"Selected", "Selected"}},
+    };
+    for (const Case& c : cases) {
+        idle.clear();
+        c.touch();
+        engine.RunFrames(20);  // no double tap with the next case
+        EXPECT_EQ(idle, c.told) << c.what;
+    }
 }
 
 TEST_F(HiveInputTest, AnEmptyTapUsedAsAnOrderKeepsTheSelection) {

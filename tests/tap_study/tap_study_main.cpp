@@ -50,6 +50,7 @@
 #include "tests/tap_study/tap_study.h"
 #include "ui/hud_widgets.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 
@@ -777,6 +778,12 @@ private:
         Session session(data.string(), options_.seed, start_, false, true, fonts_, error);
         if (!session.Started() || !session.RunAll(kToMainMenu, error) ||
             !session.RunAll(plan.reach, error))
+            return std::nullopt;
+        // A tap of the reach may have answered on the toast line (the tab already shown says
+        // what it holds): the screen is reached once that line has gone, or the tap studied
+        // would be compared with its own answer.
+        if (!session.Dump()["toast"].is_null() &&
+            !session.Run({"wait", fmt::format("{}", game::Toast::kSeconds + 0.1f)}, error))
             return std::nullopt;
         Seen seen;
         const Json before = session.Dump();
