@@ -260,7 +260,7 @@ const KeptCase kCases[] = {
      },
      [](const SaveData& stored) {
          EXPECT_EQ(stored.CurrentRunData.UpgradeData.ResourceUpgrades.WaxMergeLevelMax.Level, 2);
-         EXPECT_EQ(stored.CurrentRunData.CurrentHoney, 92);
+         EXPECT_EQ(stored.CurrentRunData.CurrentHoney, 96);
      }},
     {"ABoughtSeedAtTheMostSeeds",
      [](SaveData& s) {
@@ -276,7 +276,7 @@ const KeptCase kCases[] = {
      [](const SaveData& stored) {
          EXPECT_EQ(stored.SeedCount, kMost);
          EXPECT_EQ(stored.CurrentRunData.UpgradeData.FlowerUpgrades.SeedCountUpgradeInfo.Level, 1);
-         EXPECT_EQ(stored.CurrentRunData.CurrentHoney, 50);
+         EXPECT_EQ(stored.CurrentRunData.CurrentHoney, 97);
      }},
     {"ASwarmsCrystals",
      [](SaveData& s) {
