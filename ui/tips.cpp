@@ -20,18 +20,19 @@ constexpr double kOpenSeconds = 1.0;
 constexpr double kCloseSeconds = 1.5;
 constexpr double kPulseSeconds = 1.2;
 
-// The reference screen, and the box and Bea in it. The box is low, just above the tab bar (which
-// starts at 1792), or high, below the menu's counters and the hive's resource bar; Bea's rect
-// starts this far above the box's top so that her face rests on it.
+// The reference screen, and the box and Bea in it. The box is low, just above the menu's goal
+// strip and tab bar (from 1706) and over the hive's goal strip and garden button, or high, below
+// the menu's counters and the hive's resource bar; Bea's rect starts this far above the box's top
+// so that her face rests on it.
 constexpr engine::Rect kScreen{0, 0, 1080, 1920};
-constexpr float kBoxX = 60.0f;
-constexpr float kBoxWidth = 960.0f;
+constexpr float kBoxX = 20.0f;
+constexpr float kBoxWidth = 1040.0f;
 constexpr float kBoxHeight = 500.0f;
-constexpr float kBoxLowY = 1250.0f;
+constexpr float kBoxLowY = 1170.0f;
 constexpr float kBoxHighY = 660.0f;
 constexpr float kBeaWidth = 420.0f;
 constexpr float kBeaHeight = 480.0f;
-constexpr float kBeaAboveBox = 460.0f;
+constexpr float kBeaAboveBox = 430.0f;
 constexpr float kBeaLeftX = 60.0f;
 constexpr float kBeaRightX = 600.0f;
 
@@ -172,12 +173,12 @@ void BuildTipScene(engine::Scene& scene) {
     box->color = kWaxColor;
     box->raycastTarget = false;
 
-    tip->TalkText = engine::Text::Create(scene, box, "", {50, 36, 840, 280}, 50.0f, kDarkColor);
+    tip->TalkText = engine::Text::Create(scene, box, "", {50, 36, 920, 280}, 50.0f, kDarkColor);
     tip->TalkText->wrap = true;
     tip->TalkText->valign = engine::VAlign::Top;
     tip->TalkText->halign = engine::HAlign::Left;
 
-    tip->NextButton = engine::Button::Create(scene, box, "Next", {590, 330, 300, 120});
+    tip->NextButton = engine::Button::Create(scene, box, "Next", {670, 330, 300, 120});
     tip->NextButton->color = kHoneyColor;
     tip->NextButton->interactable = false;
     if (auto* label = tip->NextButton->FindInChildren<engine::Text>()) {
@@ -459,10 +460,17 @@ void TipObject::FollowButton() {
     if (Ring) {
         Ring->SetActive(button != nullptr);
         if (button) {
-            constexpr float kRingMargin = 6.0f;
+            // A dark band between the button and its ring: the ring reads on a button of its
+            // own colour.
+            constexpr float kRingMargin = 12.0f;
+            // Kept on the screen, for a tab of the bar along its bottom edge.
+            constexpr float kEdge = 8.0f;
             const engine::Rect r = button->ScreenRect();
-            Ring->SetRect(r.x - kRingMargin, r.y - kRingMargin, r.w + 2 * kRingMargin,
-                          r.h + 2 * kRingMargin);
+            const float x0 = std::max(kEdge, r.x - kRingMargin);
+            const float y0 = std::max(kEdge, r.y - kRingMargin);
+            const float x1 = std::min(kScreen.w - kEdge, r.x + r.w + kRingMargin);
+            const float y1 = std::min(kScreen.h - kEdge, r.y + r.h + kRingMargin);
+            Ring->SetRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
             Ring->pulse = static_cast<float>(
                 std::fmod(GetEngine().Time().UnscaledTime() / kPulseSeconds, 1.0));
         }

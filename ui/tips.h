@@ -68,7 +68,7 @@ struct TipPlacement {
 };
 
 // How far round a button pointed at stays clear: its ring and the ring's pulse.
-inline constexpr float kTipClearMargin = 20.0f;
+inline constexpr float kTipClearMargin = 28.0f;
 
 // The box low on the screen above the tab bar, Bea at its left: where they stand for a line
 // that points at nothing. Bea's hat stays below the Home tab's first button.

@@ -82,7 +82,7 @@ const PlaceCase kPlaceCases[] = {
     {"selection panel, left", {30, 1500, 330, 140}},
     {"selection panel, right", {720, 1700, 330, 140}},
     {"top left corner", {0, 0, 120, 120}},
-    {"just above the low box", {300, 1180, 300, 60}},
+    {"hive's goal strip", {20, 1212, 866, 72}},
     {"left, mid-height", {20, 900, 200, 120}},
     {"right, mid-height", {860, 900, 200, 120}},
 };
