@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "tests/support/fresh_run.h"
 #include "ui/goal_strip.h"
+#include "ui/hud_widgets.h"
 #include "ui/tips.h"
 
 using namespace engine;
@@ -252,6 +253,46 @@ TEST_P(TipPointsAtButtonTest, AButtonHiddenGreyedOrCoveredIsNotPointedAt) {
     EXPECT_EQ(TipHelper::PointedButton(), "Hives");
     Tap(hives->ScreenRect().Center());
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(TipPointsAtHoldButtonTest, AHoldThroughTheOverlayRunsAsEverAndTheTipsClose) {
+    testing_support::ResetRun();
+    NullPlatform platform;
+    Engine engine{platform};
+    RegisterTipScene(engine);
+    Object* owner = nullptr;
+    LongHoldButton* harvest = nullptr;
+    int finished = 0;
+    engine.RegisterScene("Menu", [&](Scene& s) {
+        owner = s.Create<Object>();
+        auto* canvas = s.Create<Canvas>();
+        harvest = LongHoldButton::Create(s, canvas, "Harvest Honey", {292, 695, 250, 120});
+        harvest->SetTimeMax(1.5f);
+        harvest->Keep(harvest->onFinish.Subscribe([&finished] { ++finished; }));
+    });
+    engine.LoadScene("Menu");
+    engine.Frame();
+    bool flag = false;
+    TipHelper::LoadTips(owner, TipDialogue::FirstHoneyHarvest, flag, nullptr);
+    engine.RunFrames(66);
+    engine.Input().PressKey(Key::Escape);
+    engine.Frame();
+    engine.Input().ReleaseKey(Key::Escape);
+    engine.Frame();
+    ASSERT_EQ(TipHelper::ShownLine(), TipDialogue::FirstHoneyHarvest[1]);
+    ASSERT_EQ(TipHelper::PointedButton(), "Harvest Honey");
+
+    engine.Input().PressPointer(harvest->ScreenRect().Center());
+    engine.Frame();
+    EXPECT_EQ(TipHelper::ShownLine(), std::nullopt) << "the press sends her away";
+    EXPECT_TRUE(harvest->Holding);
+    engine.RunFrames(60);
+    EXPECT_EQ(finished, 0);
+    engine.RunFrames(40);
+    EXPECT_EQ(finished, 1) << "the hold ran its full time";
+    engine.Input().ReleasePointer();
+    engine.Frame();
+    testing_support::ResetRun();
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TipPointsAtButtonTest,
