@@ -108,7 +108,7 @@ public:
     }
 };
 
-// The widget under the button that decides where a press at its centre goes.
+// Whether `hit` is `target` or lies inside it.
 bool IsUnder(const engine::Object* hit, const engine::Object* target) {
     for (const engine::Object* o = hit; o; o = o->Parent())
         if (o == target)
