@@ -82,6 +82,12 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     } else {
         j["tip"] = nullptr;
     }
+    // The button the tip shown points at and leaves clear to press.
+    if (auto label = game::TipHelper::PointedButton()) {
+        j["tipButton"] = *label;
+    } else {
+        j["tipButton"] = nullptr;
+    }
     if (auto line = game::ToastLine()) {
         j["toast"] = *line;
     } else {

@@ -11,7 +11,7 @@ const std::vector<std::string> TipDialogue::GameStart = {
 
 const std::vector<std::string> TipDialogue::HiveSelect = {
     "Here you can see your Hives!",
-    "Open a hive to look after your bees and see what they're up to.",
+    "Tap Unlock for your first hive, then Open it to look after your bees.",
     "When a hive is ready, you can harvest its honey or its swarms right from here.",
     "Later on you'll be able to keep several hives at once. Busy, busy!",
 };
@@ -123,7 +123,7 @@ const std::vector<std::string> TipDialogue::BeesWax = {
 const std::vector<std::string> TipDialogue::TryPachinko = {
     "Swarms are used to fight off intruders",
     "Here's a swarm to get you started!",
-    "Try defending the hive from the main menu and see how your swarm does!",
+    "Try defending the hive: tap Swarm Mission on the Home tab and see how your swarm does!",
 };
 
 const std::vector<std::pair<std::string_view, const std::vector<std::string>*>>&
@@ -149,6 +149,37 @@ TipDialogue::All() {
         {"TryPachinko", &TryPachinko},
     };
     return all;
+}
+
+// Only lines that ask for a tap or a hold now, on the screen they are shown on, point: a line
+// that explains (the throne's crystal buttons) or advises for later (Trash to let a bee go,
+// her portrait to let the queen sleep) leaves the choice to the player.
+const std::vector<TipPointer>& TipDialogue::Pointers() {
+    static const std::vector<TipPointer> pointers = {
+        {"GameStart", 2, "Hives"},
+        // A hive to go into, else the card that makes the first one.
+        {"HiveSelect", 1, "Open"},
+        {"HiveSelect", 1, "Unlock"},
+        {"FirstHoneyHarvest", 1, "Harvest Honey"},
+        {"FirstLarvaeSelect", 1, "Hatch"},
+        {"FirstLarvaeSelect", 2, "Evolve"},
+        {"ConstructionBeeSelected", 2, "Build HoneyJar"},
+        {"HoneySelected", 2, "Back"},
+        {"BeesWax", 1, "Merge"},
+        // Shown on the Hives tab: the way to the mission button, or the button itself.
+        {"TryPachinko", 2, "Swarm Mission"},
+        {"TryPachinko", 2, "Home"},
+    };
+    return pointers;
+}
+
+std::vector<std::string_view> TipDialogue::ButtonsNamedBy(std::string_view line) {
+    std::vector<std::string_view> labels;
+    for (const TipPointer& p : Pointers())
+        for (const auto& [name, list] : All())
+            if (name == p.List && p.Line < list->size() && (*list)[p.Line] == line)
+                labels.push_back(p.Button);
+    return labels;
 }
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "ui/tips.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "hive/hive_context.h"
 #include "hive/input_manager.h"
 #include "hive/level_manager.h"
 #include "ui/dialogs.h"
+#include "ui/goal_strip.h"
 #include "ui/run_ui.h"
 #include "ui/shared_services.h"
 
@@ -15,6 +18,32 @@ namespace {
 
 constexpr double kOpenSeconds = 1.0;
 constexpr double kCloseSeconds = 1.5;
+constexpr double kPulseSeconds = 1.2;
+
+// The reference screen, and the box and Bea in it. The box is low, just above the menu's goal
+// strip and tab bar (from 1706) and over the hive's goal strip and garden button, or high, below
+// the menu's counters and the hive's resource bar; Bea's rect starts this far above the box's top
+// so that her face rests on it.
+constexpr engine::Rect kScreen{0, 0, 1080, 1920};
+constexpr float kBoxX = 20.0f;
+constexpr float kBoxWidth = 1040.0f;
+constexpr float kBoxHeight = 500.0f;
+constexpr float kBoxLowY = 1170.0f;
+constexpr float kBoxHighY = 660.0f;
+constexpr float kBeaWidth = 420.0f;
+constexpr float kBeaHeight = 480.0f;
+constexpr float kBeaAboveBox = 430.0f;
+constexpr float kBeaLeftX = 60.0f;
+constexpr float kBeaRightX = 600.0f;
+
+TipPlacement PlacementAt(float boxY, float beaX) {
+    return {{kBoxX, boxY, kBoxWidth, kBoxHeight},
+            {beaX, boxY - kBeaAboveBox, kBeaWidth, kBeaHeight}};
+}
+
+engine::Rect Inflate(const engine::Rect& r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 
 void PlayTipSound(std::string_view name) {
     if (SharedServices* shared = Shared())
@@ -79,6 +108,14 @@ public:
     }
 };
 
+// Whether `hit` is `target` or lies inside it.
+bool IsUnder(const engine::Object* hit, const engine::Object* target) {
+    for (const engine::Object* o = hit; o; o = o->Parent())
+        if (o == target)
+            return true;
+    return false;
+}
+
 engine::AnimationClip Fade(float from, float to) {
     engine::AnimationClip clip;
     clip.duration = TipObject::kFadeSeconds;
@@ -101,42 +138,47 @@ void BuildTipScene(engine::Scene& scene) {
             t->BackPressed();
     };
 
+    tip->TipCanvas = canvas;
+
     // Presses go to the overlay from its first frame, while the backdrop is still invisible.
-    auto* catcher = scene.Create<engine::Panel>();
-    catcher->SetName("TipInputCatcher");
-    catcher->SetParent(canvas);
-    catcher->Stretch();
-    catcher->color = engine::Color::Rgb(0x000000, 0.0f);
-    tip->InputCatcher = catcher;
+    tip->InputCatcher = TipShade::Create(scene, canvas, engine::Color::Rgb(0x000000, 0.0f));
+    tip->InputCatcher->SetName("TipInputCatcher");
 
     // Everything fades together; until "FadeIn" plays the overlay is invisible.
-    auto* root = scene.Create<engine::Panel>();
+    auto* root = scene.Create<engine::Widget>();
     root->SetParent(canvas);
     root->Stretch();
-    root->color = kDarkColor.WithAlpha(0.6f);
     root->alpha = 0.0f;
     tip->Backdrop = root;
+    tip->Shade = TipShade::Create(scene, root, kDarkColor.WithAlpha(0.6f));
 
+    tip->Ring = scene.Create<GoalRing>();
+    tip->Ring->SetParent(root);
+    tip->Ring->SetActive(false);
+
+    const TipPlacement place = DefaultTipPlacement();
     auto* bea = scene.Create<Beekeeper>();
     bea->SetParent(root);
-    bea->SetRect(90, 560, 420, 480);
+    bea->SetRect(place.Beekeeper);
+    tip->Guide = bea;
 
     auto* rim = scene.Create<engine::Panel>();
     rim->SetParent(root);
-    rim->SetRect(60, 1020, 960, 700);
+    rim->SetRect(place.Box);
     rim->color = kHoneyColor;
+    tip->SpeechBox = rim;
     auto* box = scene.Create<engine::Panel>();
     box->SetParent(rim);
     box->Stretch(10, 10, 10, 10);
     box->color = kWaxColor;
     box->raycastTarget = false;
 
-    tip->TalkText = engine::Text::Create(scene, box, "", {50, 40, 840, 440}, 50.0f, kDarkColor);
+    tip->TalkText = engine::Text::Create(scene, box, "", {50, 36, 920, 280}, 50.0f, kDarkColor);
     tip->TalkText->wrap = true;
     tip->TalkText->valign = engine::VAlign::Top;
     tip->TalkText->halign = engine::HAlign::Left;
 
-    tip->NextButton = engine::Button::Create(scene, box, "Next", {590, 510, 300, 140});
+    tip->NextButton = engine::Button::Create(scene, box, "Next", {670, 330, 300, 120});
     tip->NextButton->color = kHoneyColor;
     tip->NextButton->interactable = false;
     if (auto* label = tip->NextButton->FindInChildren<engine::Text>()) {
@@ -155,6 +197,74 @@ void BuildTipScene(engine::Scene& scene) {
 }
 
 }  // namespace
+
+// --- where the box and Bea stand ---
+
+TipPlacement DefaultTipPlacement() {
+    return PlacementAt(kBoxLowY, kBeaLeftX);
+}
+
+engine::Rect BeekeeperCover(const TipPlacement& placement) {
+    // As Beekeeper draws her: the brim spans 0.92 of her width and the shoulders 0.96; the top
+    // of the hat's crown is 0.58 of her height less 0.525 of her width below her rect's top.
+    const engine::Rect& r = placement.Beekeeper;
+    const float top = r.y + r.h * 0.58f - r.w * 0.525f - 1.0f;
+    const float bottom = std::max(top, placement.Box.y);
+    return {r.x + r.w * 0.02f, top, r.w * 0.96f, bottom - top};
+}
+
+std::optional<TipPlacement> TipPlacementAwayFrom(const engine::Rect& button) {
+    const engine::Rect clear = Inflate(button, kTipClearMargin);
+    // The default first, so that the box moves only for a button it would cover.
+    const std::array<TipPlacement, 4> places = {
+        PlacementAt(kBoxLowY, kBeaLeftX), PlacementAt(kBoxLowY, kBeaRightX),
+        PlacementAt(kBoxHighY, kBeaLeftX), PlacementAt(kBoxHighY, kBeaRightX)};
+    for (const TipPlacement& place : places)
+        if (!place.Box.Overlaps(clear) && !BeekeeperCover(place).Overlaps(clear))
+            return place;
+    return std::nullopt;
+}
+
+// --- TipShade ---
+
+TipShade* TipShade::Create(engine::Scene& scene, engine::Widget* parent, engine::Color color) {
+    auto* shade = scene.Create<TipShade>();
+    shade->SetParent(parent);
+    shade->Stretch();
+    for (engine::Panel*& side : shade->sides_) {
+        side = scene.Create<engine::Panel>();
+        side->SetParent(shade);
+        side->color = color;
+    }
+    shade->SetHole(std::nullopt);
+    return shade;
+}
+
+void TipShade::SetHole(std::optional<engine::Rect> hole) {
+    if (laidOut_ && hole_ == hole)
+        return;
+    laidOut_ = true;
+    hole_ = hole;
+    if (!hole) {
+        sides_[0]->SetRect(kScreen);
+        for (size_t i = 1; i < 4; ++i)
+            sides_[i]->SetActive(false);
+        return;
+    }
+    // Above, below, and the two sides of the hole's band.
+    const float x0 = std::clamp(hole->x, 0.0f, kScreen.w);
+    const float x1 = std::clamp(hole->x + hole->w, x0, kScreen.w);
+    const float y0 = std::clamp(hole->y, 0.0f, kScreen.h);
+    const float y1 = std::clamp(hole->y + hole->h, y0, kScreen.h);
+    const engine::Rect rects[4] = {{0, 0, kScreen.w, y0},
+                                   {0, y1, kScreen.w, kScreen.h - y1},
+                                   {0, y0, x0, y1 - y0},
+                                   {x1, y0, kScreen.w - x1, y1 - y0}};
+    for (size_t i = 0; i < 4; ++i) {
+        sides_[i]->SetActive(true);
+        sides_[i]->SetRect(rects[i]);
+    }
+}
 
 // --- TipHelper ---
 
@@ -265,6 +375,14 @@ std::optional<std::string> TipHelper::ShownLine() {
     return tip->TalkText->text;
 }
 
+std::optional<std::string> TipHelper::PointedButton() {
+    const TipObject* tip = TipObject::Current();
+    const engine::Button* button = tip && ShownLine() ? tip->PointedButton() : nullptr;
+    if (!button)
+        return std::nullopt;
+    return std::string(button->Label());
+}
+
 // --- TipObject ---
 
 TipObject* TipObject::Current() {
@@ -284,9 +402,91 @@ void TipObject::Update() {
     // standing: time flows again from the next frame.
     if (std::exchange(backPressed_, false))
         CloseTipsClicked();
+    FollowButton();
+}
+
+engine::Button* TipObject::FindNamedButton() {
+    if (!showing_ || closing_ || namedButtons_.empty() || !TipCanvas)
+        return nullptr;
+    engine::UISystem& ui = GetEngine().UI();
+    ui.Layout();
+    // What a press at a button's centre would reach were the overlay not there: a dialog over
+    // the button keeps it from being pointed at.
+    const bool blocked = TipCanvas->blocksRaycasts;
+    TipCanvas->blocksRaycasts = false;
+    engine::Button* found = nullptr;
+    for (std::string_view label : namedButtons_) {
+        // The topmost of several alike, as a script's "button LABEL" takes.
+        ui.ForEachVisible([&](engine::Widget& w) {
+            auto* b = dynamic_cast<engine::Button*>(&w);
+            if (!b || b->Label() != label || !b->interactable || IsUnder(b, TipCanvas))
+                return;
+            if (IsUnder(ui.HitTest(b->ScreenRect().Center()), b))
+                found = b;
+        });
+        if (found)
+            break;
+    }
+    TipCanvas->blocksRaycasts = blocked;
+    return found;
+}
+
+void TipObject::FollowButton() {
+    if (closing_)
+        return;
+    engine::Button* button = FindNamedButton();
+    std::optional<TipPlacement> place;
+    if (button)
+        place = TipPlacementAwayFrom(button->ScreenRect());
+    if (!place)
+        button = nullptr;
+    if (button != pointed_.Get()) {
+        pointed_ = button;
+        pointedPressed_ = button
+                              ? button->onPointerDown.Subscribe([this] { PointedButtonPressed(); })
+                              : engine::Subscription{};
+    }
+    const TipPlacement at = place.value_or(DefaultTipPlacement());
+    if (SpeechBox)
+        SpeechBox->SetRect(at.Box);
+    if (Guide)
+        Guide->SetRect(at.Beekeeper);
+    const std::optional<engine::Rect> hole =
+        button ? std::optional(button->ScreenRect()) : std::nullopt;
+    if (Shade)
+        Shade->SetHole(hole);
+    if (InputCatcher)
+        InputCatcher->SetHole(hole);
+    if (Ring) {
+        Ring->SetActive(button != nullptr);
+        if (button) {
+            // A dark band between the button and its ring: the ring reads on a button of its
+            // own colour.
+            constexpr float kRingMargin = 12.0f;
+            // Kept on the screen, for a tab of the bar along its bottom edge.
+            constexpr float kEdge = 8.0f;
+            const engine::Rect r = button->ScreenRect();
+            const float x0 = std::max(kEdge, r.x - kRingMargin);
+            const float y0 = std::max(kEdge, r.y - kRingMargin);
+            const float x1 = std::min(kScreen.w - kEdge, r.x + r.w + kRingMargin);
+            const float y1 = std::min(kScreen.h - kEdge, r.y + r.h + kRingMargin);
+            Ring->SetRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+            Ring->pulse = static_cast<float>(
+                std::fmod(GetEngine().Time().UnscaledTime() / kPulseSeconds, 1.0));
+        }
+    }
+}
+
+void TipObject::PointedButtonPressed() {
+    // Its own action runs as ever; the rest of her lines are for a player who did not do it.
+    if (!showing_ || closing_)
+        return;
+    PlayTipSound("TipEnd");
+    TipHelper::UnloadTips(this);
 }
 
 void TipObject::OnDestroy() {
+    pointedPressed_.Reset();
     if (UiRun().CurrentTip == this)
         UiRun().CurrentTip = nullptr;
 }
@@ -294,6 +494,9 @@ void TipObject::OnDestroy() {
 void TipObject::BeginClosing() {
     closing_ = true;
     showing_ = false;
+    // The box, Bea, the hole and the ring stay where they are while the overlay fades out.
+    pointed_ = nullptr;
+    pointedPressed_.Reset();
     if (NextButton)
         NextButton->interactable = false;
     if (Backdrop)
@@ -317,8 +520,10 @@ void TipObject::SetTips(std::vector<std::string> lines) {
 }
 
 void TipObject::SetText(std::string text) {
+    namedButtons_ = TipDialogue::ButtonsNamedBy(text);
     TalkText->text = std::move(text);
     showing_ = true;
+    FollowButton();
 }
 
 void TipObject::CloseTipsClicked() {
