@@ -214,10 +214,9 @@ void Upgrade::UpdateClickable() {
 
 std::vector<UpgradableTraits> LabCategories() {
     using C = UpgradeCategory;
-    const auto make = [](C category, const char* name, const char* description,
-                         const char* locked) {
+    const auto make = [](C category, const char* description, const char* locked) {
         UpgradableTraits traits{category};
-        traits.UpgradeTypeName = name;
+        traits.UpgradeTypeName = CategoryTitle(category);
         traits.UpgradeTypeDescription = description;
         traits.LockedHint = locked;
         // "ResourceUpgradeInfo" draws as "UpgradeIcons/Category/Resource".
@@ -227,18 +226,17 @@ std::vector<UpgradableTraits> LabCategories() {
         return traits;
     };
     return {
-        make(C::Resource, "Resources",
-             "Merge wax, nectar and honey to higher levels, and store more of them.", ""),
-        make(C::WorkerBee, "Worker Bees",
-             "Let your workers and foragers level up further, and keep more swarms.",
+        make(C::Resource, "Merge wax, nectar and honey to higher levels, and store more of them.",
+             ""),
+        make(C::WorkerBee, "Let your workers and foragers level up further, and keep more swarms.",
              "Worker Bees opens with Bee Upgrades, in Resources"),
-        make(C::Hive, "Hive", "Bigger combs, better houses and a richer start for every new hive.",
+        make(C::Hive, "Bigger combs, better houses and a richer start for every new hive.",
              "Hive opens with Hive Upgrades, in Worker Bees"),
-        make(C::BeeKeeper, "Beekeeper", "Keep more hives at once, and plant flowers in the garden.",
+        make(C::BeeKeeper, "Keep more hives at once, and plant flowers in the garden.",
              "Beekeeper opens with BeeKeeper Upgrades, in Worker Bees"),
-        make(C::QueenBee, "Queen Bee", "Research for the queen. Nothing to study here yet.",
+        make(C::QueenBee, "Research for the queen. Nothing to study here yet.",
              "Queen Bee: nothing to study here yet"),
-        make(C::Flower, "Flowers", "Research for the flowers. Nothing to study here yet.",
+        make(C::Flower, "Research for the flowers. Nothing to study here yet.",
              "Flowers: nothing to study here yet"),
     };
 }

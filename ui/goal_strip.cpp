@@ -296,7 +296,11 @@ GoalStrip::Way GoalStrip::WayToMore(std::string_view kind) const {
     if (kind == ConstructionBeeLarvae::kKind && CountTappable(WorkerBeeLarvae::kKind) >= 3)
         return {WorkerBeeLarvae::kKind, "Evolve",
                 "Tap a worker larva, then Evolve: three become a forager larva"};
-    if (PopulationFull() && CountTappable(WorkerBee::kKind) > 0)
+    const int workers = CountTappable(WorkerBee::kKind);
+    if (workers == 0 && CountTappable(WorkerBeeLarvae::kKind) > 0)
+        return {WorkerBeeLarvae::kKind, "Hatch",
+                "Double-tap a worker larva: her worker builds houses for more larvae"};
+    if (PopulationFull() && workers > 0)
         return WayToRoom();
     return {};
 }
@@ -428,8 +432,9 @@ void GoalStrip::PointAt(const Goal& goal, const GoalStatus& status) {
                 if (revealing)
                     revealed_ = label;
             }
-            if (!button && !revealing && !goal.Via.empty())
-                button = ui.FindVisibleButton(goal.Via);
+            const std::string_view via = status.Via.empty() ? goal.Via : status.Via;
+            if (!button && !revealing && !via.empty())
+                button = ui.FindVisibleButton(via);
         }
     } else {
         // A goal of the hive, seen from the menu: the way in.

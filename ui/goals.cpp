@@ -269,6 +269,24 @@ const Goal kGoals[] = {
      .Tab = "Items",
      .Button = "Discover",
      .Evaluate = [](const GoalFacts& f) { return Reached(f.Flowers > 0); }},
+    {.Id = "ten_upgrades",
+     .Text = "Buy {0} upgrades in the lab",
+     .Hint = "Build honey jars, harvest them, and buy the lab's cheapest research",
+     .Tab = "Lab",
+     .Thing = ConstructionBee::kKind,
+     .ThingButton = "Build HoneyJar",
+     .Evaluate =
+         [](const GoalFacts& f) {
+             constexpr int kUpgrades = 10;
+             // The ring goes where the next purchase is made; the count is of all bought.
+             GoalStatus status = Research(f, f.Lab.Cheapest, false, f.Lab.CheapestTitle);
+             if (status.Tab == "Lab")
+                 status.Via = f.Lab.CheapestCategory;
+             status.Target = kUpgrades;
+             status.Done = f.ResearchBought >= kUpgrades || f.Lab.CheapestTitle.empty();
+             status.Progress = status.Done ? kUpgrades : std::min(f.ResearchBought, kUpgrades);
+             return status;
+         }},
     {.Id = "evolve_baker",
      .Text = "Merge 3 forager larvae into a baker larva",
      .Hint = "Tap a forager larva when there are three, then Evolve",
@@ -285,6 +303,22 @@ const Goal kGoals[] = {
      .Thing = BakerBeeLarvae::kKind,
      .ThingButton = "Hatch",
      .Evaluate = [](const GoalFacts& f) { return Reached(f.Hives.Bakers > 0); }},
+    {.Id = "more_research",
+     .Text = "Buy research for {0} honey",
+     .Hint = "The lab's cheapest research: build honey jars, harvest them, then buy it",
+     .Tab = "Lab",
+     .Thing = ConstructionBee::kKind,
+     .ThingButton = "Build HoneyJar",
+     .Evaluate =
+         [](const GoalFacts& f) {
+             // Never done while the lab has research left: a goal always in sight.
+             if (f.Lab.CheapestTitle.empty())
+                 return Reached(true);
+             GoalStatus status = Research(f, f.Lab.Cheapest, false, f.Lab.CheapestTitle);
+             if (status.Tab == "Lab")
+                 status.Via = f.Lab.CheapestCategory;
+             return status;
+         }},
 };
 
 template <class T>
@@ -495,6 +529,7 @@ GoalLab GoalLabFor(const UpgradeData& upgrades) {
         if (open && more && (lab.CheapestTitle.empty() || cost < lab.Cheapest)) {
             lab.Cheapest = cost;
             lab.CheapestTitle = kind.Title;
+            lab.CheapestCategory = CategoryTitle(kind.Category);
         }
     }
     lab.NewRunLevels = LevelsOf(RunData::StartData().UpgradeData);

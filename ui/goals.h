@@ -70,6 +70,8 @@ struct GoalLab {
     // The cheapest research of the lab's open categories, and its title ("Nectar Merge Level").
     int Cheapest = 0;
     std::string_view CheapestTitle;
+    // The lab category that holds it ("Resources").
+    std::string_view CheapestCategory;
     int BeeUpgrades = 0;
     int BeekeeperUpgrades = 0;
     int FlowerSeed = 0;
@@ -121,6 +123,9 @@ struct GoalStatus {
     // there is honey enough, then the lab's card of it); empty for the goal's own.
     std::string_view Tab{};
     std::string_view Button{};
+    // On the tab, what leads to `Button` when it is not shown (its lab category); empty for
+    // the goal's own.
+    std::string_view Via{};
 };
 
 struct Goal {

@@ -85,6 +85,24 @@ std::span<const UpgradeKind> UpgradeKinds() {
     return kKinds;
 }
 
+std::string_view CategoryTitle(UpgradeCategory category) {
+    switch (category) {
+        case UpgradeCategory::Resource:
+            return "Resources";
+        case UpgradeCategory::WorkerBee:
+            return "Worker Bees";
+        case UpgradeCategory::Hive:
+            return "Hive";
+        case UpgradeCategory::BeeKeeper:
+            return "Beekeeper";
+        case UpgradeCategory::QueenBee:
+            return "Queen Bee";
+        case UpgradeCategory::Flower:
+            return "Flowers";
+    }
+    return "";
+}
+
 std::string_view CategoryClassName(UpgradeCategory category) {
     switch (category) {
         case UpgradeCategory::Resource:

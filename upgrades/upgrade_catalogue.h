@@ -77,6 +77,9 @@ private:
     const UpgradeKind* kind_;
 };
 
+// The lab's title of a category, its button's label ("Worker Bees").
+[[nodiscard]] std::string_view CategoryTitle(UpgradeCategory category);
+
 // A lab category: its kinds, and whether the run has opened it.
 struct UpgradableTraits {
     explicit UpgradableTraits(UpgradeCategory category = UpgradeCategory::Resource)

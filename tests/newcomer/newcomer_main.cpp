@@ -25,8 +25,12 @@
 
 #include "engine/clock.h"
 #include "map/hex_coords.h"
+#include "record/game_loader.h"
+#include "record/save_data.h"
 #include "tests/support/game_session.h"
+#include "ui/goal_strip.h"
 #include "ui/goals.h"
+#include "upgrades/upgrade_catalogue.h"
 
 namespace {
 
@@ -37,7 +41,9 @@ using Words = std::vector<std::string>;
 struct Options {
     uint64_t seed = 1;
     std::string clock = "2026-12-22T10:00:00Z";
-    double maxPlayMinutes = 90;
+    double maxPlayMinutes = 150;
+    // Research bought before the newcomer stops, once every milestone is reached.
+    int purchases = 10;
     // The first upgrade must come within this much play.
     double upgradeBoundMinutes = 30;
     std::string out;
@@ -129,7 +135,8 @@ public:
             return false;
         dump_ = s_.Dump();
         Levels(*At(dump_, {"save", "CurrentRunData", "UpgradeData"}), "", levels_);
-        while (PlayMinutes() < options_.maxPlayMinutes && !AllReached()) {
+        while (PlayMinutes() < options_.maxPlayMinutes &&
+               (!AllReached() || static_cast<int>(purchases_.size()) < options_.purchases)) {
             if (!StepOnce())
                 return false;
             Note();
@@ -141,6 +148,8 @@ public:
     [[nodiscard]] const std::vector<Reached>& Purchases() const { return purchases_; }
     [[nodiscard]] const std::string& Error() const { return error_; }
     [[nodiscard]] int Taps() const { return taps_; }
+    [[nodiscard]] int Returns() const { return returns_; }
+    [[nodiscard]] int FreshStarts() const { return freshStarts_; }
     [[nodiscard]] int TipLines() const { return tipLines_; }
     [[nodiscard]] double PlayMinutes() const {
         return (s_.Engine().Time().UnscaledTime() - start_) / 60.0;
@@ -224,6 +233,12 @@ private:
             return Wait(1);
         if (TextShown(d, "Buy Smoke") && ButtonShown(d, "Buy").has_value())
             return SmokePrompt(d);
+        if (AllReached()) {
+            if (std::optional<bool> done = WaitForSmoke(d))
+                return *done;
+            if (std::optional<bool> done = StartAfresh(d))
+                return *done;
+        }
         if (FollowGoal(d))
             return true;
         if (!error_.empty())
@@ -257,6 +272,7 @@ private:
                 return false;
             if (ButtonShown(d, button) != true)
                 return false;
+            samePointed_ = 0;
             // A harvest the goal asks for is made, once its honey is there.
             return IsHold(button) ? Tap({"hold", button, kHoldSeconds}) : Tap({"button", button});
         }
@@ -288,6 +304,46 @@ private:
                 if (b.value("type", "") == kind)
                     return true;
         return false;
+    }
+
+    // Past the first hour, with the smoke gone and no crystals to buy it, the newcomer comes
+    // back whenever the next smoke is due: as many times as that takes.
+    std::optional<bool> WaitForSmoke(const Json& d) {
+        if (TextAt(d, {"goal", "points", "button"}) != "Buy Smoke" || boughtNone_ != Crystals(d))
+            return std::nullopt;
+        const std::unique_ptr<game::SaveData>& save = game::GameLoader::GameSaveData();
+        const int minutes = save ? game::MinutesToNextSmoke(save->CurrentRunData) : 0;
+        if (minutes <= 0)
+            return std::nullopt;
+        script_ << "# waiting for smoke: the newcomer comes back when it is there\n";
+        awayMinutes_ += minutes;
+        ++returns_;
+        return Do({"advance", fmt::format("{}m", minutes)}, false) && Wait(2);
+    }
+
+    // A hive that has made no honey and moved its goal no further for a long while is given up:
+    // the newcomer trashes it on the Hives tab and starts a new one.
+    std::optional<bool> StartAfresh(const Json& d) {
+        const std::string mark = fmt::format(
+            "{}/{}/{}/{}", TextAt(d, {"goal", "id"}), IntAt(d, {"goal", "progress"}),
+            IntAt(d, {"save", "CurrentRunData", "CurrentHoney"}), IntAt(d, {"hive", "honey"}));
+        if (mark != stillMark_) {
+            stillMark_ = mark;
+            stillSince_ = PlayMinutes();
+            return std::nullopt;
+        }
+        if (PlayMinutes() - stillSince_ < kGiveUpMinutes || TextAt(d, {"scene"}) != "GameScene")
+            return std::nullopt;
+        stillSince_ = PlayMinutes();
+        ++freshStarts_;
+        // Its honey is harvested first, when there is some and smoke for it.
+        const bool harvest = IntAt(d, {"hive", "honey"}) > 0 &&
+                             IntAt(d, {"save", "CurrentRunData", "SmokeCount"}) > 0;
+        script_ << fmt::format("# the hive is stuck: the newcomer {} it and starts a new one\n",
+                               harvest ? "harvests" : "trashes");
+        return Tap({"button", "Back"}) && Do({"waitscene", "Main", "10"}, false) && Wait(1) &&
+               Tap({"button", "Hives"}) &&
+               Tap({"hold", harvest ? "Harvest Honey" : "Trash", kHoldSeconds}) && Wait(2);
     }
 
     static int Crystals(const Json& d) { return IntAt(d, {"save", "PremiumCurrency"}, -1); }
@@ -426,6 +482,12 @@ private:
             return Tap({"doubletapthing", "HiveBeesWax"});
         if (nectar < nectarMax && Finished(d, "HiveNectar") > 0)
             return Tap({"doubletapthing", "HiveNectar"});
+        // A forager with nectar for a jar builds one, now and then.
+        if (now() >= nextJarTry_ && nectar >= kJarNectar && FreeCells(d) > 0 &&
+            IsBee(d, "ConstructionBee")) {
+            nextJarTry_ = now() + kBuildTrySeconds;
+            return Tap({"tapbee", "ConstructionBee"});
+        }
         // A ready worker to build with, now and then, when the hive is full or there is wax
         // for a cell: a tap interrupts her work.
         if (now() >= nextBuildTry_ && (full || wax >= kExpansionWax)) {
@@ -467,6 +529,7 @@ private:
                 return false;
             const double minutes = AwayMinutesToldOr(TextAt(d, {"goal", "hint"}), 60);
             awayMinutes_ += minutes;
+            ++returns_;
             return Do({"advance", fmt::format("{}m", minutes)}, false) && Wait(1);
         }
         return Wait(kIdleSeconds);
@@ -517,6 +580,8 @@ private:
     static constexpr double kIdleSeconds = 3.0;
     static constexpr double kBuildTrySeconds = 20.0;
     static constexpr int kExpansionWax = 5;
+    static constexpr int kJarNectar = 10;
+    static constexpr double kGiveUpMinutes = 8.0;
     static constexpr double kLeaveAfterSeconds = 120.0;
 
     test_support::GameSession& s_;
@@ -528,7 +593,12 @@ private:
     double awayMinutes_ = 0;
     double idleSeconds_ = 0;
     double nextBuildTry_ = 0;
+    double nextJarTry_ = 0;
     int taps_ = 0;
+    int returns_ = 0;
+    int freshStarts_ = 0;
+    std::string stillMark_;
+    double stillSince_ = 0;
     int refused_ = 0;
     int tipLines_ = 0;
     int choreTries_ = 0;
@@ -591,6 +661,8 @@ int main(int argc, char** argv) {
                 options.seed = std::stoull(argv[++i]);
             else if (arg == "--minutes" && hasValue)
                 options.maxPlayMinutes = std::stod(argv[++i]);
+            else if (arg == "--purchases" && hasValue)
+                options.purchases = std::stoi(argv[++i]);
             else if (arg == "--bound" && hasValue)
                 options.upgradeBoundMinutes = std::stod(argv[++i]);
             else if (arg == "--out" && hasValue)
@@ -634,9 +706,10 @@ int main(int argc, char** argv) {
     game.Quit();
 
     std::cout << fmt::format(
-        "The newcomer played {:.1f} minutes, was away {:.0f} minutes, made "
-        "{} taps and read {} tip lines.\nMilestones:\n",
-        player.PlayMinutes(), player.AwayMinutes(), player.Taps(), player.TipLines());
+        "The newcomer played {:.1f} minutes, was away {:.0f} minutes ({} returns), made {} "
+        "taps, read {} tip lines and gave up {} hives.\nMilestones:\n",
+        player.PlayMinutes(), player.AwayMinutes(), player.Returns(), player.Taps(),
+        player.TipLines(), player.FreshStarts());
     for (const Reached& r : player.Milestones())
         std::cout << Row(r) << '\n';
     std::cout << "Research bought:\n";
@@ -645,6 +718,8 @@ int main(int argc, char** argv) {
     Json report = {{"seed", options.seed},
                    {"playMinutes", player.PlayMinutes()},
                    {"awayMinutes", player.AwayMinutes()},
+                   {"returns", player.Returns()},
+                   {"hivesGivenUp", player.FreshStarts()},
                    {"taps", player.Taps()},
                    {"milestones", ToJson(player.Milestones())},
                    {"purchases", ToJson(player.Purchases())},

@@ -269,13 +269,27 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              s.CurrentRunData.CurrentHoney = 2;
          },
          {"bee_upgrades", 2, 3}},
-        {"a flower planted, two forager larvae",
+        {"a flower planted: ten upgrades next",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
              s.CurrentRunData.UpgradeData.LabStarted = true;
              s.PlayerData.MissionsPlayed = 1;
              s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
+             s.Items.push_back({"Lily", "id", ""});
+             HiveData& h = OpenedHive(s);
+             h.PurchasesMade.BeeMergeCount = 1;
+             h.PurchasesMade.BankPurchased = 1;
+         },
+         {"ten_upgrades", 2, 10}},
+        {"ten upgrades bought, two forager larvae",
+         [](SaveData& s) {
+             FirstHoneyHarvested(s);
+             s.CurrentRunData.UpgradeData.LabStarted = true;
+             s.PlayerData.MissionsPlayed = 1;
+             s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
+             s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
+             s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 8;
              s.Items.push_back({"Lily", "id", ""});
              HiveData& h = OpenedHive(s);
              h.PurchasesMade.BeeMergeCount = 1;
@@ -308,19 +322,21 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              s.CurrentRunData.CurrentHoney = 200;
          },
          {"beekeeper_upgrades", 5, 5}},
-        {"a seed bought and planted: the chain is done",
+        {"a baker and ten upgrades: research goes on, with its price",
          [](SaveData& s) {
              FirstHoneyHarvested(s);
              s.CurrentRunData.UpgradeData.LabStarted = true;
              s.PlayerData.MissionsPlayed = 1;
              s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
+             s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 8;
              HiveData& h = OpenedHive(s);
              h.PurchasesMade = {.BankPurchased = 1, .BeeMergeCount = 1};
              AddBee(h, "BakerBee");
              s.Items.push_back({"Lily", "id", ""});
+             s.CurrentRunData.CurrentHoney = 1;
          },
-         {"", 0, 0}},
+         {"more_research", 1, 2}},
     };
     for (const Case& c : cases) {
         SaveData save = SaveData::Default();
