@@ -20,18 +20,16 @@
 #include "app/app.h"
 #include "app/script.h"
 #include "engine/engine.h"
-#include "engine/preference_store.h"
 #include "hivescene/debug_panels.h"
 #include "hivescene/game_manager.h"
 #include "menu/dressing_room.h"
 #include "menu/main_menu.h"
-#include "platform/backend.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "run/common.h"
-#include "run/game_run.h"
 #include "run/startup_scenes.h"
 #include "services/play_games_manager.h"
+#include "tests/support/game_session.h"
 #include "ui/tips.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -186,55 +184,6 @@ std::string Line(const std::vector<std::string>& words) {
         out += (out.empty() ? "" : " ") + Quoted(w);
     return out;
 }
-
-// One start of the game, as app::Run sets it up, with the script runner in this process.
-class Session {
-public:
-    Session(const Options& options, uint64_t seed, engine::WallTime start, std::string& error)
-        : store_(options.dataDir) {
-        if (options.render) {
-            platform::BackendOptions backend;
-            platform_ = platform::CreateHeadlessPlatform(backend, error);
-            if (!platform_)
-                return;
-        } else {
-            platform_ = std::make_unique<engine::NullPlatform>();
-        }
-        engine_ = std::make_unique<engine::Engine>(*platform_, seed);
-        engine_->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
-        engine_->SetRendering(options.render);
-        engine_->SetWallClock(std::make_unique<engine::ManualWallClock>(start, true));
-        game::GameLoader::SetStore(&store_);
-        game::SetWallClock(&engine_->Wall());
-        game::TipHelper::DEBUG_SHOWTIPS() = options.tips;
-        game::DebugTools::Enabled() = options.debugTools;
-        game::RegisterScenes(*engine_, game::StartupOptions{});
-        engine_->LoadScene(game::kStartScene);
-        runner_ = std::make_unique<app::ScriptRunner>(*engine_, out_,
-                                                      [this] { return app::DumpState(*engine_); });
-        app::AddGameCommands(*runner_, *engine_);
-    }
-    ~Session() {
-        runner_.reset();
-        engine_.reset();
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    [[nodiscard]] bool Started() const { return engine_ != nullptr; }
-    engine::Engine& Engine() { return *engine_; }
-    app::ScriptRunner& Runner() { return *runner_; }
-
-private:
-    // Each start of the game is a fresh run (app::Run makes its own the same way); the run it
-    // replaced comes back with its end.
-    game::GameRun run_;
-    std::ostringstream out_;
-    engine::PreferenceStore store_;
-    std::unique_ptr<engine::Platform> platform_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<app::ScriptRunner> runner_;
-};
 
 // The random player: picks the next step from what the dump shows.
 class Player {
@@ -475,7 +424,15 @@ Outcome Play(const Options& options, std::ostream& log) {
                 options.debugTools ? " --debug" : "", options.tips ? "" : " --no-tips", path);
         }
         std::string error;
-        Session session(options, engineSeed, now, error);
+        test_support::SessionOptions start;
+        start.dataDir = options.dataDir;
+        start.seed = engineSeed;
+        start.start = now;
+        start.render = options.render;
+        start.tips = options.tips;
+        start.debugTools = options.debugTools;
+        start.utcLocalTime = false;
+        test_support::GameSession session(start, error);
         if (!session.Started()) {
             outcome.failure = "the game did not start: " + error;
             break;

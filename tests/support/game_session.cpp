@@ -28,7 +28,8 @@ GameSession::GameSession(const SessionOptions& options, std::string& error)
     engine_->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
     engine_->SetRendering(options.render);
     auto clock = std::make_unique<engine::ManualWallClock>(options.start, true);
-    clock->SetLocalOffset(std::chrono::minutes(0));
+    if (options.utcLocalTime)
+        clock->SetLocalOffset(std::chrono::minutes(0));
     engine_->SetWallClock(std::move(clock));
     game::GameLoader::SetStore(&store_);
     game::SetWallClock(&engine_->Wall());

@@ -27,6 +27,8 @@ struct SessionOptions {
     bool render = false;
     bool tips = true;
     bool debugTools = false;
+    // Local time is UTC, whatever the machine's zone; else the machine's, as the program has it.
+    bool utcLocalTime = true;
 };
 
 class GameSession {

@@ -35,7 +35,6 @@
 #include "app/app.h"
 #include "app/script.h"
 #include "engine/engine.h"
-#include "engine/preference_store.h"
 #include "hivescene/debug_panels.h"
 #include "hivescene/hive_automation.h"
 #include "menu/main_menu.h"
@@ -44,9 +43,7 @@
 #include "platform/sdl/fonts.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
-#include "record/online_services.h"
-#include "run/game_run.h"
-#include "run/startup_scenes.h"
+#include "tests/support/game_session.h"
 #include "tests/tap_study/tap_study.h"
 #include "ui/hud_widgets.h"
 #include "ui/tips.h"
@@ -69,58 +66,23 @@ struct Options {
     std::vector<std::string> only;  // screens whose name contains one of these; empty: all
 };
 
-// One start of the game, as app::Run sets it up: the headless backend (text measured with the
-// real font, so the layout is the window's), every frame's drawing commands made, and the
-// script runner with the game's own commands. Its frames are drawn, when asked, on a canvas of
-// its own: the pictures' textures belong to this engine's picture library.
+// One start of the game as app::Run sets it up, with the headless backend (text measured with
+// the real font, so the layout is the window's) making every frame's drawing commands. Its
+// frames are drawn, when asked, on a canvas of its own: the pictures' textures belong to this
+// engine's picture library, so the canvas goes first.
 class Session {
 public:
     Session(const std::string& dataDir, uint64_t seed, engine::WallTime start, bool debugTools,
             bool tips, platform::sdl::FontSet& fonts, std::string& error)
-        : store_(dataDir), fonts_(fonts) {
-        platform_ = platform::CreateHeadlessPlatform(platform::BackendOptions{}, error);
-        if (!platform_)
-            return;
-        engine_ = std::make_unique<engine::Engine>(*platform_, seed);
-        engine_->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
-        engine_->SetRendering(true);
-        auto clock = std::make_unique<engine::ManualWallClock>(start, true);
-        clock->SetLocalOffset(std::chrono::minutes(0));
-        engine_->SetWallClock(std::move(clock));
-        game::GameLoader::SetStore(&store_);
-        game::SetWallClock(&engine_->Wall());
-        game::TipHelper::DEBUG_SHOWTIPS() = tips;
-        game::DebugTools::Enabled() = debugTools;
-        game::RegisterScenes(*engine_, game::StartupOptions{});
-        engine_->LoadScene(game::kStartScene);
-        runner_ = std::make_unique<app::ScriptRunner>(*engine_, out_,
-                                                      [this] { return app::DumpState(*engine_); });
-        app::AddGameCommands(*runner_, *engine_);
-    }
-    ~Session() {
-        canvas_.reset();
-        runner_.reset();
-        engine_.reset();
-    }
+        : game_(StartOptions(dataDir, seed, start, debugTools, tips), error), fonts_(fonts) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    [[nodiscard]] bool Started() const { return engine_ != nullptr; }
-    engine::Engine& Engine() { return *engine_; }
+    [[nodiscard]] bool Started() const { return game_.Started(); }
+    engine::Engine& Engine() { return game_.Engine(); }
 
     // Runs one script command; false with `error` ("line: reason") when the game refuses it.
-    bool Run(const Words& words, std::string& error) {
-        std::string why;
-        bool ok = false;
-        try {
-            ok = runner_->Execute(words, why);
-        } catch (const std::exception& e) {
-            why = fmt::format("the game failed: {}", e.what());
-        }
-        if (!ok)
-            error = fmt::format("{}: {}", Line(words), why);
-        return ok;
-    }
+    bool Run(const Words& words, std::string& error) { return game_.Run(words, error); }
     bool RunAll(const std::vector<Words>& commands, std::string& error) {
         for (const Words& words : commands)
             if (!Run(words, error))
@@ -128,14 +90,15 @@ public:
         return true;
     }
 
-    [[nodiscard]] Json Dump() { return app::DumpState(*engine_); }
+    [[nodiscard]] Json Dump() { return game_.Dump(); }
 
     // The last frame as the window shows it.
     tap_study::Frame Draw(std::string& error) {
         tap_study::Frame frame;
         if (!Canvas(error))
             return frame;
-        canvas_->Draw(engine_->LastFrame(), engine_->Pictures(), engine_->clearColor);
+        canvas_->Draw(game_.Engine().LastFrame(), game_.Engine().Pictures(),
+                      game_.Engine().clearColor);
         SDL_Surface* s = canvas_->Surface();
         frame.width = s->w;
         frame.height = s->h;
@@ -151,20 +114,20 @@ public:
     }
 
     // Quits as the program does: the last store of the save game is finished.
-    void Quit() {
-        std::string ignored;
-        Run({"quit"}, ignored);
-        if (game::OnlineGamesService* games = game::Online().Games)
-            games->FinishPending();
-    }
+    void Quit() { game_.Quit(); }
 
 private:
-    static std::string Line(const Words& words) {
-        std::string line;
-        for (const std::string& w : words)
-            line += (line.empty() ? "" : " ") +
-                    (w.find(' ') == std::string::npos ? w : "\"" + w + "\"");
-        return line;
+    static test_support::SessionOptions StartOptions(const std::string& dataDir, uint64_t seed,
+                                                     engine::WallTime start, bool debugTools,
+                                                     bool tips) {
+        test_support::SessionOptions o;
+        o.dataDir = dataDir;
+        o.seed = seed;
+        o.start = start;
+        o.render = true;
+        o.tips = tips;
+        o.debugTools = debugTools;
+        return o;
     }
     bool Canvas(std::string& error) {
         if (!canvas_)
@@ -172,14 +135,8 @@ private:
         return canvas_ != nullptr;
     }
 
-    // Each start is a fresh run of the game; the run it replaced comes back with its end.
-    game::GameRun run_;
-    std::ostringstream out_;
-    engine::PreferenceStore store_;
+    test_support::GameSession game_;
     platform::sdl::FontSet& fonts_;
-    std::unique_ptr<engine::Platform> platform_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<app::ScriptRunner> runner_;
     std::unique_ptr<platform::sdl::OffscreenCanvas> canvas_;
 };
 
