@@ -459,6 +459,22 @@ HiveGoalFacts GoalFactsOfLiveHive(engine::Scene& scene, const ResourceManager* r
     return facts;
 }
 
+namespace {
+
+// Neighbours on the comb, worked out in 64 bits: a stored record may hold any coordinates.
+bool Touching(Offset a, Offset b) {
+    const int64_t di = static_cast<int64_t>(b.i) - a.i;
+    const int64_t dj = static_cast<int64_t>(b.j) - a.j;
+    if (di < -1 || di > 1 || dj < -1 || dj > 1)
+        return false;
+    for (const Offset& step : kNeighborSteps[IsOddRow(a.j) ? 1 : 0])
+        if (step.i == di && step.j == dj)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<int> TouchingGroupSizes(std::span<const Offset> cells) {
     // A plain flood fill over the cells' coordinates: the comb's own walks draw on the hive's
     // random numbers, which reading the goals must leave alone.
@@ -476,14 +492,11 @@ std::vector<int> TouchingGroupSizes(std::span<const Offset> cells) {
             const Offset at = cells[queue.back()];
             queue.pop_back();
             ++sizes.back();
-            for (int d = 0; d < kHexDirections; ++d) {
-                const Offset next = NeighborOf(at, static_cast<HexDirection>(d));
-                for (size_t k = 0; k < cells.size(); ++k)
-                    if (group[k] < 0 && cells[k] == next) {
-                        group[k] = id;
-                        queue.push_back(k);
-                    }
-            }
+            for (size_t k = 0; k < cells.size(); ++k)
+                if (group[k] < 0 && Touching(at, cells[k])) {
+                    group[k] = id;
+                    queue.push_back(k);
+                }
         }
     }
     std::vector<int> out(cells.size());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -487,6 +488,19 @@ TEST(GoalsTest, TheLabsNumbersComeFromThePriceTable) {
     // Of the equal prices, the first the lab lists.
     EXPECT_EQ(lab.Cheapest, 3);
     EXPECT_EQ(lab.CheapestTitle, "Wax Storage Max Level");
+}
+
+// Wax touching: neighbours in both row parities, gaps, and stored coordinates at the ends of int
+// (a record may hold any), which touch nothing.
+TEST(GoalsTest, TouchingGroupsFollowTheCombsNeighbours) {
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    const std::vector<Offset> cells = {{4, 4},         {5, 4},        {4, 5}, {9, 9}, {kLow, kLow},
+                                       {kHigh, kHigh}, {kLow, kHigh}, {0, 7}, {0, 8}};
+    // On the even row 4, (5, 4) is to the right and (4, 5) up to the left; on the odd row 7,
+    // (0, 8) is up to the right.
+    EXPECT_EQ(TouchingGroupSizes(cells), (std::vector<int>{3, 3, 3, 1, 1, 1, 1, 2, 2}));
+    EXPECT_TRUE(TouchingGroupSizes({}).empty());
 }
 
 class LiveHiveGoalsTest : public testing_support::InhabitedHiveTest {};
