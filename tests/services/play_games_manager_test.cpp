@@ -153,6 +153,10 @@ protected:
             Common::Instance() ? Common::Instance()->MessageCanvas : nullptr;
         return messages && messages->IsShown() ? messages->messageText->text : std::string();
     }
+    // Runs frames until the next store commits at once: the cloud takes one commit a second.
+    void PastCommitInterval() {
+        engine.RunFrames(static_cast<int>(PlayGamesManager::kCommitInterval * 60) + 1);
+    }
     // Runs the start until the main menu has opened and told what it has to tell.
     void ToMainMenu() { engine.RunFrames(200); }
     int Harvested() { return GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested; }
@@ -286,6 +290,7 @@ TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAn
     // A commit that fails still answers, and the local copy is written.
     Local()->failures.commitFailure = true;
     GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 7;
+    PastCommitInterval();
     GameLoader::Save();
     engine.RunFrames(3);
     EXPECT_NE(CloudGame().data, GameLoader::GetGameDataAsString());
@@ -295,6 +300,7 @@ TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAn
     // The cloud out of reach: the open fails and the local copy is written at once.
     Local()->failures = {.unreachable = true};
     GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 8;
+    PastCommitInterval();
     const size_t at = Log().size();
     GameLoader::Save();
     engine.RunFrames(2);
@@ -457,7 +463,8 @@ TEST_F(CloudSaveTest, ADevicePlayingOnOverAnotherDevicesStoreKeepsThatStoreForIt
     engine.Frame();  // the phone's open answered at version 1
     ASSERT_EQ(CommitAs("tablet", WithHoney(500, 0, 3), 1), CloudStore::CommitOutcome::Stored);
     engine.RunFrames(2);  // the phone's commit came in late
-    GameLoader::Save();   // its open keeps the tablet's (500 > 100), its commit the phone's
+    PastCommitInterval();
+    GameLoader::Save();  // its open keeps the tablet's (500 > 100), its commit the phone's
     engine.RunFrames(3);
     EXPECT_EQ(Hint(), "") << "the phone's progress is still what the cloud holds";
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 100);
@@ -494,6 +501,7 @@ TEST_F(CloudSaveTest, ACloudVersionAtTheLargestNumberKeepsTakingTheStores) {
     ASSERT_EQ(Harvested(), 10);
     for (int harvested : {20, 30}) {
         GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = harvested;
+        PastCommitInterval();
         GameLoader::Save();
         engine.RunFrames(3);
         EXPECT_EQ(Local()->LastStatus(), "Success");
@@ -501,6 +509,7 @@ TEST_F(CloudSaveTest, ACloudVersionAtTheLargestNumberKeepsTakingTheStores) {
     }
     // The store of 20 was settled by the open of the store of 30, which waits for the next.
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 20);
+    PastCommitInterval();
     GameLoader::Save();
     engine.RunFrames(3);
     EXPECT_EQ(CloudGame().version, kMax);
@@ -573,6 +582,7 @@ TEST_F(CloudSaveTest, ACommitThatRacedAnotherDeviceIsSettledByTheRuleAtTheNextOp
     EXPECT_EQ(CloudGame().version, 2) << "the late commit waits as a conflict";
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 200);
 
+    PastCommitInterval();
     GameLoader::Save();  // the next open: 300 against 200
     engine.RunFrames(3);
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 300);
