@@ -618,7 +618,7 @@ void HivePickerItem::DeleteClick() {
     if (AddNewHiveOptionAction)
         AddNewHiveOptionAction();
     RemoveWidget(*this);
-    // Stored at once, so a deleted hive stays deleted whatever happens next.
+    // Stored with this frame, so a deleted hive stays deleted whatever happens next.
     GameLoader::MarkChanged();
 }
 

@@ -72,7 +72,7 @@ void StartPrompt::PromptStart() {
 }
 
 void StartPrompt::Started() {
-    // Stored at once: a run left by a quit or a kill has cost its swarm all the same.
+    // Stored with this frame: a run left by a quit or a kill has cost its swarm all the same.
     if (RunData* run = Run()) {
         run->SwarmCount = std::max(0, run->SwarmCount - 1);
         auto& save = GameLoader::GameSaveData();

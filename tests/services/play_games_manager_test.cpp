@@ -308,6 +308,61 @@ TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAn
     EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
 }
 
+// The cloud takes one commit a second: the stores in between are written locally at once and
+// reach the cloud together with the next commit, or with the quit that comes first.
+TEST_F(CloudSaveTest, StoresWithinASecondOfACommitAreLocalAtOnceAndReachTheCloudAsOneCommit) {
+    PutLocal(WithHoney(5));
+    Boot();
+    PastCommitInterval();
+    const int64_t first = CloudGame().version;
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 6;
+    GameLoader::Save();
+    engine.RunFrames(2);
+    ASSERT_EQ(CloudGame().version, first + 1);
+    for (int harvested : {7, 8}) {
+        GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = harvested;
+        GameLoader::Save();
+        EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString()) << "at once";
+        engine.Frame();
+    }
+    engine.RunFrames(static_cast<int>(PlayGamesManager::kCommitInterval * 60) - 10);
+    EXPECT_EQ(CloudGame().version, first + 1) << "not within the second";
+    PastCommitInterval();
+    EXPECT_EQ(CloudGame().version, first + 2);
+    EXPECT_EQ(CloudGame().data, GameLoader::GetGameDataAsString());
+    PastCommitInterval();
+    EXPECT_EQ(CloudGame().version, first + 2) << "nothing more is owed";
+
+    // Owed at a quit: committed then, with no frame after it.
+    GameLoader::Save();
+    engine.Frame();
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 9;
+    GameLoader::MarkChanged();
+    engine.Notify(engine::AppEvent::Quit);
+    EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 9);
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+}
+
+// A service that takes no more requests for now: the store falls back to the local copy, and the
+// commit is tried again at the next coalesced moment without another change.
+TEST_F(CloudSaveTest, ATooManyRequestsAnswerKeepsTheStoreLocalAndCommitsASecondLater) {
+    PutLocal(WithHoney(5));
+    Boot();
+    PastCommitInterval();
+    const int64_t before = CloudGame().version;
+    Local()->failures.tooManyRequests = true;
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 12;
+    GameLoader::Save();
+    engine.RunFrames(3);
+    EXPECT_EQ(Local()->LastStatus(), "TooManyRequests");
+    EXPECT_EQ(CloudGame().version, before);
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+    Local()->failures = {};
+    PastCommitInterval();
+    EXPECT_EQ(CloudGame().version, before + 1);
+    EXPECT_EQ(CloudGame().data, GameLoader::GetGameDataAsString());
+}
+
 TEST_F(CloudSaveTest, NotSignedInAStoreIsLocalAndNoScoreIsReported) {
     PutLocal(WithHoney(5));
     Boot({.unreachable = true});
