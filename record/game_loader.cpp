@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/engine.h"
 #include "record/online_services.h"
 
 #include <fmt/format.h>

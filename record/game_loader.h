@@ -16,11 +16,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
 #include "engine/preference_store.h"
 #include "record/json_io.h"
 #include "record/run_records.h"
 #include "record/save_data.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace game {
 

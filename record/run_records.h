@@ -14,6 +14,10 @@
 #include "engine/preference_store.h"
 #include "record/save_data.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace game {
 
 // A stored copy that could not be read and is not yet kept aside. Without a text (its file
@@ -42,7 +46,7 @@ struct RunRecords {
     // The writes of the save game this run made (GameLoader::WriteIfChanged).
     int64_t Writes = 0;
     // The engine whose frame ends, pauses and quits write the save game, and those hooks.
-    const void* WritingEngine = nullptr;
+    const engine::Engine* WritingEngine = nullptr;
     engine::Subscription FrameEndHook;
     engine::Subscription LifecycleHook;
 };
