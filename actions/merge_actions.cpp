@@ -409,7 +409,7 @@ bool BeeLevelUpAction::DoAction() {
         int& merged = hive->PurchasesMade.BeeMergeCount;
         merged = engine::SaturatingAdd(merged, me->Level);
     }
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     return true;
 }
 

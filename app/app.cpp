@@ -446,8 +446,10 @@ int Run(const Options& options) {
             while (!engine.QuitRequested())
                 engine.Frame();
         }
-        // No frame comes after this one: what waits for the online service (the local copy of
-        // the last store) is done now.
+        // No frame comes after this one: what a script changed after its last frame is
+        // written, and what waits for the online service (the local copy of the last store) is
+        // done now.
+        game::GameLoader::WriteIfChanged();
         if (game::OnlineGamesService* games = game::Online().Games)
             games->FinishPending();
     } catch (const std::exception& e) {

@@ -128,6 +128,7 @@ void Engine::Notify(AppEvent event) {
                 break;
         }
     }
+    AppEventDelivered.Invoke(event);
     if (event == AppEvent::Quit)
         quitRequested_ = true;
     // Set after the handlers ran: a pause handler may still store what the game holds.
@@ -149,6 +150,7 @@ void Engine::Frame() {
     wallClock_->OnFrame(dt);
     if (paused_) {
         input_.EndFrame();
+        FrameEnded.Invoke();
         return;
     }
     clock_.Advance(dt);
@@ -172,6 +174,7 @@ void Engine::Frame() {
         Render();
     audio_->Mix(platform_);
     input_.EndFrame();
+    FrameEnded.Invoke();
 }
 
 void Engine::ApplySceneRequests() {

@@ -8,6 +8,7 @@
 //   5. routines, then LateUpdate
 //   6. objects destroyed during the frame leave play (OnDestroy)
 //   7. drawing: world objects by sorting order, then canvases by sort order; sound mixing
+//   8. FrameEnded (also at the end of a paused frame)
 #pragma once
 
 #include <functional>
@@ -87,6 +88,10 @@ public:
     Event<Scene&> SceneLoaded;
     // Raised by the automation's dump: subscribers add their part of the state.
     Event<nlohmann::ordered_json&> DumpRequested;
+    // Raised as the last step of every frame, paused or not: what the frame changed is settled.
+    Event<> FrameEnded;
+    // Raised by Notify once every live object has had the notification.
+    Event<AppEvent> AppEventDelivered;
 
     // --- objects across all loaded scenes ---
     template <class T>

@@ -42,7 +42,7 @@ SaveData* Save() {
 
 // Every cheat ends the same way: the change is stored and the open screens refresh.
 void StoreAndAnnounce() {
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     if (SharedServices* shared = Shared())
         shared->InvokeDataChanged();
 }

@@ -115,7 +115,7 @@ bool GameManager::Talking() {
 
 void GameManager::Leave() {
     SaveManager::UpdateSaveData(ActiveHive());
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     // A second press while the curtain closes stores again but loads the menu once.
     if (leaving_)
         return;
@@ -276,7 +276,7 @@ engine::Routine GameManager::HiveStart(GameManager* self) {
     // and a restored one has had its time away replayed, which must not be replayed again if
     // the game is killed before the hive is left.
     SaveManager::UpdateSaveData(self->ActiveHive());
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     if (auto* curtain = self->GetScene().FindFirst<TransitionPanel>()) {
         curtain->ShowScreen();
         // The beekeeper speaks once the hive can be seen: her tips stop the hive's time, and the
@@ -344,7 +344,7 @@ void GameManager::OnApplicationPause(bool paused) {
     }
     if (GameLoader::GameSaveData()) {
         SaveManager::UpdateSaveData(ActiveHive());
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     }
     PauseTime = LocalNow();
     if (PauseNotification) {
@@ -360,7 +360,7 @@ void GameManager::OnApplicationQuit() {
     // is closed while paused, for the time since is time away.
     SaveManager::UpdateSaveData(ActiveHive());
     PauseTime.reset();
-    GameLoader::Save();
+    GameLoader::MarkChanged();
 }
 
 void GameManager::ChangeStateTo(GameState newState) {

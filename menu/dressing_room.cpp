@@ -294,7 +294,7 @@ void SkinPicker::BuyUseClick() {
         if (SaveData* save = Save()) {
             PlayMenuSound("DressUse");
             save->CurrentSkinID = skin.Id;
-            GameLoader::Save();
+            GameLoader::MarkChanged();
             DisableButtons();
             SkinPickerHelper::UnloadDressingRoom(this);
         }
@@ -307,7 +307,7 @@ void SkinPicker::BuyUseClick() {
         save->PremiumCurrency -= skin.PremiumCost;
         InvokeDataChanged();
         save->UnlockedSkinIds = *UnlockedSkinIds;
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     }
     PlayMenuSound("DressUnlock");
     SelectSkin(CurrentSkin);

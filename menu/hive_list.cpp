@@ -83,7 +83,7 @@ bool StoreHarvest(const std::string& name) {
     const bool usedUp = hive && hive->HarvestsLeft <= 0;
     if (usedUp)
         RemoveHive(name);
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     InvokeDataChanged();
     return usedUp;
 }
@@ -618,8 +618,8 @@ void HivePickerItem::DeleteClick() {
     if (AddNewHiveOptionAction)
         AddNewHiveOptionAction();
     RemoveWidget(*this);
-    // Stored at once, so a deleted hive stays deleted whatever happens next.
-    GameLoader::Save();
+    // Stored with this frame, so a deleted hive stays deleted whatever happens next.
+    GameLoader::MarkChanged();
 }
 
 // --- the list ---
@@ -691,7 +691,7 @@ void HiveList::UnlockHive() {
         SaturatingAdd(hive.HarvestsLeft,
                       save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level);
     save->CurrentRunData.PruchasedHives.push_back(std::move(hive));
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     AddHivePicker(save->CurrentRunData.PruchasedHives.back());
     AddNextIfAble();
     InvokeDataChanged();
@@ -729,7 +729,7 @@ void HiveSelect::ActivateTab() {
         TipHelper::LoadTips(this, TipDialogue::FirstHoneyHarvest, seen.FirstHoneyHarvest, nullptr);
         save->FeatureProgress.ShowLab = true;
         save->FeatureProgress.ShowShop = true;
-        GameLoader::Save();
+        GameLoader::MarkChanged();
         InvokeDataChanged();
     } else if (save->PlayerData.TotalHarvests > 0 && !seen.TryPachinko) {
         engine::Engine* engine = &GetEngine();
@@ -737,7 +737,7 @@ void HiveSelect::ActivateTab() {
             // The swarm is given and stored as the tips close; the flash announces it.
             if (SaveData* save = Save()) {
                 save->CurrentRunData.SwarmCount = SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-                GameLoader::Save();
+                GameLoader::MarkChanged();
                 InvokeDataChanged();
             }
             FlashReward(*engine, "+1 Swarm", nullptr);

@@ -301,7 +301,7 @@ void ItemsTab::NewItem(int seedCount) {
     const std::string id = FormatIdentity(NewIdentity(GetEngine().Rng()));
     save->Items.push_back(ItemData{std::string(def->TemplateID()), id,
                                    FormatSaveTime(engine::LocalDateTime{now, {}})});
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     FlowersChanged();
     PlayMenuSound("UpgradePurchased");
     engine::Handle<ItemsTab> self(this);
@@ -350,7 +350,7 @@ void ItemsTab::ItemHarvested(CollectibleItem& row) {
     // The reward is paid and stored in this frame; the flash only announces it.
     const std::optional<HarvestOutcome> outcome =
         row.ItemDefinition->HarvestAction(*save, engine.Rng());
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     if (!outcome)
         return;
     if (outcome->Changed)
@@ -368,7 +368,7 @@ void ItemsTab::ItemTrashed(CollectibleItem& row) {
     if (SaveData* save = Save()) {
         std::erase_if(save->Items, [&id](const ItemData& item) { return item.ID == id; });
         save->SeedCount = engine::SaturatingAdd(save->SeedCount, kSeedCost);
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     }
     FlowersChanged();
     engine::Handle<ItemsTab> self(this);

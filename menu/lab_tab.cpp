@@ -376,7 +376,7 @@ void HoneyTabFunctions::UnlockLab() {
     // it ends.
     save->CurrentRunData.UpgradeData.LabStarted = true;
     save->CurrentRunData.CurrentHoney -= 1;
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     PlayStockSound("ItemSpendHoney");
     FlyToMenuCounter(GetEngine(), MenuCounter::Honey, HoneyPicture(GetEngine()), *UnlockButton,
                      SpentAmount(1));
@@ -412,7 +412,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
     save->CurrentRunData.CurrentHoney =
         engine::SaturatingSub(save->CurrentRunData.CurrentHoney, cost);
     kind.OnClick();
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     PlayMenuSound("TabClick");
     purchasing_ = true;
     for (Upgrade* other : Rows())

@@ -73,7 +73,7 @@ void MainMenuScript::Awake() {
 
 void MainMenuScript::Start() {
     if (SharedServices* common = Shared()) {
-        Keep(common->DataChanged.Subscribe([] { GameLoader::Save(); }));
+        Keep(common->DataChanged.Subscribe([] { GameLoader::MarkChanged(); }));
     }
 }
 

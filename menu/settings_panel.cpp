@@ -39,7 +39,7 @@ void SettingsScript::Update() {
     musicHeld_ = music;
     effectsHeld_ = effects;
     if (let)
-        GameLoader::Save();
+        GameLoader::MarkChanged();
 }
 
 void SettingsScript::BGMVolumeChanged(float value) {
@@ -96,7 +96,7 @@ void SettingsScript::ResetData() {
 
 void SettingsScript::BackClicked() {
     PlayMenuSound("BackClick");
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     if (Panel)
         Panel->SetActive(false);
 }

@@ -101,7 +101,7 @@ void ShopTab::Buy1SwarmClick() {
     // it ends.
     save->PremiumCurrency -= kSwarmCost;
     save->CurrentRunData.SwarmCount = engine::SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     purchasing_ = true;
     Refresh();
     // The crystals fly from the button to their counter and the swarm to its own; both count.

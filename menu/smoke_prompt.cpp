@@ -153,7 +153,7 @@ void PromptCanvas::YesClick() {
     // than the free capacity. Bought smoke leaves the regeneration period running as it was.
     save->PremiumCurrency -= price;
     save->CurrentRunData.SmokeCount = engine::SaturatingAdd(save->CurrentRunData.SmokeCount, count);
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     // The crystals fly from the OK button to their counter and the smoke to its own; both count.
     if (OKButton) {
         const HivePictures hive = RegisterHivePictures(GetEngine().Pictures());

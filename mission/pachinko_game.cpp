@@ -72,12 +72,12 @@ void StartPrompt::PromptStart() {
 }
 
 void StartPrompt::Started() {
-    // Stored at once: a run left by a quit or a kill has cost its swarm all the same.
+    // Stored with this frame: a run left by a quit or a kill has cost its swarm all the same.
     if (RunData* run = Run()) {
         run->SwarmCount = std::max(0, run->SwarmCount - 1);
         auto& save = GameLoader::GameSaveData();
         save->PlayerData.MissionsPlayed = engine::SaturatingAdd(save->PlayerData.MissionsPlayed, 1);
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     }
     InvokeDataChanged();
 }
@@ -408,7 +408,7 @@ void PachinkoGame::BoostClick() {
     if (State != PachinkoGameState::Playing || boosting || BoostCooldownTime > 0)
         return;
     State = PachinkoGameState::Playing;
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     InvokeDataChanged();
     boosting = true;
     boostRoutine_ = StartRoutine(BoostRoutine(this));
@@ -453,7 +453,7 @@ void PachinkoGame::ContinueClick() {
         return;
     if (RunData* run = Run()) {
         run->SwarmCount -= continueSwarmCost;
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     }
     InvokeDataChanged();
     sounds->PlaySound(sounds->Continue);
@@ -474,7 +474,7 @@ void PachinkoGame::QuitClick() {
     // count that follows only shows how they were earned.
     if (auto& save = GameLoader::GameSaveData()) {
         save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, RunCrystals(*stats));
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     }
     InvokeDataChanged();
     Show(ContinuePrompt, false);
@@ -490,7 +490,7 @@ void PachinkoGame::BackToMenu() {
         return;
     leaving_ = true;
     PlayMenuSound("BackClick");
-    GameLoader::Save();
+    GameLoader::MarkChanged();
     engine::Engine* engine = &GetEngine();
     TransitionPanel::HideAnimation(*engine, [engine] {
         engine->LoadScene(MainMenuScript::MainMenuSceneName, engine::LoadMode::Single);

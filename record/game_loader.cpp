@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/engine.h"
 #include "record/online_services.h"
 
 #include <fmt/format.h>
@@ -148,6 +149,30 @@ void GameLoader::Save() {
         return;
     }
     SaveLocal();
+}
+
+void GameLoader::WriteIfChanged() {
+    RunRecords& records = Records();
+    if (!records.Changed)
+        return;
+    // Cleared first: what the store's answers change is written at the next frame's end.
+    records.Changed = false;
+    ++records.Writes;
+    Save();
+}
+
+void GameLoader::WriteOnFramesOf(engine::Engine& engine) {
+    RunRecords& records = Records();
+    if (records.WritingEngine == &engine && records.FrameEndHook.Active())
+        return;
+    records.WritingEngine = &engine;
+    records.FrameEndHook = engine.FrameEnded.Subscribe([] { WriteIfChanged(); });
+    // The pause and quit handlers have marked what they took (the open hive's snapshot); no
+    // frame may come after them.
+    records.LifecycleHook = engine.AppEventDelivered.Subscribe([](engine::AppEvent event) {
+        if (event != engine::AppEvent::Resume)
+            WriteIfChanged();
+    });
 }
 
 bool GameLoader::SaveLocal() {

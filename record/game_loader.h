@@ -21,6 +21,10 @@
 #include "record/run_records.h"
 #include "record/save_data.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace game {
 
 class GameLoader {
@@ -47,7 +51,23 @@ public:
 
     // Through the online games service when there is one (Online()), else the local store.
     static void Load();
+    // Stores GameSaveData now. The game calls it from WriteIfChanged only: everything else
+    // marks the run changed.
     static void Save();
+
+    // The save game changed: it is written at the end of this frame (or at the pause or quit
+    // that comes first). Marking twice writes once.
+    static void MarkChanged() { Records().Changed = true; }
+    [[nodiscard]] static bool Changed() { return Records().Changed; }
+    // Writes the save game when something marked it changed since the last write; the one
+    // place that stores it. WriteOnFramesOf calls it; the program calls it once more as it ends.
+    static void WriteIfChanged();
+    // The writes WriteIfChanged made in this run.
+    [[nodiscard]] static int64_t Writes() { return Records().Writes; }
+    // Makes `engine` write the save game at the end of each of its frames and once its pause
+    // and quit notifications have been handled. Again for the same engine does nothing; the
+    // hooks belong to the run and go with it.
+    static void WriteOnFramesOf(engine::Engine& engine);
 
     // Writes GameSaveData, if set, under SaveFileKey, once the unreadable copies found by
     // LoadLocal are kept aside. False when it could not be written; SaveProblem tells why.

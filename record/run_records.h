@@ -3,14 +3,20 @@
 // GameRun owns one and installs it; Records() reads the installed one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/event.h"
 #include "engine/preference_store.h"
 #include "record/save_data.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace game {
 
@@ -35,6 +41,14 @@ struct RunRecords {
     std::vector<UnkeptCopy> Unkept;
     // Not owned; null reads the machine's clock.
     engine::WallClock* Clock = nullptr;
+    // Something changed the save game since it was last written: the frame's end writes it.
+    bool Changed = false;
+    // The writes of the save game this run made (GameLoader::WriteIfChanged).
+    int64_t Writes = 0;
+    // The engine whose frame ends, pauses and quits write the save game, and those hooks.
+    const engine::Engine* WritingEngine = nullptr;
+    engine::Subscription FrameEndHook;
+    engine::Subscription LifecycleHook;
 };
 
 // The records of the installed run. Without one the program stops with a message: every

@@ -4,6 +4,7 @@
 #include "menu/dressing_room.h"
 #include "menu/main_menu.h"
 #include "mission/pachinko_scene.h"
+#include "record/game_loader.h"
 #include "run/game_run.h"
 #include "run/loading.h"
 #include "ui/tips.h"
@@ -26,6 +27,7 @@ const std::string& FirstSceneName() {
 }
 
 void RegisterScenes(engine::Engine& engine, const StartupOptions& options) {
+    GameLoader::WriteOnFramesOf(engine);
     Run().FirstScene =
         options.firstScene.empty() ? MainMenuScript::MainMenuSceneName : options.firstScene;
     engine.RegisterScene(kStartScene, BuildStartScene);

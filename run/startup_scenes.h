@@ -13,7 +13,8 @@ struct StartupOptions {
     std::string firstScene;  // empty: the main menu
 };
 
-// Registers every scene with the engine.
+// Registers every scene with the engine, whose frames then write the run's save game when it
+// changed (GameLoader::WriteOnFramesOf).
 void RegisterScenes(engine::Engine& engine, const StartupOptions& options);
 // The scene start-up opens once the save game is loaded: "Main" unless the command line chose
 // another.

@@ -91,7 +91,7 @@ void AdManager::OnAdvertStart(std::string_view placementId) {
 void AdManager::OnAdvertFinish(std::string_view placementId, ShowResult result) {
     (void)placementId;
     if (result == ShowResult::Skipped || result == ShowResult::Finished)
-        GameLoader::Save();
+        GameLoader::MarkChanged();
     // The reward comes once the advert is off the screen, whatever became of it.
     StartRoutine(RunPostAdAction(this));
 }

@@ -17,6 +17,7 @@ enum class SavedGameRequestStatus {
     InternalError,
     BadInputError,
     AuthenticationError,  // not signed in
+    TooManyRequests,      // the service takes no more requests for now; try again later
 };
 [[nodiscard]] std::string_view StatusName(SavedGameRequestStatus status);
 

@@ -23,6 +23,8 @@ std::string_view StatusName(SavedGameRequestStatus status) {
             return "BadInputError";
         case SavedGameRequestStatus::AuthenticationError:
             return "AuthenticationError";
+        case SavedGameRequestStatus::TooManyRequests:
+            return "TooManyRequests";
     }
     return "InternalError";
 }
@@ -310,6 +312,8 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
             status = *refused;
         } else if (failures.commitFailure) {
             status = SavedGameRequestStatus::InternalError;
+        } else if (failures.tooManyRequests) {
+            status = SavedGameRequestStatus::TooManyRequests;
         } else if (!game.IsOpen || it == opened_.end()) {
             status = SavedGameRequestStatus::BadInputError;
         } else {

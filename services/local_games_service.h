@@ -26,6 +26,7 @@ public:
         bool unreachable = false;         // sign-in and every request fail as off the network
         bool readFailure = false;         // reading a saved game's bytes fails
         bool commitFailure = false;       // committing fails
+        bool tooManyRequests = false;     // commits are refused as over the service's rate
         bool leaderboardFailure = false;  // score reports fail
     };
     Failures failures;

@@ -287,19 +287,74 @@ void PlayGamesManager::SaveData() {
         GameLoader::SaveLocal();
         return;
     }
+    // Paused or quitting, no later frame may come to commit what is owed: at once.
+    if (ending_ || (!committing_ && CommitDue())) {
+        Commit(true);
+        return;
+    }
+    // The cloud takes one commit a second: meanwhile the local store keeps the change, and the
+    // cloud gets the save game as it then stands at the next commit.
+    GameLoader::SaveLocal();
+    localOwed_ = false;
+    cloudOwed_ = true;
+}
+
+bool PlayGamesManager::CommitDue() {
+    return !lastCommitAt_ || GetEngine().RealTime() - *lastCommitAt_ >= kCommitInterval;
+}
+
+void PlayGamesManager::Update() {
+    if (!cloudOwed_ || committing_ || !CommitDue())
+        return;
+    if (!SignedIn()) {
+        cloudOwed_ = false;  // signed out: the local store holds it all
+        return;
+    }
+    Commit(false);
+}
+
+void PlayGamesManager::Commit(bool localAfter) {
+    committing_ = true;
+    cloudOwed_ = false;
+    localOwed_ = localAfter;
+    lastCommitAt_ = GetEngine().RealTime();
     platform_->OpenWithManualConflictResolution(
         CloudSaveName, ResolveConflict,
         [this](SavedGameRequestStatus status, const SavedGameMetadata& game) {
             if (status != SavedGameRequestStatus::Success || !SignedIn()) {
-                GameLoader::SaveLocal();
+                Committed(status);
                 return;
             }
             platform_->CommitUpdate(game, {}, GameLoader::GetGameDataAsString(),
-                                    [](SavedGameRequestStatus, const SavedGameMetadata&) {
+                                    [this](SavedGameRequestStatus done, const SavedGameMetadata&) {
                                         Log("Saved Data to cloud");
-                                        GameLoader::SaveLocal();
+                                        Committed(done);
                                     });
         });
+}
+
+void PlayGamesManager::Committed(SavedGameRequestStatus status) {
+    committing_ = false;
+    // A service that takes no more for now gets the commit again at the next coalesced moment.
+    if (status == SavedGameRequestStatus::TooManyRequests)
+        cloudOwed_ = true;
+    if (localOwed_) {
+        localOwed_ = false;
+        GameLoader::SaveLocal();
+    }
+}
+
+void PlayGamesManager::OnApplicationPause(bool paused) {
+    ending_ = paused;
+    // Answered at once now (the service finishes what waits): the cloud gets what it is owed.
+    if (paused && cloudOwed_ && SignedIn())
+        Commit(false);
+}
+
+void PlayGamesManager::OnApplicationQuit() {
+    ending_ = true;
+    if (cloudOwed_ && SignedIn())
+        Commit(false);
 }
 
 void PlayGamesManager::ResolveConflict(ConflictResolver& resolver,
@@ -370,7 +425,7 @@ void PlayGamesManager::AddScoreToLeaderboard(std::string leaderboardId, int64_t 
             return;
         if (auto& save = GameLoader::GameSaveData()) {
             save->PlayerData.TotalHoneyHarvestedReported = static_cast<int>(score);
-            GameLoader::Save();
+            GameLoader::MarkChanged();
         }
     });
 }
@@ -381,8 +436,12 @@ void PlayGamesManager::ShowLeaderboardsUI() {
 }
 
 void PlayGamesManager::FinishPending() {
-    if (platform_)
-        platform_->FinishPending();
+    if (!platform_)
+        return;
+    ending_ = true;
+    if (cloudOwed_ && SignedIn())
+        Commit(false);
+    platform_->FinishPending();
 }
 
 }  // namespace game

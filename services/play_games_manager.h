@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,16 @@ public:
     void OnDestroy() override;
     // Signs in.
     void Start() override;
+    // Commits what the cloud is owed once a commit is due.
+    void Update() override;
+    // From the pause (until the resume) and the quit on, every store commits at once: the
+    // service answers at once then, and no later frame may come.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // The least time between two commits to the cloud, in real seconds; the stores between
+    // are written locally and reach the cloud with the next commit.
+    static constexpr double kCommitInterval = 1.0;
 
     // Tests hand in a service before the first frame.
     void UsePlatform(GamesPlatform* platform);
@@ -57,6 +68,8 @@ public:
     static void ShowLeaderboardsUI();
 
     void LoadCloudData() override;
+    // To the cloud and then, once it answered, locally; within kCommitInterval of the last
+    // commit, locally now and to the cloud at the next commit.
     void SaveData() override;
     void DeleteCloudSavedGame();
     // The conflict rule: the version with more honey harvested, a tie to `unmerged`.
@@ -100,7 +113,23 @@ private:
     // Shows `text` now, or keeps it for the main menu while that has not shown yet.
     void Announce(const std::string& text);
 
+    // Whether a commit may start now.
+    [[nodiscard]] bool CommitDue();
+    // Opens and commits the save game as it stands; with `localAfter` the local store is
+    // written once the cloud answered.
+    void Commit(bool localAfter);
+    void Committed(SavedGameRequestStatus status);
+
     GamesPlatform* platform_ = nullptr;
+    // When the last commit started (real time), none before the first.
+    std::optional<double> lastCommitAt_;
+    bool committing_ = false;
+    // The local store holds changes the cloud has not been sent yet.
+    bool cloudOwed_ = false;
+    // The commit under way writes the local store when it answers.
+    bool localOwed_ = false;
+    // Paused or quitting.
+    bool ending_ = false;
     LocalGamesService* local_ = nullptr;
     bool menuNoticeTaken_ = false;
     bool unreachableAtStart_ = false;

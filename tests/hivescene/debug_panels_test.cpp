@@ -97,6 +97,9 @@ TEST_F(CheatsTest, EachCheatChangesTheSaveGameAndStoresIt) {
         EXPECT_FALSE(c.done(Save())) << c.name << " before";
         c.cheat();
         EXPECT_TRUE(c.done(Save())) << c.name;
+        // Stored at the end of the frame, as the engine's frame end does.
+        EXPECT_TRUE(GameLoader::Changed()) << c.name;
+        GameLoader::WriteIfChanged();
         EXPECT_TRUE(c.done(Stored())) << c.name << " stored";
     }
 }
@@ -114,6 +117,7 @@ TEST_F(CheatsTest, TheCheatPanelIsOnTheHomeTabOnlyWithTheDebugTools) {
     engine::NullPlatform platform;
     engine::Engine engine{platform};
     engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
+    GameLoader::WriteOnFramesOf(engine);
     engine.RegisterScene("Main", [](engine::Scene& s) {
         BuildMainTab(s, s.Create<engine::Canvas>())->ActivateTab();
     });

@@ -42,6 +42,7 @@ protected:
         engine.SetWallClock(std::move(wall));
         testing_support::ResetRun();
         GameLoader::SetStore(store_.get());
+        GameLoader::WriteOnFramesOf(engine);
         SetWallClock(&engine.Wall());
         TipHelper::DEBUG_SHOWTIPS() = false;
         PlayGamesManager::Initialized() = true;

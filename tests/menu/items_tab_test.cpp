@@ -37,6 +37,7 @@ protected:
         dir_ = testing_support::FreshTestDir("items-tab");
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
         GameLoader::SetStore(store_.get());
+        GameLoader::WriteOnFramesOf(engine);
         engine.SetWallClock(std::make_unique<engine::ManualWallClock>(
             engine::WallTime{std::chrono::sys_days{std::chrono::year{2026} / 3 / 1}}));
         SetWallClock(&engine.Wall());
@@ -105,8 +106,9 @@ TEST_F(ItemsTabTest, ADiscoverySpendsTheSeedAndPlantsAFlowerAtOnceShownWhenItsFl
     ASSERT_TRUE(items->DiscoverButton->interactable);
     items->DiscoverButton->onFinish.Invoke();
     const engine::WallTime discovered = UtcNow();
-    // The seed and the flower are stored at once, so the hold cannot fire twice and a quit keeps
-    // the flower; its card comes with the flash's end.
+    engine.Frame();  // the end of the frame the hold ended in
+    // The seed and the flower are stored with that frame, so the hold cannot fire twice and a
+    // quit keeps the flower; its card comes with the flash's end.
     EXPECT_EQ(Save().SeedCount, 0);
     EXPECT_FALSE(items->DiscoverButton->interactable);
     EXPECT_TRUE(items->Rows().empty());

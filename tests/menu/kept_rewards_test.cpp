@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@
 #include "record/json_io.h"
 #include "record/text_formats.h"
 #include "run/startup_scenes.h"
+#include "services/cloud_store.h"
+#include "services/play_games_manager.h"
 #include "tests/support/fresh_run.h"
 #include "tests/support/test_dir.h"
 #include "ui/dialogs.h"
@@ -40,6 +43,19 @@ constexpr const char* kStartTime = "2026-12-22T10:00:00Z";
 constexpr int kServiceFrames = 4;
 
 class KeptRewardsTest;
+
+// Counts the writes of the save game.
+class CountingStore : public engine::PreferenceStore {
+public:
+    using PreferenceStore::PreferenceStore;
+    int saves = 0;
+    bool SetString(std::string_view key, std::string_view value,
+                   std::string* error = nullptr) override {
+        if (key == GameLoader::SaveFileKey)
+            ++saves;
+        return PreferenceStore::SetString(key, value, error);
+    }
+};
 
 // One thing a player does, the save game it is done on, and what the store must hold right
 // after its frame, with the flash still showing.
@@ -60,7 +76,7 @@ public:
     void SetUp() override {
         engine.Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         dir_ = testing_support::FreshTestDir("kept-rewards");
-        store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
+        store_ = std::make_unique<CountingStore>(dir_.string());
         auto wall =
             std::make_unique<engine::ManualWallClock>(*engine::ParseIsoDateTime(kStartTime), false);
         wall->SetLocalOffset(std::chrono::minutes{0});
@@ -92,6 +108,19 @@ public:
         const auto text = store_->GetString(GameLoader::SaveFileKey);
         EXPECT_TRUE(text);
         return text ? GameLoader::SaveDataFromString(*text) : SaveData{};
+    }
+    // The writes of the save game so far.
+    int Writes() const { return store_->saves; }
+    // The version of the cloud's saved game (each commit stored is one more).
+    int64_t CloudVersion() const {
+        std::string error;
+        const auto cloud =
+            CloudStore::Open((dir_ / "cloud" / CloudStore::kFileName).string(), error);
+        CloudStore::Version v;
+        std::optional<CloudStore::Conflict> conflict;
+        EXPECT_TRUE(cloud && cloud->Read(PlayGamesManager::CloudSaveName, v, conflict, error))
+            << error;
+        return v.version;
     }
     bool Flashing() {
         const SharedServices* shared = Shared();
@@ -136,7 +165,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<engine::PreferenceStore> store_;
+    std::unique_ptr<CountingStore> store_;
 };
 
 TEST_P(KeptRewardsTest, IsStoredInTheFrameItIsDone) {
@@ -175,6 +204,21 @@ void WithLab(SaveData& save, int honey) {
     save.FeatureProgress.ShowLab = true;
     save.CurrentRunData.UpgradeData.LabStarted = true;
     save.CurrentRunData.CurrentHoney = honey;
+}
+
+// One purchase is one write of the save game and one commit to the cloud, however many parts of
+// the menu hear of it; its flash and the frames after it write nothing more.
+TEST_F(KeptRewardsTest, OneLabPurchaseIsOneWriteAndOneCommit) {
+    StartOn([](SaveData& s) { WithLab(s, 100); });
+    OpenTab("Lab");
+    engine.RunFrames(120);
+    const int writes = Writes();
+    const int64_t version = CloudVersion();
+    Click("Wax Merge Level");
+    engine.RunFrames(static_cast<int>(RewardCanvas::kFlashSeconds * 60) + 120);
+    EXPECT_EQ(Stored().CurrentRunData.CurrentHoney, 96);
+    EXPECT_EQ(Writes() - writes, 1);
+    EXPECT_EQ(CloudVersion() - version, 1);
 }
 
 const KeptCase kCases[] = {

@@ -36,6 +36,7 @@ protected:
         dir_ = testing_support::FreshTestDir("lab-tab");
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
         GameLoader::SetStore(store_.get());
+        GameLoader::WriteOnFramesOf(engine);
         SetWallClock(&engine.Wall());
         TipHelper::DEBUG_SHOWTIPS() = false;
         PlayGamesManager::Initialized() = true;

@@ -47,6 +47,7 @@ protected:
         store_ = std::make_unique<engine::PreferenceStore>(dir_.string());
         GameLoader::SetStore(store_.get());
         engine = std::make_unique<Engine>(platform, seed);
+        GameLoader::WriteOnFramesOf(*engine);
         engine->Assets().SetRoot(COMBWRIGHT_ASSETS_DIR);
         GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
         Run().SwarmCount = swarms;

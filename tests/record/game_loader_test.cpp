@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "engine/preference_store.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -624,6 +625,82 @@ TEST_F(GameLoaderTest, WithoutAStoreNothingIsStoredAndLoadsGiveNewRecords) {
     GameLoader::LoadAppSettings();
     EXPECT_EQ(GameLoader::AppSettings(), game::AppSettings::NewSettings());
     EXPECT_EQ(GameLoader::GetGameDataAsString(), "");
+}
+
+// What writes the save game: the end of a frame in which something marked it changed, and the
+// pause and quit notifications once every object has had them.
+class SaveAtFrameEndTest : public GameLoaderTest {
+protected:
+    void SetUp() override {
+        GameLoaderTest::SetUp();
+        GameLoader::GameSaveData() = std::make_unique<game::SaveData>(game::SaveData::Default());
+        GameLoader::WriteOnFramesOf(engine);
+        engine.RegisterScene("Screen", [](engine::Scene&) {});
+        engine.LoadScene("Screen");
+        engine.Frame();
+        store_->writes = 0;
+    }
+    int& Crystals() { return GameLoader::GameSaveData()->PremiumCurrency; }
+    int StoredCrystals() {
+        const auto text = store_->GetString(GameLoader::SaveFileKey);
+        return text ? GameLoader::SaveDataFromString(*text).PremiumCurrency : -1;
+    }
+
+    engine::NullPlatform platform;
+    engine::Engine engine{platform};
+};
+
+TEST_F(SaveAtFrameEndTest, ManyChangesInOneFrameAreOneWriteAtItsEnd) {
+    engine.RunFrames(3);
+    EXPECT_EQ(store_->writes, 0) << "nothing changed, nothing written";
+    for (int crystals : {31, 32, 33}) {
+        Crystals() = crystals;
+        GameLoader::MarkChanged();
+    }
+    EXPECT_EQ(store_->writes, 0) << "not before the frame's end";
+    engine.Frame();
+    EXPECT_EQ(store_->writes, 1);
+    EXPECT_EQ(StoredCrystals(), 33);
+    EXPECT_FALSE(GameLoader::Changed());
+    engine.RunFrames(3);
+    EXPECT_EQ(store_->writes, 1);
+    // The same engine hooked again still writes once.
+    GameLoader::WriteOnFramesOf(engine);
+    GameLoader::MarkChanged();
+    engine.Frame();
+    EXPECT_EQ(store_->writes, 2);
+}
+
+// Marks what it changes in the handler of a notification, as the open hive marks its snapshot.
+class MarksOnNotification : public engine::Object {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused)
+            Change();
+    }
+    void OnApplicationQuit() override { Change(); }
+    void Change() {
+        GameLoader::GameSaveData()->PremiumCurrency += 100;
+        GameLoader::MarkChanged();
+    }
+};
+
+TEST_F(SaveAtFrameEndTest, AChangeMarkedThenAPauseOrAQuitIsWrittenWithNoFrameAfter) {
+    for (engine::AppEvent event : {engine::AppEvent::Pause, engine::AppEvent::Quit}) {
+        SCOPED_TRACE(event == engine::AppEvent::Pause ? "pause" : "quit");
+        engine.ActiveScene()->Create<MarksOnNotification>();
+        engine.Frame();
+        const int before = store_->writes;
+        Crystals() = 40;
+        GameLoader::MarkChanged();
+        engine.Notify(event);
+        EXPECT_EQ(store_->writes, before + 1) << "what was marked and what the handler took";
+        EXPECT_EQ(StoredCrystals(), 140);
+        engine.Notify(engine::AppEvent::Resume);
+        EXPECT_EQ(store_->writes, before + 1) << "a resume changes nothing";
+        engine.LoadScene("Screen");
+        engine.Frame();
+    }
 }
 
 }  // namespace

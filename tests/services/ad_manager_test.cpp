@@ -76,6 +76,7 @@ protected:
         dir_ = testing_support::FreshTestDir("ad-manager");
         store = std::make_unique<CountingStore>(dir_.string());
         GameLoader::SetStore(store.get());
+        GameLoader::WriteOnFramesOf(engine);
         GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
         engine.RegisterScene("Screen", [](engine::Scene&) {});
         engine.LoadScene("Screen");

@@ -153,6 +153,10 @@ protected:
             Common::Instance() ? Common::Instance()->MessageCanvas : nullptr;
         return messages && messages->IsShown() ? messages->messageText->text : std::string();
     }
+    // Runs frames until the next store commits at once: the cloud takes one commit a second.
+    void PastCommitInterval() {
+        engine.RunFrames(static_cast<int>(PlayGamesManager::kCommitInterval * 60) + 1);
+    }
     // Runs the start until the main menu has opened and told what it has to tell.
     void ToMainMenu() { engine.RunFrames(200); }
     int Harvested() { return GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested; }
@@ -286,6 +290,7 @@ TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAn
     // A commit that fails still answers, and the local copy is written.
     Local()->failures.commitFailure = true;
     GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 7;
+    PastCommitInterval();
     GameLoader::Save();
     engine.RunFrames(3);
     EXPECT_NE(CloudGame().data, GameLoader::GetGameDataAsString());
@@ -295,11 +300,67 @@ TEST_F(CloudSaveTest, AStoreCommitsToTheCloudAndWritesLocallyOnlyWhenTheCommitAn
     // The cloud out of reach: the open fails and the local copy is written at once.
     Local()->failures = {.unreachable = true};
     GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 8;
+    PastCommitInterval();
     const size_t at = Log().size();
     GameLoader::Save();
     engine.RunFrames(2);
     EXPECT_EQ(LogSince(at), "SaveData\n");
     EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+}
+
+// The cloud takes one commit a second: the stores in between are written locally at once and
+// reach the cloud together with the next commit, or with the quit that comes first.
+TEST_F(CloudSaveTest, StoresWithinASecondOfACommitAreLocalAtOnceAndReachTheCloudAsOneCommit) {
+    PutLocal(WithHoney(5));
+    Boot();
+    PastCommitInterval();
+    const int64_t first = CloudGame().version;
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 6;
+    GameLoader::Save();
+    engine.RunFrames(2);
+    ASSERT_EQ(CloudGame().version, first + 1);
+    for (int harvested : {7, 8}) {
+        GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = harvested;
+        GameLoader::Save();
+        EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString()) << "at once";
+        engine.Frame();
+    }
+    engine.RunFrames(static_cast<int>(PlayGamesManager::kCommitInterval * 60) - 10);
+    EXPECT_EQ(CloudGame().version, first + 1) << "not within the second";
+    PastCommitInterval();
+    EXPECT_EQ(CloudGame().version, first + 2);
+    EXPECT_EQ(CloudGame().data, GameLoader::GetGameDataAsString());
+    PastCommitInterval();
+    EXPECT_EQ(CloudGame().version, first + 2) << "nothing more is owed";
+
+    // Owed at a quit: committed then, with no frame after it.
+    GameLoader::Save();
+    engine.Frame();
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 9;
+    GameLoader::MarkChanged();
+    engine.Notify(engine::AppEvent::Quit);
+    EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 9);
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+}
+
+// A service that takes no more requests for now: the store falls back to the local copy, and the
+// commit is tried again at the next coalesced moment without another change.
+TEST_F(CloudSaveTest, ATooManyRequestsAnswerKeepsTheStoreLocalAndCommitsASecondLater) {
+    PutLocal(WithHoney(5));
+    Boot();
+    PastCommitInterval();
+    const int64_t before = CloudGame().version;
+    Local()->failures.tooManyRequests = true;
+    GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = 12;
+    GameLoader::Save();
+    engine.RunFrames(3);
+    EXPECT_EQ(Local()->LastStatus(), "TooManyRequests");
+    EXPECT_EQ(CloudGame().version, before);
+    EXPECT_EQ(LocalText(), GameLoader::GetGameDataAsString());
+    Local()->failures = {};
+    PastCommitInterval();
+    EXPECT_EQ(CloudGame().version, before + 1);
+    EXPECT_EQ(CloudGame().data, GameLoader::GetGameDataAsString());
 }
 
 TEST_F(CloudSaveTest, NotSignedInAStoreIsLocalAndNoScoreIsReported) {
@@ -457,7 +518,8 @@ TEST_F(CloudSaveTest, ADevicePlayingOnOverAnotherDevicesStoreKeepsThatStoreForIt
     engine.Frame();  // the phone's open answered at version 1
     ASSERT_EQ(CommitAs("tablet", WithHoney(500, 0, 3), 1), CloudStore::CommitOutcome::Stored);
     engine.RunFrames(2);  // the phone's commit came in late
-    GameLoader::Save();   // its open keeps the tablet's (500 > 100), its commit the phone's
+    PastCommitInterval();
+    GameLoader::Save();  // its open keeps the tablet's (500 > 100), its commit the phone's
     engine.RunFrames(3);
     EXPECT_EQ(Hint(), "") << "the phone's progress is still what the cloud holds";
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 100);
@@ -494,6 +556,7 @@ TEST_F(CloudSaveTest, ACloudVersionAtTheLargestNumberKeepsTakingTheStores) {
     ASSERT_EQ(Harvested(), 10);
     for (int harvested : {20, 30}) {
         GameLoader::GameSaveData()->PlayerData.TotalHoneyHarvested = harvested;
+        PastCommitInterval();
         GameLoader::Save();
         engine.RunFrames(3);
         EXPECT_EQ(Local()->LastStatus(), "Success");
@@ -501,6 +564,7 @@ TEST_F(CloudSaveTest, ACloudVersionAtTheLargestNumberKeepsTakingTheStores) {
     }
     // The store of 20 was settled by the open of the store of 30, which waits for the next.
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 20);
+    PastCommitInterval();
     GameLoader::Save();
     engine.RunFrames(3);
     EXPECT_EQ(CloudGame().version, kMax);
@@ -573,6 +637,7 @@ TEST_F(CloudSaveTest, ACommitThatRacedAnotherDeviceIsSettledByTheRuleAtTheNextOp
     EXPECT_EQ(CloudGame().version, 2) << "the late commit waits as a conflict";
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 200);
 
+    PastCommitInterval();
     GameLoader::Save();  // the next open: 300 against 200
     engine.RunFrames(3);
     EXPECT_EQ(FromJsonText<SaveData>(CloudGame().data)->PlayerData.TotalHoneyHarvested, 300);
