@@ -123,3 +123,36 @@ TEST_F(UpgradeCatalogueTest, AKindWithoutItsOwnIconShowsThePlaceholder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The catalogue's rows: the game's own are complete, and a row missing a piece is named with
+// the piece, so a half-added upgrade stops the start instead of showing a card that buys nothing.
+TEST(UpgradeKindRowsTest, EachMissingPieceIsNamedWithItsKind) {
+    EXPECT_TRUE(game::UpgradeKindProblems(game::UpgradeKinds()).empty());
+    struct Case {
+        const char* what;
+        void (*breakIt)(std::vector<game::UpgradeKind>&);
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"title", [](auto& k) { k[2].Title = {}; },
+         "upgrade kind 'NectarMergeLevelUpgradeInfo': no title"},
+        {"description", [](auto& k) { k[16].Description = {}; },
+         "upgrade kind 'HiveSpaceUpgradeInfo': no description"},
+        {"trait", [](auto& k) { k[19].Trait = nullptr; },
+         "upgrade kind 'RecipePointsUpgradeInfo': no trait"},
+        {"same class name", [](auto& k) { k[5].ClassName = k[0].ClassName; },
+         "upgrade kind 'WaxMergeLevelUpgradeInfo': named twice"},
+        {"class name", [](auto& k) { k[8].ClassName = {}; }, "upgrade kind without a class name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<game::UpgradeKind> kinds(game::UpgradeKinds().begin(),
+                                             game::UpgradeKinds().end());
+        c.breakIt(kinds);
+        EXPECT_EQ(game::UpgradeKindProblems(kinds), std::vector<std::string>{c.problem});
+    }
+}
+
+}  // namespace
