@@ -199,4 +199,44 @@ TEST(FlowerKindsTest, HarvestsWithNothingToMoveChangeNothing) {
     EXPECT_TRUE(save == before);
 }
 
+// The flower rows: the game's own are complete, and a row missing a piece is named with it, so a
+// half-added flower stops the start instead of growing without a picture or a reward.
+TEST(FlowerKindsTest, EachMissingPieceOfARowIsNamedWithItsKind) {
+    EXPECT_TRUE(game::FlowerKindProblems(game::FlowerKindRows()).empty());
+    using Rows = std::vector<game::FlowerKindRow>;
+    struct Case {
+        const char* what;
+        void (*breakIt)(Rows&);
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"picture", [](Rows& r) { r[10].Picture = nullptr; }, "flower kind 'Iris': no picture"},
+        {"description", [](Rows& r) { r[0].Description = {}; },
+         "flower kind 'Amorphophallus': no description"},
+        {"growth time", [](Rows& r) { r[11].PrepareMinutes = 0; },
+         "flower kind 'Lavender': no growth time"},
+        {"neither", [](Rows& r) { r[1].BonusField = nullptr; },
+         "flower kind 'Andre': neither a bonus nor a harvest, or both"},
+        {"both",
+         [](Rows& r) {
+             r[18].BonusField = r[19].BonusField;
+             r[18].BonusAmount = 1;
+         },
+         "flower kind 'Sunflower': neither a bonus nor a harvest, or both"},
+        {"bonus of nothing", [](Rows& r) { r[19].BonusAmount = 0; },
+         "flower kind 'Violet': a bonus of nothing"},
+        {"flash text", [](Rows& r) { r[12].FlashText = {}; },
+         "flower kind 'Lily': a harvest without a flash text"},
+        {"same name", [](Rows& r) { r[3].TemplateID = r[2].TemplateID; },
+         "flower kind 'BleedingHeart': named twice"},
+        {"name", [](Rows& r) { r[4].TemplateID = {}; }, "flower kind without a name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rows rows(game::FlowerKindRows().begin(), game::FlowerKindRows().end());
+        c.breakIt(rows);
+        EXPECT_EQ(game::FlowerKindProblems(rows), std::vector<std::string>{c.problem});
+    }
+}
+
 }  // namespace
