@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,13 @@ TEST_F(UpgradeCatalogueTest, AKindWithoutItsOwnIconShowsThePlaceholder) {
 
 namespace {
 
+game::UpgradeKind& Row(std::vector<game::UpgradeKind>& kinds, std::string_view className) {
+    for (game::UpgradeKind& kind : kinds)
+        if (kind.ClassName == className)
+            return kind;
+    throw std::out_of_range(std::string(className));
+}
+
 // The catalogue's rows: the game's own are complete, and a row missing a piece is named with
 // the piece, so a half-added upgrade stops the start instead of showing a card that buys nothing.
 TEST(UpgradeKindRowsTest, EachMissingPieceIsNamedWithItsKind) {
@@ -136,15 +144,20 @@ TEST(UpgradeKindRowsTest, EachMissingPieceIsNamedWithItsKind) {
         std::string problem;
     };
     const Case cases[] = {
-        {"title", [](auto& k) { k[2].Title = {}; },
+        {"title", [](auto& k) { Row(k, "NectarMergeLevelUpgradeInfo").Title = {}; },
          "upgrade kind 'NectarMergeLevelUpgradeInfo': no title"},
-        {"description", [](auto& k) { k[16].Description = {}; },
+        {"description", [](auto& k) { Row(k, "HiveSpaceUpgradeInfo").Description = {}; },
          "upgrade kind 'HiveSpaceUpgradeInfo': no description"},
-        {"trait", [](auto& k) { k[19].Trait = nullptr; },
+        {"trait", [](auto& k) { Row(k, "RecipePointsUpgradeInfo").Trait = nullptr; },
          "upgrade kind 'RecipePointsUpgradeInfo': no trait"},
-        {"same class name", [](auto& k) { k[5].ClassName = k[0].ClassName; },
+        {"same class name",
+         [](auto& k) {
+             Row(k, "UnlockWorkerUpgradesUpgradeInfo").ClassName =
+                 Row(k, "WaxMergeLevelUpgradeInfo").ClassName;
+         },
          "upgrade kind 'WaxMergeLevelUpgradeInfo': named twice"},
-        {"class name", [](auto& k) { k[8].ClassName = {}; }, "upgrade kind without a class name"},
+        {"class name", [](auto& k) { Row(k, "SwarmMaxUpgradeInfo").ClassName = {}; },
+         "upgrade kind without a class name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
