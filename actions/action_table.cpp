@@ -1,6 +1,8 @@
 #include "actions/action_table.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 #include "actions/bee_commands.h"
 #include "actions/construction_actions.h"
@@ -156,6 +158,11 @@ ActionList ThroneActions() {
     return actions;
 }
 
+// A kind that offers nothing, said in its own row, so that a kind left out is seen at start.
+ActionList NoActions(Permanent&) {
+    return {};
+}
+
 // A row of the table for kind K: `make` gets the thing as a K.
 template <class K, class Base, class F>
 std::pair<std::string_view, std::function<ActionList(Base&)>> Row(F make) {
@@ -194,6 +201,10 @@ ActionTable::ActionTable() {
         Row<GardenerBeeLarvae, Permanent>([](GardenerBeeLarvae& l) {
             return EvolveThenHatch<GardenerBeeLarvae, NurseryBeeLarvae>(l, GardenerBee::kKind);
         }),
+        // Queen larvae are taken by a swarm harvest, never hatched here.
+        Row<QueenLarvae, Permanent>(NoActions),
+        Row<HarvestQueenLarvae, Permanent>(NoActions),
+        Row<MilitaryQueenLarvae, Permanent>(NoActions),
         Row<HiveBeesWax, Permanent>(
             [](HiveItem& i) { return ItemActions(i, &Resources::WaxMergeLevelMax); }),
         Row<HiveBeeBread, Permanent>(
@@ -224,6 +235,7 @@ ActionTable::ActionTable() {
             return actions;
         }),
         Row<Throne, Permanent>([](Permanent&) { return ThroneActions(); }),
+        Row<HiveSwarm, Permanent>(NoActions),
     };
 }
 
@@ -252,6 +264,61 @@ std::unique_ptr<ISelectedAction> ActionTable::DoubleTapAction(Permanent& thing) 
 ActionList ActionTable::Of(InsideBee& bee) {
     const auto row = bees_.find(bee.KindText());
     return row == bees_.end() ? ActionList{} : row->second(bee);
+}
+
+ActionRows ActionTable::Rows() const {
+    ActionRows rows;
+    for (const auto& [kind, make] : placed_)
+        rows.Placed.push_back(kind);
+    for (const auto& [kind, make] : bees_)
+        rows.Bees.push_back(kind);
+    return rows;
+}
+
+namespace {
+
+bool Holds(const std::vector<std::string_view>& kinds, std::string_view kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+template <class Row>
+void NeedRows(std::span<const Row> kinds, const char* family,
+              const std::vector<std::string_view>& rows, std::vector<std::string>& lines) {
+    for (const Row& kind : kinds)
+        if (!kind.Kind.empty() && !Holds(rows, kind.Kind))
+            lines.push_back(std::string(family) + " kind '" + std::string(kind.Kind) +
+                            "': no row in the action table");
+}
+
+template <class Row>
+bool Names(std::span<const Row> kinds, std::string_view kind) {
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [kind](const Row& row) { return row.Kind == kind; });
+}
+
+}  // namespace
+
+std::vector<std::string> ActionRowProblems(const KindTables& kinds, const ActionRows& rows) {
+    std::vector<std::string> lines;
+    NeedRows(kinds.Buildings, "building", rows.Placed, lines);
+    NeedRows(kinds.Items, "item", rows.Placed, lines);
+    NeedRows(kinds.Larvae, "larva", rows.Placed, lines);
+    NeedRows(kinds.Bees, "bee", rows.Bees, lines);
+    // Sorted, so that the lines come in the same order on every machine.
+    std::vector<std::string_view> placed = rows.Placed;
+    std::sort(placed.begin(), placed.end());
+    for (std::string_view kind : placed)
+        if (!Names(kinds.Buildings, kind) && !Names(kinds.Items, kind) &&
+            !Names(kinds.Larvae, kind))
+            lines.push_back("action table: a row for '" + std::string(kind) +
+                            "', which is no building, item or larva kind");
+    std::vector<std::string_view> bees = rows.Bees;
+    std::sort(bees.begin(), bees.end());
+    for (std::string_view kind : bees)
+        if (!Names(kinds.Bees, kind))
+            lines.push_back("action table: a row for '" + std::string(kind) +
+                            "', which is no bee kind");
+    return lines;
 }
 
 }  // namespace game

@@ -167,6 +167,10 @@ void Shine(Picture& p, Vec2 c, float rx, float ry, float turn = 0.0f, float alph
 
 // --- the flowers ---
 
+}  // namespace
+
+namespace flower_pictures {
+
 void Amorphophallus(Picture& p) {
     Ink ink(p);
     ink.Stroke({80, 146}, {80, 156}, 12, 0x6E7B4A);
@@ -678,17 +682,9 @@ void Default(Picture& p) {
         ink.Fill(Ellipse({x + 10, 136}, 4, 2.5f, 30, 10), 0x6A4A28);
 }
 
-constexpr std::array<std::string_view, 20> kKinds = {
-    "Amorphophallus", "Andre",     "BleedingHeart", "Buttercup", "Calla",
-    "Chamomile",      "Dandelion", "Ficaria",       "Fuchsia",   "Gerbara",
-    "Iris",           "Lavender",  "Lily",          "Lotus",     "MayLily",
-    "Mimosa",         "Myosotia",  "Narcissus",     "Sunflower", "Violet"};
+}  // namespace flower_pictures
 
-using DrawFn = void (*)(Picture&);
-constexpr std::array<DrawFn, 20> kDraw = {
-    Amorphophallus, Andre,   BleedingHeart, Buttercup, Calla,     Chamomile, Dandelion,
-    Ficaria,        Fuchsia, Gerbara,       Iris,      Lavender,  Lily,      Lotus,
-    MayLily,        Mimosa,  Myosotia,      Narcissus, Sunflower, Violet};
+namespace {
 
 // Shrinks a drawing that reaches past its picture's edges back inside them: stems and rays are
 // drawn generously and the ink adds to every edge.
@@ -726,8 +722,12 @@ void FitInside(Picture& p) {
     }
 }
 
-void RegisterOne(engine::PictureLibrary& library, std::string path, DrawFn draw) {
-    if (library.Contains(path))
+}  // namespace
+
+void RegisterFlowerPicture(engine::PictureLibrary& library, std::string_view kind,
+                           FlowerDrawing draw) {
+    std::string path = "Items/" + std::string(kind);
+    if (library.Contains(path) || !draw)
         return;
     Picture picture;
     picture.path = std::move(path);
@@ -736,18 +736,6 @@ void RegisterOne(engine::PictureLibrary& library, std::string path, DrawFn draw)
     draw(picture);
     FitInside(picture);
     library.Add(std::move(picture));
-}
-
-}  // namespace
-
-void RegisterFlowerPictures(engine::PictureLibrary& library) {
-    for (size_t i = 0; i < kKinds.size(); ++i)
-        RegisterOne(library, "Items/" + std::string(kKinds[i]), kDraw[i]);
-    RegisterOne(library, "Items/Default", Default);
-}
-
-std::span<const std::string_view> FlowerPictureKinds() {
-    return kKinds;
 }
 
 }  // namespace game

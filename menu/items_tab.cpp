@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "collectibles/flower_pictures.h"
 #include "engine/saturating.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
@@ -17,6 +16,7 @@
 #include "ui/toast.h"
 #include "ui/widget_helpers.h"
 #include "upgrades/common_upgrades.h"
+#include "upgrades/flower_kinds.h"
 #include "upgrades/upgrade_helper.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 
 #include "collectibles/picture_shapes.h"
 #include "hive/hive_pictures.h"
+#include "upgrades/upgrade_catalogue.h"
 
 namespace game {
 
@@ -388,114 +389,77 @@ struct Icon {
     TileLook tile = kWarmTile;
 };
 
-const Icon kIcons[] = {
-    // Resource
-    {"WaxMergeLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.ResourceSubject(p, s.hive.WaxIcon);
-         MergeBadge(p);
-     }},
-    {"WaxStorageMaxLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.Stamp(p, Sources::First(s.hive.Bank), {80.0f, 68.0f}, 132.0f, Sources::kWithoutGems);
-         CapacityBadge(p, kWax);
-     }},
-    {"NectarMergeLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.ResourceSubject(p, s.hive.NectarIcon);
-         MergeBadge(p);
-     }},
-    {"NectarStorageMaxLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.Stamp(p, Sources::First(s.hive.NectarStorage), {80.0f, 72.0f}, 136.0f,
-                 Sources::kWithoutGems);
-         CapacityBadge(p, kNectar);
-     }},
-    {"HoneyMergeLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.LevelSubject(p, s.hive.Honey);
-         MergeBadge(p);
-     }},
-    {"UnlockWorkerUpgradesUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.LevelSubject(p, s.hive.WorkerBee);
-         UnlockBadge(p);
-     }},
-    // Worker bee
-    {"WorkerBeeMaxLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.LevelSubject(p, s.hive.WorkerBee);
-         LevelUpBadge(p);
-     }},
-    {"ForagerMaxLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.LevelSubject(p, s.hive.ForagerBee);
-         LevelUpBadge(p);
-     }},
-    {"SwarmMaxUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.Subject(p, s.hive.Swarm);
-         PlusBadge(p);
-     }},
-    {"UnlockHiveUpgradesUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.Subject(p, s.hive.BeeHive);
-         UnlockBadge(p);
-     }},
-    {"UnlockBeekeeperUpgradesUpgradeInfo",
-     [](Picture& p, const Sources&) {
-         BeekeeperHat(p, {72.0f, 54.0f}, 1.0f);
-         UnlockBadge(p);
-     }},
-    // Hive
-    {"HouseMergeLevelUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.LevelSubject(p, s.hive.House);
-         MergeBadge(p);
-     }},
-    {"StartingResourceWaxUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.ResourceSubject(p, s.hive.WaxIcon);
-         StarBadge(p);
-     }},
-    {"StartingResourceNectarUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.ResourceSubject(p, s.hive.NectarIcon);
-         StarBadge(p);
-     }},
-    {"StartingResourceBeeBreadUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.ResourceSubject(p, s.hive.BreadIcon);
-         StarBadge(p);
-     }},
-    {"StartingHexUpgradeInfo",
-     [](Picture& p, const Sources&) {
-         HexCluster(p, {72.0f, 70.0f}, 19.0f);
-         StarBadge(p);
-     }},
-    {"HiveSpaceUpgradeInfo",
-     [](Picture& p, const Sources&) {
-         HexCluster(p, {80.0f, 80.0f}, 15.0f);
-         OutwardArrows(p);
-     }},
-    // Beekeeper
-    {"ConcurrentHivesUpgradeInfo",
-     [](Picture& p, const Sources& s) {
-         s.Stamp(p, s.hive.BeeHive, {100.0f, 58.0f}, 82.0f);
-         s.Stamp(p, s.hive.BeeHive, {56.0f, 82.0f}, 100.0f);
-         PlusBadge(p);
-     }},
-    {"IdleActionPerTimeUpgradeInfo",
-     [](Picture& p, const Sources&) {
-         MoonClock(p);
-         LevelUpBadge(p);
-     }},
-    {"RecipePointsUpgradeInfo",
-     [](Picture& p, const Sources&) {
-         Sprout(p);
-         PlusBadge(p);
-     }},
+// The thing an upgrade kind's icon shows, up and left of its badge.
+void DrawSubject(Picture& p, const Sources& s, IconSubject subject) {
+    switch (subject) {
+        case IconSubject::None:
+            return;
+        case IconSubject::WaxItem:
+            return s.ResourceSubject(p, s.hive.WaxIcon);
+        case IconSubject::NectarItem:
+            return s.ResourceSubject(p, s.hive.NectarIcon);
+        case IconSubject::BeeBreadItem:
+            return s.ResourceSubject(p, s.hive.BreadIcon);
+        case IconSubject::HoneyJar:
+            return s.LevelSubject(p, s.hive.Honey);
+        case IconSubject::WaxStorage:
+            return s.Stamp(p, Sources::First(s.hive.Bank), {80.0f, 68.0f}, 132.0f,
+                           Sources::kWithoutGems);
+        case IconSubject::NectarStorage:
+            return s.Stamp(p, Sources::First(s.hive.NectarStorage), {80.0f, 72.0f}, 136.0f,
+                           Sources::kWithoutGems);
+        case IconSubject::WorkerBee:
+            return s.LevelSubject(p, s.hive.WorkerBee);
+        case IconSubject::ForagerBee:
+            return s.LevelSubject(p, s.hive.ForagerBee);
+        case IconSubject::Swarm:
+            return s.Subject(p, s.hive.Swarm);
+        case IconSubject::BeeHive:
+            return s.Subject(p, s.hive.BeeHive);
+        case IconSubject::TwoHives:
+            s.Stamp(p, s.hive.BeeHive, {100.0f, 58.0f}, 82.0f);
+            return s.Stamp(p, s.hive.BeeHive, {56.0f, 82.0f}, 100.0f);
+        case IconSubject::House:
+            return s.LevelSubject(p, s.hive.House);
+        case IconSubject::BeekeeperHat:
+            return BeekeeperHat(p, {72.0f, 54.0f}, 1.0f);
+        case IconSubject::FewCells:
+            return HexCluster(p, {72.0f, 70.0f}, 19.0f);
+        case IconSubject::Comb:
+            return HexCluster(p, {80.0f, 80.0f}, 15.0f);
+        case IconSubject::MoonClock:
+            return MoonClock(p);
+        case IconSubject::Sprout:
+            return Sprout(p);
+    }
+}
 
+// What the upgrade changes about it.
+void DrawBadge(Picture& p, IconBadge badge) {
+    switch (badge) {
+        case IconBadge::None:
+            return;
+        case IconBadge::Merge:
+            return MergeBadge(p);
+        case IconBadge::WaxCapacity:
+            return CapacityBadge(p, kWax);
+        case IconBadge::NectarCapacity:
+            return CapacityBadge(p, kNectar);
+        case IconBadge::Unlock:
+            return UnlockBadge(p);
+        case IconBadge::LevelUp:
+            return LevelUpBadge(p);
+        case IconBadge::Plus:
+            return PlusBadge(p);
+        case IconBadge::Star:
+            return StarBadge(p);
+        case IconBadge::Outward:
+            return OutwardArrows(p);
+    }
+}
+
+// The lab's other pictures, by their names under "UpgradeIcons/".
+const Icon kIcons[] = {
     // The lab's category buttons: the thing alone, big.
     {"Category/Resource",
      [](Picture& p, const Sources& s) {
@@ -542,17 +506,28 @@ const Icon kIcons[] = {
 
 void RegisterUpgradeIcons(engine::PictureLibrary& library) {
     const Sources sources{library, RegisterHivePictures(library)};
-    for (const Icon& icon : kIcons) {
-        const std::string path = std::string("UpgradeIcons/") + icon.path;
+    auto add = [&library](std::string path, TileLook tile, auto draw) {
         if (library.Contains(path))
-            continue;
+            return;
         Picture picture;
-        picture.path = path;
+        picture.path = std::move(path);
         picture.width = picture.height = kIconSize;
-        Tile(picture, icon.tile);
-        icon.draw(picture, sources);
+        Tile(picture, tile);
+        draw(picture);
         library.Add(std::move(picture));
+    };
+    // Each kind's icon as its row describes it; a kind without one shows the placeholder.
+    for (const UpgradeKind& kind : UpgradeKinds()) {
+        if (kind.Icon.Subject == IconSubject::None)
+            continue;
+        add("UpgradeIcons/" + std::string(kind.ClassName), kWarmTile, [&](Picture& p) {
+            DrawSubject(p, sources, kind.Icon.Subject);
+            DrawBadge(p, kind.Icon.Badge);
+        });
     }
+    for (const Icon& icon : kIcons)
+        add(std::string("UpgradeIcons/") + icon.path, icon.tile,
+            [&](Picture& p) { icon.draw(p, sources); });
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "record/game_time.h"
 #include "record/text_formats.h"
 #include "run/game_run.h"
+#include "run/kind_tables.h"
 #include "run/startup_scenes.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
@@ -124,6 +125,10 @@ void Common::Awake() {
     auto* upgrades = scene.Create<CommonUpgrades>();
     upgrades->SetParent(this);
     upgrades->Follow(DataChanged, [this](std::string_view line) { AppendLog(line); });
+
+    // A kind missing a piece of any table stops the game here, told and named, rather than as a
+    // thing that silently cannot merge once a hive is open.
+    StopOnKindProblems(KindTableProblems(), [this](std::string_view line) { AppendLog(line); });
 
     // What draws the frames, for whoever reads the log of a slow machine.
     AppendLog("Renderer " + GetEngine().GetPlatform().RendererName());

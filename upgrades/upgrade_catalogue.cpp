@@ -12,6 +12,8 @@ namespace game {
 namespace {
 
 using C = UpgradeCategory;
+using S = IconSubject;
+using I = IconBadge;
 
 template <auto Category, auto Trait>
 UpgradeTraitData& TraitOf(UpgradeData& upgrades) {
@@ -37,46 +39,127 @@ constexpr auto kB = &UpgradeData::BeeKeeperUpgrades;
 constexpr auto kF = &UpgradeData::FlowerUpgrades;
 
 const UpgradeKind kKinds[] = {
-    {"WaxMergeLevelUpgradeInfo", C::Resource, "Wax Merge Level", "Max Level of Merging Wax",
-     &TraitOf<kR, &R::WaxMergeLevelMax>},
-    {"WaxStorageMaxLevelUpgradeInfo", C::Resource, "Wax Storage Max Level",
-     "Increase Max Level of Wax Storage Building", &TraitOf<kR, &R::WaxStorageLevelMax>},
-    {"NectarMergeLevelUpgradeInfo", C::Resource, "Nectar Merge Level",
-     "Max Level of Merging Nectar", &TraitOf<kR, &R::NectarMergeLevelMax>},
-    {"NectarStorageMaxLevelUpgradeInfo", C::Resource, "Nectar Storage Max Level",
-     "Increase Max Level of Nectar Storage Building", &TraitOf<kR, &R::NectarStorageLevelMax>},
-    {"HoneyMergeLevelUpgradeInfo", C::Resource, "Honey Merge Level", "Max Level of Merging Honey",
-     &TraitOf<kR, &R::HoneyMergeLevelMax>},
-    {"UnlockWorkerUpgradesUpgradeInfo", C::Resource, "Bee Upgrades", "Unlock Bee Upgrades",
-     &TraitOf<kR, &R::UnlockWorkerUpgrades>},
-    {"WorkerBeeMaxLevelUpgradeInfo", C::WorkerBee, "Worker Max Level",
-     "Increase Maximum Merge Level of Worker", &TraitOf<kW, &W::WorkerMaxMergeLevel>},
-    {"ForagerMaxLevelUpgradeInfo", C::WorkerBee, "Forager Max Level",
-     "Increase Maximum Merge Level", &TraitOf<kW, &W::ConstructionMaxMergeLevel>},
-    {"SwarmMaxUpgradeInfo", C::WorkerBee, "Swarm Max", "Increase Maximum Number of Swarms",
-     &TraitOf<kW, &W::MaxSwarmLevel>},
-    {"UnlockHiveUpgradesUpgradeInfo", C::WorkerBee, "Hive Upgrades", "Unlock Hive Upgrades",
-     &TraitOf<kW, &W::UnlockHiveUpgrades>},
-    {"UnlockBeekeeperUpgradesUpgradeInfo", C::WorkerBee, "BeeKeeper Upgrades",
-     "Unlock BeeKeeper Upgrades", &TraitOf<kW, &W::UnlockBeekeeperUpgrades>},
-    {"HouseMergeLevelUpgradeInfo", C::Hive, "Max Merge level of House", "Increase Max House Level",
-     &TraitOf<kH, &H::PopulationMergeLevel>},
-    {"StartingResourceWaxUpgradeInfo", C::Hive, "Starting Resource Wax",
-     "Increase Wax when starting a new hive", &TraitOf<kH, &H::StartingResourcesWax>},
-    {"StartingResourceNectarUpgradeInfo", C::Hive, "Starting Resource Nectar",
-     "Increase Nectar when starting a new hive", &TraitOf<kH, &H::StartingResourcesNectar>},
-    {"StartingResourceBeeBreadUpgradeInfo", C::Hive, "Starting Resource Bee Bread",
-     "Increase Bee Bread when starting a new hive", &TraitOf<kH, &H::StartingResourcesBeeBread>},
-    {"StartingHexUpgradeInfo", C::Hive, "Starting Hexes", "Increase Number of Starting Hex",
-     &TraitOf<kH, &H::StartingHexes>},
-    {"HiveSpaceUpgradeInfo", C::Hive, "Hive Space", "Increase the Maximum Number of Hex in Hive",
-     &TraitOf<kH, &H::MaximumHiveHexSize>},
-    {"ConcurrentHivesUpgradeInfo", C::BeeKeeper, "Concurrent Hives",
-     "Increase the number of Concurrent Hives Possible", &TraitOf<kB, &B::ConcurrentHives>},
-    {"IdleActionPerTimeUpgradeInfo", C::BeeKeeper, "Idle Hive Activity",
-     "Increase Hive Activity while Idle", &TraitOf<kF, &F::IdleActionPerTime>},
-    {"RecipePointsUpgradeInfo", C::BeeKeeper, "A new Flower Seed", "Add a Flower in Garden",
-     &TraitOf<kF, &F::SeedCountUpgradeInfo>, &AddFlowerSeed},
+    {"WaxMergeLevelUpgradeInfo",
+     C::Resource,
+     "Wax Merge Level",
+     "Max Level of Merging Wax",
+     &TraitOf<kR, &R::WaxMergeLevelMax>,
+     {S::WaxItem, I::Merge}},
+    {"WaxStorageMaxLevelUpgradeInfo",
+     C::Resource,
+     "Wax Storage Max Level",
+     "Increase Max Level of Wax Storage Building",
+     &TraitOf<kR, &R::WaxStorageLevelMax>,
+     {S::WaxStorage, I::WaxCapacity}},
+    {"NectarMergeLevelUpgradeInfo",
+     C::Resource,
+     "Nectar Merge Level",
+     "Max Level of Merging Nectar",
+     &TraitOf<kR, &R::NectarMergeLevelMax>,
+     {S::NectarItem, I::Merge}},
+    {"NectarStorageMaxLevelUpgradeInfo",
+     C::Resource,
+     "Nectar Storage Max Level",
+     "Increase Max Level of Nectar Storage Building",
+     &TraitOf<kR, &R::NectarStorageLevelMax>,
+     {S::NectarStorage, I::NectarCapacity}},
+    {"HoneyMergeLevelUpgradeInfo",
+     C::Resource,
+     "Honey Merge Level",
+     "Max Level of Merging Honey",
+     &TraitOf<kR, &R::HoneyMergeLevelMax>,
+     {S::HoneyJar, I::Merge}},
+    {"UnlockWorkerUpgradesUpgradeInfo",
+     C::Resource,
+     "Bee Upgrades",
+     "Unlock Bee Upgrades",
+     &TraitOf<kR, &R::UnlockWorkerUpgrades>,
+     {S::WorkerBee, I::Unlock}},
+    {"WorkerBeeMaxLevelUpgradeInfo",
+     C::WorkerBee,
+     "Worker Max Level",
+     "Increase Maximum Merge Level of Worker",
+     &TraitOf<kW, &W::WorkerMaxMergeLevel>,
+     {S::WorkerBee, I::LevelUp}},
+    {"ForagerMaxLevelUpgradeInfo",
+     C::WorkerBee,
+     "Forager Max Level",
+     "Increase Maximum Merge Level",
+     &TraitOf<kW, &W::ConstructionMaxMergeLevel>,
+     {S::ForagerBee, I::LevelUp}},
+    {"SwarmMaxUpgradeInfo",
+     C::WorkerBee,
+     "Swarm Max",
+     "Increase Maximum Number of Swarms",
+     &TraitOf<kW, &W::MaxSwarmLevel>,
+     {S::Swarm, I::Plus}},
+    {"UnlockHiveUpgradesUpgradeInfo",
+     C::WorkerBee,
+     "Hive Upgrades",
+     "Unlock Hive Upgrades",
+     &TraitOf<kW, &W::UnlockHiveUpgrades>,
+     {S::BeeHive, I::Unlock}},
+    {"UnlockBeekeeperUpgradesUpgradeInfo",
+     C::WorkerBee,
+     "BeeKeeper Upgrades",
+     "Unlock BeeKeeper Upgrades",
+     &TraitOf<kW, &W::UnlockBeekeeperUpgrades>,
+     {S::BeekeeperHat, I::Unlock}},
+    {"HouseMergeLevelUpgradeInfo",
+     C::Hive,
+     "Max Merge level of House",
+     "Increase Max House Level",
+     &TraitOf<kH, &H::PopulationMergeLevel>,
+     {S::House, I::Merge}},
+    {"StartingResourceWaxUpgradeInfo",
+     C::Hive,
+     "Starting Resource Wax",
+     "Increase Wax when starting a new hive",
+     &TraitOf<kH, &H::StartingResourcesWax>,
+     {S::WaxItem, I::Star}},
+    {"StartingResourceNectarUpgradeInfo",
+     C::Hive,
+     "Starting Resource Nectar",
+     "Increase Nectar when starting a new hive",
+     &TraitOf<kH, &H::StartingResourcesNectar>,
+     {S::NectarItem, I::Star}},
+    {"StartingResourceBeeBreadUpgradeInfo",
+     C::Hive,
+     "Starting Resource Bee Bread",
+     "Increase Bee Bread when starting a new hive",
+     &TraitOf<kH, &H::StartingResourcesBeeBread>,
+     {S::BeeBreadItem, I::Star}},
+    {"StartingHexUpgradeInfo",
+     C::Hive,
+     "Starting Hexes",
+     "Increase Number of Starting Hex",
+     &TraitOf<kH, &H::StartingHexes>,
+     {S::FewCells, I::Star}},
+    {"HiveSpaceUpgradeInfo",
+     C::Hive,
+     "Hive Space",
+     "Increase the Maximum Number of Hex in Hive",
+     &TraitOf<kH, &H::MaximumHiveHexSize>,
+     {S::Comb, I::Outward}},
+    {"ConcurrentHivesUpgradeInfo",
+     C::BeeKeeper,
+     "Concurrent Hives",
+     "Increase the number of Concurrent Hives Possible",
+     &TraitOf<kB, &B::ConcurrentHives>,
+     {S::TwoHives, I::Plus}},
+    {"IdleActionPerTimeUpgradeInfo",
+     C::BeeKeeper,
+     "Idle Hive Activity",
+     "Increase Hive Activity while Idle",
+     &TraitOf<kF, &F::IdleActionPerTime>,
+     {S::MoonClock, I::LevelUp}},
+    {"RecipePointsUpgradeInfo",
+     C::BeeKeeper,
+     "A new Flower Seed",
+     "Add a Flower in Garden",
+     &TraitOf<kF, &F::SeedCountUpgradeInfo>,
+     {S::Sprout, I::Plus},
+     &AddFlowerSeed},
 };
 
 }  // namespace
@@ -139,6 +222,27 @@ const UpgradeKind* FindUpgradeKind(std::string_view className) {
         if (kind.ClassName == className)
             return &kind;
     return nullptr;
+}
+
+std::vector<std::string> UpgradeKindProblems(std::span<const UpgradeKind> kinds) {
+    std::vector<std::string> lines;
+    auto need = [&lines](bool present, std::string_view kind, const char* missing) {
+        if (!present)
+            lines.push_back("upgrade kind '" + std::string(kind) + "': " + missing);
+    };
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const UpgradeKind& kind = kinds[i];
+        if (kind.ClassName.empty()) {
+            lines.emplace_back("upgrade kind without a class name");
+            continue;
+        }
+        for (size_t j = 0; j < i; ++j)
+            need(kinds[j].ClassName != kind.ClassName, kind.ClassName, "named twice");
+        need(!kind.Title.empty(), kind.ClassName, "no title");
+        need(!kind.Description.empty(), kind.ClassName, "no description");
+        need(kind.Trait != nullptr, kind.ClassName, "no trait");
+    }
+    return lines;
 }
 
 UpgradeCostGroup UpgradeInfo::CostGroup() const {

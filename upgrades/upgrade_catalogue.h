@@ -1,8 +1,8 @@
 // The lab's catalogue: the twenty upgrade kinds, each one row (its class name, the price table's
 // key and its icon's name; its category, title, description, the trait of the run's upgrade
-// record it raises, and what a purchase does besides), and the six lab categories that list
-// them and open one after the other. A kind holds no state: its level is the trait's level in
-// the loaded save game's run, read at each call.
+// record it raises, what its icon shows and what a purchase does besides), and the six lab
+// categories that list them and open one after the other. A kind holds no state: its level is the
+// trait's level in the loaded save game's run, read at each call.
 #pragma once
 
 #include <span>
@@ -22,14 +22,58 @@ struct UpgradeTraitData;
 // The lab categories, in the order the lab shows them.
 enum class UpgradeCategory { Resource, WorkerBee, Hive, BeeKeeper, QueenBee, Flower };
 
+// What a kind's icon in the lab shows: the thing the upgrade concerns, and a badge for what it
+// changes about it. The lab draws both (menu/upgrade_icons); a kind without a subject shows the
+// placeholder.
+enum class IconSubject {
+    None,
+    WaxItem,
+    NectarItem,
+    BeeBreadItem,
+    HoneyJar,
+    WaxStorage,
+    NectarStorage,
+    WorkerBee,
+    ForagerBee,
+    Swarm,
+    BeeHive,
+    TwoHives,
+    House,
+    BeekeeperHat,
+    // A few cells, left of a badge; the whole comb, centred, for one drawn round it.
+    FewCells,
+    Comb,
+    MoonClock,
+    Sprout,
+};
+enum class IconBadge {
+    None,
+    Merge,
+    WaxCapacity,
+    NectarCapacity,
+    Unlock,
+    LevelUp,
+    Plus,
+    Star,
+    Outward
+};
+
+struct UpgradeIcon {
+    IconSubject Subject = IconSubject::None;
+    IconBadge Badge = IconBadge::None;
+};
+
+// One upgrade kind: everything the game knows of it is here, and every other place reads it from
+// this row (the price table's keys "<ClassName>Lv<level>", the icon "UpgradeIcons/<ClassName>").
 struct UpgradeKind {
-    // The kind's class name: "WaxMergeLevelUpgradeInfo".
+    // The kind's class name, "WaxMergeLevelUpgradeInfo": the price table's and the icon's key.
     std::string_view ClassName;
     UpgradeCategory Category = UpgradeCategory::Resource;
     std::string_view Title;
     std::string_view Description;
     // The trait of the run's upgrade record the kind raises.
     UpgradeTraitData& (*Trait)(UpgradeData&) = nullptr;
+    UpgradeIcon Icon{};
     // What a purchase does besides raising the trait; null for nothing.
     void (*AfterPurchase)(SaveData&) = nullptr;
 };
@@ -42,6 +86,9 @@ struct UpgradeKind {
 // (in the order BeeKeeper, Flower, Hive, QueenBee, Resource, WorkerBee), then its kinds.
 [[nodiscard]] std::vector<std::string_view> UpgradeInfoKinds();
 [[nodiscard]] const UpgradeKind* FindUpgradeKind(std::string_view className);
+// One line for each piece a row of `kinds` lacks ("upgrade kind 'HiveSpaceUpgradeInfo': no
+// trait") and for a class name given twice; empty when complete.
+[[nodiscard]] std::vector<std::string> UpgradeKindProblems(std::span<const UpgradeKind> kinds);
 
 // One upgrade kind, as the lab shows and sells it.
 class UpgradeInfo {

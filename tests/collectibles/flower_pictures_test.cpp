@@ -1,6 +1,6 @@
 // The flowers' pictures: one for every kind and a default, drawable (inside their bounds, convex
 // polygons only), each kind its own drawing, and registered once.
-#include "collectibles/flower_pictures.h"
+#include "upgrades/flower_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,55 @@ TEST(FlowerKindsTest, HarvestsWithNothingToMoveChangeNothing) {
         EXPECT_EQ(harvest.changed, false) << id;
     }
     EXPECT_TRUE(save == before);
+}
+
+game::FlowerKindRow& Row(std::vector<game::FlowerKindRow>& rows, std::string_view id) {
+    for (game::FlowerKindRow& row : rows)
+        if (row.TemplateID == id)
+            return row;
+    throw std::out_of_range(std::string(id));
+}
+
+// The flower rows: the game's own are complete, and a row missing a piece is named with it, so a
+// half-added flower stops the start instead of growing without a picture or a reward.
+TEST(FlowerKindsTest, EachMissingPieceOfARowIsNamedWithItsKind) {
+    EXPECT_TRUE(game::FlowerKindProblems(game::FlowerKindRows()).empty());
+    using Rows = std::vector<game::FlowerKindRow>;
+    struct Case {
+        const char* what;
+        void (*breakIt)(Rows&);
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"picture", [](Rows& r) { Row(r, "Iris").Picture = nullptr; },
+         "flower kind 'Iris': no picture"},
+        {"description", [](Rows& r) { Row(r, "Amorphophallus").Description = {}; },
+         "flower kind 'Amorphophallus': no description"},
+        {"growth time", [](Rows& r) { Row(r, "Lavender").PrepareMinutes = 0; },
+         "flower kind 'Lavender': no growth time"},
+        {"neither", [](Rows& r) { Row(r, "Andre").BonusField = nullptr; },
+         "flower kind 'Andre': neither a bonus nor a harvest, or both"},
+        {"both",
+         [](Rows& r) {
+             Row(r, "Sunflower").BonusField = Row(r, "Violet").BonusField;
+             Row(r, "Sunflower").BonusAmount = 1;
+         },
+         "flower kind 'Sunflower': neither a bonus nor a harvest, or both"},
+        {"bonus of nothing", [](Rows& r) { Row(r, "Violet").BonusAmount = 0; },
+         "flower kind 'Violet': a bonus of nothing"},
+        {"flash text", [](Rows& r) { Row(r, "Lily").FlashText = {}; },
+         "flower kind 'Lily': a harvest without a flash text"},
+        {"same name",
+         [](Rows& r) { Row(r, "Buttercup").TemplateID = Row(r, "BleedingHeart").TemplateID; },
+         "flower kind 'BleedingHeart': named twice"},
+        {"name", [](Rows& r) { Row(r, "Calla").TemplateID = {}; }, "flower kind without a name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rows rows(game::FlowerKindRows().begin(), game::FlowerKindRows().end());
+        c.breakIt(rows);
+        EXPECT_EQ(game::FlowerKindProblems(rows), std::vector<std::string>{c.problem});
+    }
 }
 
 }  // namespace

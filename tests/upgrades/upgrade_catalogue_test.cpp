@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,51 @@ TEST_F(UpgradeCatalogueTest, AKindWithoutItsOwnIconShowsThePlaceholder) {
     own.path = "UpgradeIcons/HiveSpaceUpgradeInfo";
     pictures.Add(own);
     EXPECT_EQ(space.GetUpgradeSprite(pictures), "UpgradeIcons/HiveSpaceUpgradeInfo");
+}
+
+}  // namespace
+
+namespace {
+
+game::UpgradeKind& Row(std::vector<game::UpgradeKind>& kinds, std::string_view className) {
+    for (game::UpgradeKind& kind : kinds)
+        if (kind.ClassName == className)
+            return kind;
+    throw std::out_of_range(std::string(className));
+}
+
+// The catalogue's rows: the game's own are complete, and a row missing a piece is named with
+// the piece, so a half-added upgrade stops the start instead of showing a card that buys nothing.
+TEST(UpgradeKindRowsTest, EachMissingPieceIsNamedWithItsKind) {
+    EXPECT_TRUE(game::UpgradeKindProblems(game::UpgradeKinds()).empty());
+    struct Case {
+        const char* what;
+        void (*breakIt)(std::vector<game::UpgradeKind>&);
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"title", [](auto& k) { Row(k, "NectarMergeLevelUpgradeInfo").Title = {}; },
+         "upgrade kind 'NectarMergeLevelUpgradeInfo': no title"},
+        {"description", [](auto& k) { Row(k, "HiveSpaceUpgradeInfo").Description = {}; },
+         "upgrade kind 'HiveSpaceUpgradeInfo': no description"},
+        {"trait", [](auto& k) { Row(k, "RecipePointsUpgradeInfo").Trait = nullptr; },
+         "upgrade kind 'RecipePointsUpgradeInfo': no trait"},
+        {"same class name",
+         [](auto& k) {
+             Row(k, "UnlockWorkerUpgradesUpgradeInfo").ClassName =
+                 Row(k, "WaxMergeLevelUpgradeInfo").ClassName;
+         },
+         "upgrade kind 'WaxMergeLevelUpgradeInfo': named twice"},
+        {"class name", [](auto& k) { Row(k, "SwarmMaxUpgradeInfo").ClassName = {}; },
+         "upgrade kind without a class name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<game::UpgradeKind> kinds(game::UpgradeKinds().begin(),
+                                             game::UpgradeKinds().end());
+        c.breakIt(kinds);
+        EXPECT_EQ(game::UpgradeKindProblems(kinds), std::vector<std::string>{c.problem});
+    }
 }
 
 }  // namespace
