@@ -143,6 +143,12 @@ uint64_t HashGameState(engine::Engine& engine) {
     return d.Value();
 }
 
+uint64_t HashHive(GameManager& manager) {
+    StateDigest d;
+    AddHive(d, manager);
+    return d.Value();
+}
+
 std::string GameStateHash(engine::Engine& engine) {
     return FormatDigest(HashGameState(engine));
 }
