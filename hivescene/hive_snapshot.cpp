@@ -20,6 +20,7 @@
 #include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
+#include "hivescene/stored_fields.h"
 #include "record/text_formats.h"
 #include "upgrades/upgrade_helper.h"
 
@@ -55,29 +56,24 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
     }
 
     progress.Buildings.clear();
-    for (const Building* b : scene.All<Building>()) {
+    for (Building* b : scene.All<Building>()) {
         const HexTile* cell = b->LivingHex.Get();
         if (!live(b) || !cell || landedOn(b, cell) || b->InGarden())
             continue;
-        progress.Buildings.push_back({cell->CoordI, cell->CoordJ, std::string(b->KindText()),
-                                      b->Level, b->BuildTime, identity(b->BuildingBee)});
+        progress.Buildings.push_back(stored::CaptureStored<stored::BuildingRecord>(*b));
     }
 
     progress.Bees.clear();
-    for (const InsideBee* bee : scene.All<InsideBee>()) {
-        if (!live(bee))
-            continue;
-        progress.Bees.push_back({std::string(bee->KindText()), bee->Level, identity(bee),
-                                 bee->Trashed || bee->IsMerging ? 0 : bee->SupplyCost});
-    }
+    for (InsideBee* bee : scene.All<InsideBee>())
+        if (live(bee))
+            progress.Bees.push_back(stored::CaptureStored<stored::BeeRecord>(*bee));
 
     progress.Items.clear();
-    for (const HiveItem* item : scene.All<HiveItem>()) {
+    for (HiveItem* item : scene.All<HiveItem>()) {
         const HexTile* cell = item->LivingHex.Get();
         if (!live(item) || !cell || landedOn(item, cell) || item->InGarden())
             continue;
-        progress.Items.push_back(
-            {cell->CoordI, cell->CoordJ, std::string(item->KindText()), item->Level});
+        progress.Items.push_back(stored::CaptureStored<stored::ItemRecord>(*item));
     }
 
     progress.Larvae.clear();
@@ -85,8 +81,7 @@ void CaptureHive(GameManager& manager, HiveProgress& progress, const engine::Loc
         const HexTile* cell = larva->LivingHex.Get();
         if (!live(larva) || !cell || landedOn(larva, cell))
             continue;
-        progress.Larvae.push_back(
-            {larva->GetSupplyCost(), cell->CoordI, cell->CoordJ, std::string(larva->KindText())});
+        progress.Larvae.push_back(stored::CaptureStored<stored::LarvaRecord>(*larva));
     }
 
     if (const ResourceManager* resources = manager.ResourceManager) {
@@ -117,6 +112,124 @@ std::string Placed(std::string_view kind, int i, int j) {
     return fmt::format("the {} at ({}, {})", kind, i, j);
 }
 
+// What the fields of a stored hive's things must hold, by what they mean (the lists of
+// stored_fields.h call in here). Keeps what the things checked so far have taken: the bees'
+// identities, their building sites and the cells.
+class StoredCheck {
+public:
+    StoredCheck(const HexMapScript& map, const MergeManager& merges) : map_(map), merges_(merges) {}
+
+    [[nodiscard]] const HexTile* CellAt(int i, int j) const {
+        if (i < 0 || j < 0 || i >= map_.MaxCols || j >= map_.Rows)
+            return nullptr;
+        return map_.FindHex(i, j);
+    }
+    void Reveal(int i, int j) { revealed_.insert({i, j}); }
+    [[nodiscard]] bool Revealed(int i, int j) const { return revealed_.count({i, j}) > 0; }
+
+    template <class R>
+    std::optional<std::string> Kind(const R& r, const stored::StoredThing& t) const {
+        if (!Known(r, t.kind))
+            return fmt::format("it has {} of the unknown kind \"{}\"", Noun(r), t.kind);
+        return std::nullopt;
+    }
+    template <class R>
+    std::optional<std::string> Identity(const R&, const stored::StoredThing& t) {
+        std::string why;
+        const auto id = ParseIdentity(t.identity, &why);
+        if (!id)
+            return fmt::format("a bee's identity \"{}\" does not read ({})", t.identity, why);
+        if (!beeIds_.insert(FormatIdentity(*id)).second)
+            return fmt::format("two bees have the identity \"{}\"", t.identity);
+        return std::nullopt;
+    }
+    template <class R>
+    std::optional<std::string> Level(const R&, const stored::StoredThing& t) const {
+        return Outside(t.level, 1, kHighestStoredLevel, "level", Whose(t));
+    }
+    // Any work done reads back; a finished building comes back finished.
+    template <class R>
+    std::optional<std::string> Progress(const R&, const stored::StoredThing&) const {
+        return std::nullopt;
+    }
+    template <class R>
+    std::optional<std::string> Cell(const R&, const stored::StoredThing& t) {
+        const auto [i, j] = *t.cell;
+        if (!Revealed(i, j))
+            return fmt::format("its {} stands on ({}, {}), which is not a cell of the comb", t.kind,
+                               i, j);
+        if (!taken_.insert({i, j}).second)
+            return fmt::format("two things stand on the cell ({}, {})", i, j);
+        return std::nullopt;
+    }
+    template <class R>
+    std::optional<std::string> Supply(const R&, const stored::StoredThing& t) const {
+        return Outside(t.supply, 0, kMostStoredSupply, "population cost", Whose(t));
+    }
+    // A finished building comes back finished whoever built it.
+    std::optional<std::string> Builder(const stored::BuildingRecord&,
+                                       const stored::StoredThing& t) {
+        const BuildBuildingAction* factory = merges_.BuildActions.Find(t.kind);
+        const bool finished = t.progress >= factory->BuildingTemplate().BuildTimeMax;
+        if (t.builder.empty() || finished)
+            return std::nullopt;
+        return BuiltBy(t.builder, "building", t.cell->first, t.cell->second);
+    }
+    // `id` names a bee of the record that builds no other site.
+    std::optional<std::string> BuiltBy(std::string_view id, const char* what, int i, int j) {
+        std::string why;
+        const auto parsed = ParseIdentity(id, &why);
+        if (!parsed)
+            return fmt::format("the builder \"{}\" of the {} at ({}, {}) does not read ({})", id,
+                               what, i, j, why);
+        const std::string text = FormatIdentity(*parsed);
+        if (!beeIds_.count(text))
+            return fmt::format("the {} at ({}, {}) is built by a bee the hive does not have", what,
+                               i, j);
+        if (!builders_.insert(text).second)
+            return fmt::format("one bee builds two sites (the {} at ({}, {}) is the second)", what,
+                               i, j);
+        return std::nullopt;
+    }
+
+private:
+    static const char* Noun(const stored::BuildingRecord&) { return "a building"; }
+    static const char* Noun(const stored::ItemRecord&) { return "an item"; }
+    static const char* Noun(const stored::LarvaRecord&) { return "a larva"; }
+    static const char* Noun(const stored::BeeRecord&) { return "a bee"; }
+    bool Known(const stored::BuildingRecord&, std::string_view kind) const {
+        return merges_.BuildActions.Find(kind) != nullptr;
+    }
+    bool Known(const stored::ItemRecord&, std::string_view kind) const {
+        return merges_.ItemTemplates.Find(kind) != nullptr;
+    }
+    bool Known(const stored::LarvaRecord&, std::string_view kind) const {
+        return merges_.LarvaTemplates.Find(kind) != nullptr;
+    }
+    bool Known(const stored::BeeRecord&, std::string_view kind) const {
+        return merges_.BeeTemplates.Find(kind) != nullptr;
+    }
+    // "the House at (3, 4)" for a thing on a cell, "a WorkerBee" for a bee.
+    static std::string Whose(const stored::StoredThing& t) {
+        return t.cell ? Placed(t.kind, t.cell->first, t.cell->second) : fmt::format("a {}", t.kind);
+    }
+
+    const HexMapScript& map_;
+    const MergeManager& merges_;
+    std::set<std::pair<int, int>> revealed_;
+    std::set<std::pair<int, int>> taken_;
+    std::set<std::string> beeIds_;
+    std::set<std::string> builders_;
+};
+
+template <class R>
+std::optional<std::string> CheckEach(const std::vector<R>& records, StoredCheck& check) {
+    for (const R& r : records)
+        if (auto bad = stored::CheckStored(r, check))
+            return bad;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const HexMapScript& map,
@@ -131,102 +244,30 @@ std::optional<std::string> CheckSnapshot(const HiveProgress& progress, const Hex
                                         {"honey", progress.HoneyCount}})
         if (amount < 0)
             return fmt::format("its {} stock {} is below 0", stock, amount);
-    auto cellAt = [&map](int i, int j) -> const HexTile* {
-        if (i < 0 || j < 0 || i >= map.MaxCols || j >= map.Rows)
-            return nullptr;
-        return map.FindHex(i, j);
-    };
-    std::set<std::pair<int, int>> revealed;
+    StoredCheck check(map, merges);
     for (const auto& hex : progress.ActiveHexes) {
-        if (!cellAt(hex.i, hex.j))
+        if (!check.CellAt(hex.i, hex.j))
             return fmt::format("its cell ({}, {}) is not on the comb's field", hex.i, hex.j);
-        revealed.insert({hex.i, hex.j});
+        check.Reveal(hex.i, hex.j);
     }
-    std::set<std::string> beeIds;
-    for (const auto& bee : progress.Bees) {
-        if (!merges.BeeTemplates.Find(bee.type))
-            return fmt::format("it has a bee of the unknown kind \"{}\"", bee.type);
-        const auto id = ParseIdentity(bee.id, &why);
-        if (!id)
-            return fmt::format("a bee's identity \"{}\" does not read ({})", bee.id, why);
-        if (!beeIds.insert(FormatIdentity(*id)).second)
-            return fmt::format("two bees have the identity \"{}\"", bee.id);
-        const std::string whose = "a " + bee.type;
-        if (auto bad = Outside(bee.beeLevel, 1, kHighestStoredLevel, "level", whose))
-            return bad;
-        if (auto bad = Outside(bee.supply, 0, kMostStoredSupply, "population cost", whose))
-            return bad;
-    }
-    std::set<std::string> builders;
-    auto builder = [&](const std::string& id, const char* what, int i,
-                       int j) -> std::optional<std::string> {
-        const auto parsed = ParseIdentity(id, &why);
-        if (!parsed)
-            return fmt::format("the builder \"{}\" of the {} at ({}, {}) does not read ({})", id,
-                               what, i, j, why);
-        const std::string text = FormatIdentity(*parsed);
-        if (!beeIds.count(text))
-            return fmt::format("the {} at ({}, {}) is built by a bee the hive does not have", what,
-                               i, j);
-        if (!builders.insert(text).second)
-            return fmt::format("one bee builds two sites (the {} at ({}, {}) is the second)", what,
-                               i, j);
-        return std::nullopt;
-    };
+    if (auto bad = CheckEach(progress.Bees, check))
+        return bad;
     for (const auto& site : progress.InProgressScaffolds) {
-        const HexTile* cell = cellAt(site.i, site.j);
+        const HexTile* cell = check.CellAt(site.i, site.j);
         bool besideComb = false;
-        if (cell && !revealed.count({site.i, site.j}))
+        if (cell && !check.Revealed(site.i, site.j))
             for (const HexTile* n : cell->GetNeighbors())
-                besideComb = besideComb || (n && revealed.count({n->CoordI, n->CoordJ}));
+                besideComb = besideComb || (n && check.Revealed(n->CoordI, n->CoordJ));
         if (!besideComb)
             return fmt::format("its building site ({}, {}) is not beside the comb", site.i, site.j);
-        if (auto bad = builder(site.buildingBee, "building site", site.i, site.j))
+        if (auto bad = check.BuiltBy(site.buildingBee, "building site", site.i, site.j))
             return bad;
     }
-    std::set<std::pair<int, int>> taken;
-    auto place = [&](int i, int j, const std::string& what) -> std::optional<std::string> {
-        if (!revealed.count({i, j}))
-            return fmt::format("its {} stands on ({}, {}), which is not a cell of the comb", what,
-                               i, j);
-        if (!taken.insert({i, j}).second)
-            return fmt::format("two things stand on the cell ({}, {})", i, j);
-        return std::nullopt;
-    };
-    for (const auto& b : progress.Buildings) {
-        const BuildBuildingAction* factory = merges.BuildActions.Find(b.buildingType);
-        if (!factory)
-            return fmt::format("it has a building of the unknown kind \"{}\"", b.buildingType);
-        if (auto bad = place(b.i, b.j, b.buildingType))
-            return bad;
-        if (auto bad = Outside(b.buildingLevel, 1, kHighestStoredLevel, "level",
-                               Placed(b.buildingType, b.i, b.j)))
-            return bad;
-        // A finished building comes back finished whoever built it.
-        const bool finished = b.progress >= factory->BuildingTemplate().BuildTimeMax;
-        if (!b.buildingBee.empty() && !finished)
-            if (auto bad = builder(b.buildingBee, "building", b.i, b.j))
-                return bad;
-    }
-    for (const auto& item : progress.Items) {
-        if (!merges.ItemTemplates.Find(item.type))
-            return fmt::format("it has an item of the unknown kind \"{}\"", item.type);
-        if (auto bad = place(item.i, item.j, item.type))
-            return bad;
-        if (auto bad = Outside(item.level, 1, kHighestStoredLevel, "level",
-                               Placed(item.type, item.i, item.j)))
-            return bad;
-    }
-    for (const auto& larva : progress.Larvae) {
-        if (!merges.LarvaTemplates.Find(larva.larvaeType))
-            return fmt::format("it has a larva of the unknown kind \"{}\"", larva.larvaeType);
-        if (auto bad = place(larva.i, larva.j, larva.larvaeType))
-            return bad;
-        if (auto bad = Outside(larva.supply, 0, kMostStoredSupply, "population cost",
-                               Placed(larva.larvaeType, larva.i, larva.j)))
-            return bad;
-    }
-    return std::nullopt;
+    if (auto bad = CheckEach(progress.Buildings, check))
+        return bad;
+    if (auto bad = CheckEach(progress.Items, check))
+        return bad;
+    return CheckEach(progress.Larvae, check);
 }
 
 std::optional<std::string> CheckHive(const HiveData& hive, const RunData& run,
@@ -285,7 +326,7 @@ void Credited(int32_t before, int32_t after, int64_t worth, int64_t& kept, int64
     lost = gained - kept;
 }
 
-InsideBee* FirstIdleWith(const std::vector<InsideBee*>& idle, const std::string& id) {
+InsideBee* FirstIdleWith(const std::vector<InsideBee*>& idle, std::string_view id) {
     const auto parsed = ParseIdentity(id);
     if (!parsed)
         return nullptr;
@@ -326,12 +367,13 @@ AwaySummary RestoreHive(GameManager& manager, const HiveProgress& progress, engi
         cell->EnableNeighborsForBuild();
 
     std::vector<InsideBee*> idle;
-    for (const auto& saved : progress.Bees) {
+    for (const auto& record : progress.Bees) {
+        const stored::StoredThing saved = stored::ReadStored(record);
         InsideBee* bee =
-            merges.CreateBee(saved.beeLevel, *merges.BeeTemplates.Find(saved.type), saved.supply);
+            merges.CreateBee(saved.level, *merges.BeeTemplates.Find(saved.kind), saved.supply);
         if (!bee)
             continue;
-        bee->ID = *ParseIdentity(saved.id);
+        bee->ID = *ParseIdentity(saved.identity);
         const auto& cells = map.ActiveHexes;
         if (!cells.empty()) {
             const HexTile* at =
@@ -355,10 +397,10 @@ AwaySummary RestoreHive(GameManager& manager, const HiveProgress& progress, engi
     // Honey of the jars that stood finished when the hive closed; the rest was made since.
     int64_t honeyKept = 0;
 
-    for (const auto& saved : progress.Buildings) {
-        HexTile* cell = map.FindHex(saved.i, saved.j);
-        Building* building =
-            cell ? merges.CreateBuilding(saved.buildingType, saved.buildingLevel, *cell) : nullptr;
+    for (const auto& record : progress.Buildings) {
+        const stored::StoredThing saved = stored::ReadStored(record);
+        HexTile* cell = map.FindHex(saved.cell->first, saved.cell->second);
+        Building* building = cell ? merges.CreateBuilding(saved.kind, saved.level, *cell) : nullptr;
         if (!building)
             continue;
         building->BuildTime = saved.progress;
@@ -366,26 +408,25 @@ AwaySummary RestoreHive(GameManager& manager, const HiveProgress& progress, engi
             building->ForceComplete();
             if (const auto* jar = dynamic_cast<const HoneyJar*>(building))
                 honeyKept += jar->Power();
-        } else if (!saved.buildingBee.empty()) {
-            if (InsideBee* bee = FirstIdleWith(idle, saved.buildingBee))
+        } else if (!saved.builder.empty()) {
+            if (InsideBee* bee = FirstIdleWith(idle, saved.builder))
                 if (Resume(*bee, *building, building->BuildTimeMax, work, idle))
                     ++summary.constructions;
         }
     }
 
-    for (const auto& saved : progress.Items) {
-        HexTile* cell = map.FindHex(saved.i, saved.j);
-        if (HiveItem* item =
-                cell ? merges.PlantItem(*cell, *merges.ItemTemplates.Find(saved.type), saved.level)
-                     : nullptr)
+    for (const auto& record : progress.Items) {
+        const stored::StoredThing saved = stored::ReadStored(record);
+        HexTile* cell = map.FindHex(saved.cell->first, saved.cell->second);
+        const ItemTemplate& made = *merges.ItemTemplates.Find(saved.kind);
+        if (HiveItem* item = cell ? merges.PlantItem(*cell, made, saved.level) : nullptr)
             item->ForceComplete();
     }
-    for (const auto& saved : progress.Larvae) {
-        HexTile* cell = map.FindHex(saved.i, saved.j);
-        if (LarvaeScript* larva =
-                cell ? merges.PlantLarvaeBee(saved.supply,
-                                             *merges.LarvaTemplates.Find(saved.larvaeType), *cell)
-                     : nullptr)
+    for (const auto& record : progress.Larvae) {
+        const stored::StoredThing saved = stored::ReadStored(record);
+        HexTile* cell = map.FindHex(saved.cell->first, saved.cell->second);
+        const LarvaTemplate& made = *merges.LarvaTemplates.Find(saved.kind);
+        if (LarvaeScript* larva = cell ? merges.PlantLarvaeBee(saved.supply, made, *cell) : nullptr)
             larva->ForceComplete();
     }
 

@@ -13,6 +13,7 @@
 #include "hive/resource_manager.h"
 #include "hive/scaffold.h"
 #include "hivescene/game_manager.h"
+#include "hivescene/stored_fields.h"
 #include "record/game_loader.h"
 #include "ui/shared_ui.h"
 
@@ -59,13 +60,6 @@ std::string FormatDigest(uint64_t digest) {
 
 namespace {
 
-void AddPosition(StateDigest& d, const engine::Object& o) {
-    const engine::Vec3 at = o.Position();
-    d.Quantised(at.x);
-    d.Quantised(at.y);
-    d.Quantised(at.z);
-}
-
 void AddCell(StateDigest& d, const HexTile* cell) {
     d.Int(cell ? cell->CoordI : -1);
     d.Int(cell ? cell->CoordJ : -1);
@@ -106,40 +100,12 @@ void AddHive(StateDigest& d, GameManager& m) {
 
     engine::Scene& scene = m.GetScene();
     // Things by creation order, with their cell: one being dragged or merging counts too.
-    for (Permanent* thing : scene.All<Permanent>()) {
-        if (thing->IsDestroyed())
-            continue;
-        d.Int(static_cast<int64_t>(thing->CreationIndex()));
-        d.Text(thing->KindText());
-        d.Int(thing->Level);
-        d.Int(static_cast<int64_t>(thing->BuildingState));
-        d.Quantised(thing->BuildTime);
-        d.Quantised(thing->BuildTimeMax);
-        AddCell(d, thing->LivingHex.Get());
-        AddPosition(d, *thing);
-    }
-    for (InsideBee* bee : scene.All<InsideBee>()) {
-        if (bee->IsDestroyed())
-            continue;
-        d.Int(static_cast<int64_t>(bee->CreationIndex()));
-        d.Text(bee->KindText());
-        d.Bytes(bee->ID.bytes.data(), bee->ID.bytes.size());
-        d.Int(bee->Level);
-        d.Int(static_cast<int64_t>(bee->BeeState));
-        d.Int(static_cast<int64_t>(bee->BeeSleepState));
-        d.Int(bee->FullNess);
-        d.Int(bee->HoneyCollected);
-        d.Bool(bee->Hungry);
-        d.Bool(bee->IsMerging);
-        d.Bool(bee->Trashed);
-        d.Quantised(bee->IdleTime);
-        d.Quantised(bee->WaitTime);
-        AddPosition(d, *bee);
-        AddCell(d, bee->movingToward.Get());
-        const IBuildable* site = bee->Buildable.Get();
-        const auto* object = dynamic_cast<const engine::Object*>(site);
-        d.Int(object ? static_cast<int64_t>(object->CreationIndex()) : -1);
-    }
+    for (const Permanent* thing : scene.All<Permanent>())
+        if (!thing->IsDestroyed())
+            stored::DigestPlaced(d, *thing);
+    for (const InsideBee* bee : scene.All<InsideBee>())
+        if (!bee->IsDestroyed())
+            stored::DigestBee(d, *bee);
     for (const FastForward* timer : scene.All<FastForward>()) {
         if (timer->IsDestroyed())
             continue;
@@ -174,6 +140,12 @@ uint64_t HashGameState(engine::Engine& engine) {
         AddHive(d, *m);
     else
         d.Bool(false);
+    return d.Value();
+}
+
+uint64_t HashHive(GameManager& manager) {
+    StateDigest d;
+    AddHive(d, manager);
     return d.Value();
 }
 

@@ -14,6 +14,8 @@ class Engine;
 
 namespace game {
 
+class GameManager;
+
 // 64-bit FNV-1a over what is fed in, in order. Numbers go in as fixed-width little-endian bytes,
 // so the digest is the same on every machine.
 class StateDigest {
@@ -43,5 +45,7 @@ private:
 // world's, not the game's, and stays out: what time away did shows in the hive and the save.
 [[nodiscard]] uint64_t HashGameState(engine::Engine& engine);
 [[nodiscard]] std::string GameStateHash(engine::Engine& engine);
+// The open hive's part of the digest alone (no clock, generator or save text).
+[[nodiscard]] uint64_t HashHive(GameManager& manager);
 
 }  // namespace game
