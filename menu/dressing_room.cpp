@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "menu/menu_feedback.h"
+#include "operations/shop.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/scenes.h"
@@ -292,23 +293,22 @@ void SkinPicker::BuyUseClick() {
         if (SharedServices* shared = Shared())
             shared->SetGlobalSkin(skin.Id);
         if (SaveData* save = Save()) {
+            // Already the save game's skin is as good as put on: the room closes all the same.
+            if (WearSkin(*save, skin.Id).Result == SkinChange::Why::NotOwned)
+                return;
             PlayMenuSound("DressUse");
-            save->CurrentSkinID = skin.Id;
-            GameLoader::MarkChanged();
             DisableButtons();
             SkinPickerHelper::UnloadDressingRoom(this);
         }
         return;
     }
-    if (!CheckPremium(skin))
+    SaveData* save = Save();
+    if (!save || !CheckPremium(skin))
         return;
-    UnlockedSkinIds->push_back(skin.Id);
-    if (SaveData* save = Save()) {
-        save->PremiumCurrency -= skin.PremiumCost;
-        InvokeDataChanged();
-        save->UnlockedSkinIds = *UnlockedSkinIds;
-        GameLoader::MarkChanged();
-    }
+    if (!BuySkin(*save, skin.Id, skin.PremiumCost).Done())
+        return;
+    UnlockedSkinIds = save->UnlockedSkinIds;
+    InvokeDataChanged();
     PlayMenuSound("DressUnlock");
     SelectSkin(CurrentSkin);
     UpdateColors();

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/saturating.h"
 #include "menu/smoke_prompt.h"
+#include "operations/smoke.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/text_formats.h"
@@ -182,7 +183,7 @@ std::string_view SmokeIndicator::GetRegenStartString() const {
 
 void SmokeIndicator::Increment(int count) {
     if (RunData* run = Run())
-        run->AddSmoke(count, true);
+        ReturnSmoke(*run, count);
 }
 
 std::string_view SmokeIndicator::GetRegenTimeString() const {

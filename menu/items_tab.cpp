@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/saturating.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -279,36 +278,26 @@ void ItemsTab::AscendCancel() {
 void ItemsTab::DiscoverItemClicked() {
     AscendCancel();
     SaveData* save = Save();
-    if (discovering_ || !save || save->SeedCount < kSeedCost)
+    if (discovering_ || !save)
         return;
-    DiscoverButton->interactable = false;
-    save->SeedCount -= kSeedCost;
-    NewItem(1);
-}
-
-void ItemsTab::NewItem(int seedCount) {
-    const auto& kinds = UpgradeUtil::PossibleItems();
-    SaveData* save = Save();
-    if (kinds.empty() || !save)
-        return;
-    discovering_ = true;
-    const auto index =
-        static_cast<size_t>(GetEngine().Rng().Range(0, static_cast<int>(kinds.size())));
-    std::shared_ptr<const CollectibleItemDefinition> def = kinds[index].make();
     // The flower is the player's from this frame on, stored with the seed it cost; the flash
     // only reveals it, and its card comes when the flash ends.
-    const engine::WallTime now = UtcNow();
-    const std::string id = FormatIdentity(NewIdentity(GetEngine().Rng()));
-    save->Items.push_back(ItemData{std::string(def->TemplateID()), id,
-                                   FormatSaveTime(engine::LocalDateTime{now, {}})});
-    GameLoader::MarkChanged();
+    const FlowerDiscovery planted = DiscoverFlower(*save, GetEngine().Rng(), UtcNow());
+    if (!planted.Done())
+        return;
+    DiscoverButton->interactable = false;
+    Reveal(planted);
+}
+
+void ItemsTab::Reveal(const FlowerDiscovery& planted) {
+    discovering_ = true;
     FlowersChanged();
     PlayMenuSound("UpgradePurchased");
     engine::Handle<ItemsTab> self(this);
+    const std::shared_ptr<const CollectibleItemDefinition> def = planted.Flower;
     FlashReward(
         GetEngine(), def->ItemName(),
-        [self, def, id, now, seedCount] {
-            const int left = seedCount - 1;
+        [self, def, id = planted.Id, now = planted.Planted] {
             if (ItemsTab* tab = self.Get(); tab && !tab->IsDestroyed()) {
                 // A tab opened again meanwhile has its card already.
                 const auto rows = tab->Rows();
@@ -321,10 +310,8 @@ void ItemsTab::NewItem(int seedCount) {
                     row->StartTime = now;
                     row->Refresh();
                 }
-                tab->discovering_ = left > 0;
+                tab->discovering_ = false;
                 tab->UpdateUI();
-                if (left > 0)
-                    tab->NewItem(left);
             }
             InvokeDataChanged();
         },
@@ -342,20 +329,14 @@ void ItemsTab::ItemHarvested(CollectibleItem& row) {
     if (!save || !row.ItemDefinition)
         return;
     engine::Engine& engine = GetEngine();
-    // The new growth first: a harvest that moves every flower back moves this one too.
-    const std::string now = FormatSaveTime(engine::LocalDateTime{row.StartTime, {}});
-    for (ItemData& item : save->Items)
-        if (item.ID == row.ID)
-            item.StartPrepareTime = now;
     // The reward is paid and stored in this frame; the flash only announces it.
-    const std::optional<HarvestOutcome> outcome =
-        row.ItemDefinition->HarvestAction(*save, engine.Rng());
-    GameLoader::MarkChanged();
-    if (!outcome)
+    const FlowerHarvest harvested =
+        HarvestFlower(*save, *row.ItemDefinition, row.ID, row.StartTime, engine.Rng());
+    if (!harvested.Outcome)
         return;
-    if (outcome->Changed)
+    if (harvested.Outcome->Changed)
         InvokeDataChanged();
-    FlashReward(engine, outcome->FlashText, nullptr,
+    FlashReward(engine, harvested.Outcome->FlashText, nullptr,
                 row.ItemDefinition->ItemSprite(engine.Pictures()));
 }
 
@@ -365,11 +346,8 @@ void ItemsTab::ItemTrashed(CollectibleItem& row) {
     RemoveWidget(row);
     PlayMenuSound("TabClick");
     // The flower and its bonus go in this frame, and the seed comes back stored with them.
-    if (SaveData* save = Save()) {
-        std::erase_if(save->Items, [&id](const ItemData& item) { return item.ID == id; });
-        save->SeedCount = engine::SaturatingAdd(save->SeedCount, kSeedCost);
-        GameLoader::MarkChanged();
-    }
+    if (SaveData* save = Save())
+        DigUpFlower(*save, id);
     FlowersChanged();
     engine::Handle<ItemsTab> self(this);
     FlashReward(GetEngine(), "Reclaim Seed", [self] {

@@ -14,6 +14,7 @@
 #include "engine/clock.h"
 #include "engine/ui.h"
 #include "menu/main_menu.h"
+#include "operations/garden.h"
 #include "ui/hud_widgets.h"
 
 namespace game {
@@ -65,7 +66,7 @@ public:
 
 class ItemsTab : public engine::Widget, public IMainMenuTab {
 public:
-    static constexpr int kSeedCost = 1;
+    static constexpr int kSeedCost = kFlowerSeedCost;
 
     engine::ListLayout* ItemContainer = nullptr;
     engine::Text* SeedCountText = nullptr;
@@ -87,8 +88,8 @@ public:
     void AscendStart();
     void AscendCancel();
     void DiscoverItemClicked();
-    // Discovers `seedCount` flowers one after another, one flash each.
-    void NewItem(int seedCount);
+    // Shows the flower a seed grew: its flash, then its card.
+    void Reveal(const FlowerDiscovery& planted);
     void ItemHarvested(CollectibleItem& row);
     void ItemTrashed(CollectibleItem& row);
     CollectibleItem* AddDiscoveredItem(std::shared_ptr<const CollectibleItemDefinition> def);

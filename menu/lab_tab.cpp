@@ -11,6 +11,7 @@
 #include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
 #include "menu/upgrade_icons.h"
+#include "operations/lab.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/fly_to_counter.h"
@@ -369,17 +370,16 @@ void HoneyTabFunctions::UpdateClickable(int index) {
 
 void HoneyTabFunctions::UnlockLab() {
     SaveData* save = Save();
-    if (purchasing_ || !save || save->CurrentRunData.UpgradeData.LabStarted ||
-        save->CurrentRunData.CurrentHoney < 1)
+    if (purchasing_ || !save)
         return;
     // Paid and stored in this frame; the flash shows the lab opening and the button rests until
     // it ends.
-    save->CurrentRunData.UpgradeData.LabStarted = true;
-    save->CurrentRunData.CurrentHoney -= 1;
-    GameLoader::MarkChanged();
+    const LabUnlock unlocked = game::UnlockLab(*save);
+    if (!unlocked.Done())
+        return;
     PlayStockSound("ItemSpendHoney");
     FlyToMenuCounter(GetEngine(), MenuCounter::Honey, HoneyPicture(GetEngine()), *UnlockButton,
-                     SpentAmount(1));
+                     SpentAmount(unlocked.HoneySpent));
     purchasing_ = true;
     UnlockButton->interactable = false;
     InvokeDataChanged();
@@ -404,15 +404,12 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
     if (purchasing_ || !save || !row.CanPurchaseAndAfford())
         return;
     const game::UpgradeInfo kind = *row.UpgradeInfo;
-    const int32_t cost = kind.GetCost();
-    if (!kind.CanPurchase() || save->CurrentRunData.CurrentHoney < cost)
-        return;
     // The honey is taken and the level raised in this frame, and stored; the flash that follows
     // only shows what was bought, and every buy button rests until it ends.
-    save->CurrentRunData.CurrentHoney =
-        engine::SaturatingSub(save->CurrentRunData.CurrentHoney, cost);
-    kind.OnClick();
-    GameLoader::MarkChanged();
+    const UpgradePurchase bought = BuyUpgrade(*save, kind);
+    if (!bought.Done())
+        return;
+    const int32_t cost = bought.HoneySpent;
     PlayMenuSound("TabClick");
     purchasing_ = true;
     for (Upgrade* other : Rows())

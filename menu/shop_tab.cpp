@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "collectibles/selectable_skin.h"
-#include "engine/saturating.h"
 #include "hive/hive_pictures.h"
 #include "menu/dressing_room.h"
 #include "menu/menu_feedback.h"
@@ -95,13 +94,13 @@ void ShopTab::Refresh() {
 
 void ShopTab::Buy1SwarmClick() {
     SaveData* save = Save();
-    if (purchasing_ || !save || save->PremiumCurrency < kSwarmCost)
+    if (purchasing_ || !save)
         return;
     // Paid for and stored in this frame; the flash shows the swarm, and the button rests until
     // it ends.
-    save->PremiumCurrency -= kSwarmCost;
-    save->CurrentRunData.SwarmCount = engine::SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-    GameLoader::MarkChanged();
+    const SwarmPurchase bought = BuySwarm(*save);
+    if (!bought.Done())
+        return;
     purchasing_ = true;
     Refresh();
     // The crystals fly from the button to their counter and the swarm to its own; both count.
@@ -109,9 +108,9 @@ void ShopTab::Buy1SwarmClick() {
         engine::PictureLibrary& pictures = GetEngine().Pictures();
         const HivePictures hive = RegisterHivePictures(pictures);
         FlyToMenuCounter(GetEngine(), MenuCounter::Crystals, hive.PremiumIcon, *BuySwarmButton,
-                         SpentAmount(kSwarmCost), kSpentOffset);
-        FlyToMenuCounter(GetEngine(), MenuCounter::Swarms, hive.Swarm, *BuySwarmButton, "+1",
-                         kGivenOffset);
+                         SpentAmount(bought.CrystalsSpent), kSpentOffset);
+        FlyToMenuCounter(GetEngine(), MenuCounter::Swarms, hive.Swarm, *BuySwarmButton,
+                         fmt::format("+{}", bought.Swarms), kGivenOffset);
     }
     InvokeDataChanged();
     FlashReward(

@@ -7,12 +7,13 @@
 #include "engine/event.h"
 #include "engine/ui.h"
 #include "menu/main_menu.h"
+#include "operations/shop.h"
 
 namespace game {
 
 class ShopTab : public engine::Widget, public IMainMenuTab {
 public:
-    static constexpr int kSwarmCost = 10;
+    static constexpr int kSwarmCost = kSwarmCrystals;
 
     engine::Image* QueenDressImage = nullptr;
     engine::Text* SkinNameText = nullptr;

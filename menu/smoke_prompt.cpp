@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/saturating.h"
 #include "hive/hive_pictures.h"
 #include "menu/menu_feedback.h"
+#include "operations/smoke.h"
 #include "record/game_loader.h"
 #include "record/save_data.h"
 #include "ui/dialogs.h"
@@ -145,15 +145,14 @@ void PromptCanvas::NoClick() {
 void PromptCanvas::YesClick() {
     SetActive(false);
     SaveData* save = GameLoader::GameSaveData().get();
-    const int count = Count;
-    const int price = engine::SaturatingMul(GemCost, count);
-    if (!save || count <= 0 || save->PremiumCurrency < price)
+    if (!save)
         return;
-    // Paid and stored in this frame; the flash only announces it. The prompt never offers more
-    // than the free capacity. Bought smoke leaves the regeneration period running as it was.
-    save->PremiumCurrency -= price;
-    save->CurrentRunData.SmokeCount = engine::SaturatingAdd(save->CurrentRunData.SmokeCount, count);
-    GameLoader::MarkChanged();
+    // Paid and stored in this frame; the flash only announces it.
+    const SmokePurchase bought = BuySmoke(*save, Count, GemCost);
+    if (!bought.Done())
+        return;
+    const int count = bought.Smoke;
+    const int price = bought.CrystalsSpent;
     // The crystals fly from the OK button to their counter and the smoke to its own; both count.
     if (OKButton) {
         const HivePictures hive = RegisterHivePictures(GetEngine().Pictures());
