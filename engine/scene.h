@@ -139,6 +139,21 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
     [[nodiscard]] Engine& GetEngine() const { return engine_; }
 
+    // One service of each type that this scene's objects share (what the scene was built to
+    // run); the scene does not own it, and it reads as null until set or once cleared.
+    template <class T>
+    void SetService(T* service) {
+        const uint32_t key = detail::TypeKey<T>();
+        if (key >= services_.size())
+            services_.resize(key + 1, nullptr);
+        services_[key] = service;
+    }
+    template <class T>
+    [[nodiscard]] T* Service() const {
+        const uint32_t key = detail::TypeKey<T>();
+        return key < services_.size() ? static_cast<T*>(services_[key]) : nullptr;
+    }
+
 private:
     friend class Engine;
     void Adopt(std::unique_ptr<Object> object);
@@ -152,6 +167,7 @@ private:
     bool persistent_;
     std::vector<std::unique_ptr<Object>> objects_;
     Registry registry_;
+    std::vector<void*> services_;
     // Some of its objects leave play at the end of this frame.
     bool releasing_ = false;
 };

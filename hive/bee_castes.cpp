@@ -38,13 +38,13 @@ bool QueenBee::Interact(HiveHex& cell) {
         FullNess += FullNessPerEat;
         return true;
     }
-    const ResourceManager* resources = HiveResources();
-    MergeManager* merges = HiveMerges();
+    const ResourceManager* resources = ResourcesOf(*this);
+    MergeManager* merges = MergesOf(*this);
     if (!resources || !merges || !resources->CanCreateDrone() || HoldsThing(cell))
         return false;
     if (!merges->PlantEgg(cell))
         return false;
-    PlayHiveSound("QueenLayEgg");
+    PlayHiveSound(*this, "QueenLayEgg");
     Touched();
     return true;
 }
@@ -55,7 +55,7 @@ bool ProducerBee::Interact(HiveHex& cell) {
     cell.CurrentState = HexState::Idle;
     if (HoldsThing(cell))
         return false;
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     const Template<HiveItem>* product = ProductTemplate();
     if (!merges || !product || !*product)
         return false;
@@ -67,7 +67,7 @@ bool ProducerBee::Interact(HiveHex& cell) {
 }
 
 const Template<HiveItem>* ProducerBee::ProductTemplate() const {
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     return merges ? merges->ProductItemOf(KindText()) : nullptr;
 }
 
@@ -109,7 +109,7 @@ bool MilitaryQueen::Interact(HiveHex& cell) {
         Eat();
         return true;
     }
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     const LarvaTemplate* laid =
         merges ? merges->LarvaTemplates.Find(MilitaryQueenLarvae::kKind) : nullptr;
     if (!HoldsThing(cell) && laid && *laid) {
@@ -119,7 +119,7 @@ bool MilitaryQueen::Interact(HiveHex& cell) {
             larva->ImageColor = kLarvaTint;
             larva->PostHatchAction = nullptr;
             larva->UpdateSortOrder();
-            if (ResourceManager* resources = HiveResources())
+            if (ResourceManager* resources = ResourcesOf(*this))
                 resources->UpdatePopulation();
         }
     }

@@ -26,7 +26,7 @@ void FreeCell(LarvaeScript& larva) {
 void HatchQueen(LarvaeScript& larva, const BeeTemplate& beeTemplate) {
     larva.IsMerging = true;
     FreeCell(larva);
-    if (MergeManager* merges = HiveMerges(); merges && beeTemplate) {
+    if (MergeManager* merges = MergesOf(larva); merges && beeTemplate) {
         if (InsideBee* bee = merges->CreateBee(1, beeTemplate, 1)) {
             bee->SetPosition(larva.Position());
             bee->GenerateID();
@@ -51,7 +51,7 @@ void Egg::Update() {
     if (GestationTime < GestationTimeMax)
         return;
     IsMerging = true;
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     if (HexTile* cell = LivingHex.Get(); cell && merges)
         merges->PlantLarvaeBee(1, merges->LarvaTemplates.FindOrEmpty(WorkerBeeLarvae::kKind),
                                *cell);
@@ -84,13 +84,13 @@ void LarvaeScript::Hatch() {
 // --- the larva kinds ---
 
 void HarvestQueenLarvae::Hatch() {
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     HatchQueen(*this,
                merges ? merges->BeeTemplates.FindOrEmpty(HarvestQueen::kKind) : BeeTemplate{});
 }
 
 void MilitaryQueenLarvae::Hatch() {
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     HatchQueen(*this,
                merges ? merges->BeeTemplates.FindOrEmpty(MilitaryQueen::kKind) : BeeTemplate{});
 }

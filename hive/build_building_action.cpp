@@ -12,11 +12,12 @@
 namespace game {
 
 Building* BuildBuildingAction::DoActionLevel(int level, HexTile* cell) const {
-    HiveContext* hive = OpenHive();
+    HiveContext* hive = HiveOf(*hive_);
     if (!hive || !template_)
         return nullptr;
     if (!cell) {
-        HexMapScript* map = HiveMap();
+        LevelManager* levels = hive->Levels();
+        HexMapScript* map = levels ? levels->InsideHexMap : nullptr;
         if (!map)
             return nullptr;
         std::vector<HexTile*> free;

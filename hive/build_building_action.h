@@ -9,6 +9,10 @@
 #include "engine/object.h"
 #include "hive/templates.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace game {
 
 class Building;
@@ -16,8 +20,10 @@ class HexTile;
 
 class BuildBuildingAction : public CostedAction {
 public:
-    BuildBuildingAction(Template<Building> building, engine::Handle<engine::Object> container)
-        : template_(std::move(building)), buildingContainer_(container) {}
+    // `hive` is the scene of the hive the buildings are made in.
+    BuildBuildingAction(Template<Building> building, engine::Handle<engine::Object> container,
+                        const engine::Scene& hive)
+        : template_(std::move(building)), buildingContainer_(container), hive_(&hive) {}
 
     // A building of `level` on `cell`, or on a random free revealed cell when `cell` is null;
     // null when there is no free cell. Its construction state is the caller's business.
@@ -33,6 +39,7 @@ public:
 private:
     Template<Building> template_;
     engine::Handle<engine::Object> buildingContainer_;
+    const engine::Scene* hive_;
 };
 
 }  // namespace game

@@ -56,18 +56,18 @@ BuildingPower Building::PowerGoesTo() const {
 
 void Building::StartConstruction(InsideBee* bee) {
     BuildingBee = bee;
-    PlayHiveSound("BuildStart");
+    PlayHiveSound(*this, "BuildStart");
 }
 
 void Building::FinishConstruction() {
     BuildingBee = nullptr;
     // The last growth frame may have fallen just short of full size.
     localScale = {1.0f, 1.0f};
-    if (LevelManager* levels = HiveLevels()) {
+    if (LevelManager* levels = LevelsOf(*this)) {
         levels->DoTextFloat("Complete", Position(), kFloatYellow, kFloatSeconds);
         levels->DoBuildComplete(Position());
     }
-    PlayHiveSound("BuildEnd");
+    PlayHiveSound(*this, "BuildEnd");
 }
 
 void Building::Update() {
@@ -77,10 +77,10 @@ void Building::Update() {
     const float progress = BuildTimeMax > 0.0f ? BuildTime / BuildTimeMax : 1.0f;
     localScale = {progress, progress};
     if (BuildTime >= BuildTimeMax) {
-        if (LevelManager* levels = HiveLevels())
+        if (LevelManager* levels = LevelsOf(*this))
             levels->DoFireWorks(Position());
         BuildingState = BuildingState::Complete;
-        if (ResourceManager* resources = HiveResources())
+        if (ResourceManager* resources = ResourcesOf(*this))
             resources->UpdatePopulation();
     }
 }

@@ -1,6 +1,10 @@
 #include "hive/hive_context.h"
 
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "hive/inside_bee.h"
 #include "hive/level_manager.h"
+#include "hive/permanent.h"
 #include "hive/thing_actions.h"
 
 namespace game {
@@ -9,6 +13,54 @@ namespace {
 // Not state of the hive: which hive scene is running, registered by its manager for its lifetime.
 HiveContext* openHive = nullptr;
 }  // namespace
+
+HiveContext* HiveOf(const engine::Object& object) {
+    return HiveOf(object.GetScene());
+}
+
+HiveContext* HiveOf(const engine::Scene& scene) {
+    return scene.Service<HiveContext>();
+}
+
+LevelManager* LevelsOf(const engine::Object& object) {
+    HiveContext* hive = HiveOf(object);
+    return hive ? hive->Levels() : nullptr;
+}
+
+ResourceManager* ResourcesOf(const engine::Object& object) {
+    HiveContext* hive = HiveOf(object);
+    return hive ? hive->Resources() : nullptr;
+}
+
+MergeManager* MergesOf(const engine::Object& object) {
+    HiveContext* hive = HiveOf(object);
+    return hive ? hive->Merges() : nullptr;
+}
+
+InputManager* InputOf(const engine::Object& object) {
+    HiveContext* hive = HiveOf(object);
+    return hive ? hive->PointerInput() : nullptr;
+}
+
+HexMapScript* CombOf(const engine::Object& object) {
+    const LevelManager* levels = LevelsOf(object);
+    return levels ? levels->InsideHexMap : nullptr;
+}
+
+SaveData* SaveOf(const engine::Object& object) {
+    HiveContext* hive = HiveOf(object);
+    return hive ? hive->Save() : nullptr;
+}
+
+HiveData* RecordOf(const engine::Object& object) {
+    HiveContext* hive = HiveOf(object);
+    return hive ? hive->Record() : nullptr;
+}
+
+void PlayHiveSound(const engine::Object& object, std::string_view name) {
+    if (HiveContext* hive = HiveOf(object))
+        hive->PlaySound(name);
+}
 
 HiveContext* OpenHive() {
     return openHive;
@@ -49,18 +101,21 @@ HiveData* HiveRecord() {
 }
 
 ActionList ActionsOf(Permanent& thing) {
-    return openHive ? openHive->Actions().Of(thing) : ActionList{};
+    HiveContext* hive = HiveOf(thing);
+    return hive ? hive->Actions().Of(thing) : ActionList{};
 }
 
 ActionList ActionsOf(InsideBee& bee) {
-    return openHive ? openHive->Actions().Of(bee) : ActionList{};
+    HiveContext* hive = HiveOf(bee);
+    return hive ? hive->Actions().Of(bee) : ActionList{};
 }
 
 void RunDoubleTapAction(Permanent& thing) {
-    Wallet* wallet = openHive ? openHive->PayingWallet() : nullptr;
+    HiveContext* hive = HiveOf(thing);
+    Wallet* wallet = hive ? hive->PayingWallet() : nullptr;
     if (!wallet)
         return;
-    if (auto action = openHive->Actions().DoubleTapAction(thing))
+    if (auto action = hive->Actions().DoubleTapAction(thing))
         SpendAndExecute(*action, *wallet);
 }
 

@@ -69,7 +69,22 @@ public:
     virtual void InputGone(const InputManager& input) = 0;
 };
 
-// The hive that is open; null while no hive scene runs.
+// The hive whose scene holds `object` (or the hive `scene` runs): its manager hands itself to
+// its scene when the scene is built. Null in a scene that runs no hive.
+[[nodiscard]] HiveContext* HiveOf(const engine::Object& object);
+[[nodiscard]] HiveContext* HiveOf(const engine::Scene& scene);
+// Short ways into the hive of `object`'s scene; each reads as null (or does nothing) outside one.
+[[nodiscard]] LevelManager* LevelsOf(const engine::Object& object);
+[[nodiscard]] ResourceManager* ResourcesOf(const engine::Object& object);
+[[nodiscard]] MergeManager* MergesOf(const engine::Object& object);
+[[nodiscard]] InputManager* InputOf(const engine::Object& object);
+[[nodiscard]] HexMapScript* CombOf(const engine::Object& object);
+[[nodiscard]] SaveData* SaveOf(const engine::Object& object);
+[[nodiscard]] HiveData* RecordOf(const engine::Object& object);
+void PlayHiveSound(const engine::Object& object, std::string_view name);
+
+// The hive that is open; null while no hive scene runs. For the application's edge and tests;
+// a thing of the hive asks its own scene (HiveOf).
 [[nodiscard]] HiveContext* OpenHive();
 // The hive scene's manager registers itself while its scene runs (null to leave); it is then
 // the payer of every price too.

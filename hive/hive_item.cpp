@@ -55,10 +55,10 @@ void HiveItem::Update() {
         return;
     UpdateSize();
     if (BuildTime >= BuildTimeMax) {
-        if (LevelManager* levels = HiveLevels())
+        if (LevelManager* levels = LevelsOf(*this))
             levels->DoFireWorks(Position());
         BuildingState = BuildingState::Complete;
-        if (ResourceManager* resources = HiveResources())
+        if (ResourceManager* resources = ResourcesOf(*this))
             resources->UpdatePopulation();
     }
 }

@@ -38,7 +38,7 @@ Permanent* HiveScript::AddHouse(HexTile& first) {
 }
 
 InsideBee* HiveScript::AddBeeOf(std::string_view kind, int level) {
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = MergesOf(*this);
     if (!merges)
         return nullptr;
     InsideBee* bee = merges->CreateBee(level, merges->BeeTemplateOf(kind), 1);

@@ -102,7 +102,7 @@ void InputManager::Start() {
 }
 
 void InputManager::OnDestroy() {
-    if (HiveContext* hive = OpenHive())
+    if (HiveContext* hive = HiveOf(*this))
         hive->InputGone(*this);
 }
 
@@ -143,10 +143,10 @@ bool InputManager::ButtonHasFocus() {
     return selected && dynamic_cast<engine::Button*>(selected);
 }
 
-HexMapScript* InputManager::HiveMap() const {
+HexMapScript* InputManager::CombMap() const {
     if (PinchZoom && PinchZoom->hiveHexes)
         return PinchZoom->hiveHexes;
-    return game::HiveMap();
+    return CombOf(*this);
 }
 
 void InputManager::Update() {
@@ -158,7 +158,7 @@ void InputManager::Update() {
         return;
     // Leaving works under any time scale, but not while Bea is talking: Escape is hers then.
     if (input.KeyDown(engine::Key::Escape)) {
-        HiveContext* hive = OpenHive();
+        HiveContext* hive = HiveOf(*this);
         if (!hive || !hive->Talking())
             OnBackKey.Invoke();
     }
@@ -290,13 +290,13 @@ void InputManager::Drag(IGrabbable& item, engine::Vec2 world) {
         if (HexTile* home = placed->LivingHex.Get())
             map = home->ParentMap.Get();
         if (!map)
-            map = HiveMap();
+            map = CombMap();
         HexTile* cell = map ? CellAt(*map, world) : nullptr;
         // Anywhere else the last good target stays.
         if (cell && AcceptsPlacedThing(*cell))
             placed->SetHoveringHex(cell);
     } else if (auto* bee = dynamic_cast<InsideBee*>(object)) {
-        HexMapScript* map = HiveMap();
+        HexMapScript* map = CombMap();
         if (auto* cell = dynamic_cast<HiveHex*>(map ? CellAt(*map, world) : nullptr))
             bee->DroppedOnHex = cell;
     }
@@ -328,7 +328,7 @@ void InputManager::Ungrab() {
 void InputManager::ClickOnGrabbable() {
     IGrabbable* item = GrabbingItem.Get();
     InvokeSelect(item);
-    PlayHiveSound("Click");
+    PlayHiveSound(*this, "Click");
     if (item)
         item->Clicked();
 }

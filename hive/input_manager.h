@@ -104,7 +104,7 @@ private:
     // Moves the held thing to the pointer and keeps its drop target up to date.
     void Drag(IGrabbable& item, engine::Vec2 world);
     // The comb's map, for the cells under a dragged bee.
-    [[nodiscard]] HexMapScript* HiveMap() const;
+    [[nodiscard]] HexMapScript* CombMap() const;
     // Follows a press on empty space to its release; a quick one that stayed put is a tap.
     void TrackEmptyTap(bool blocked);
     // A press on a thing that cannot be taken: remembered, and on a quick release that stayed

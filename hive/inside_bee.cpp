@@ -132,7 +132,7 @@ void InsideBee::Update() {
         if (engine::Vec2::Distance(Position().XY(), target) < MinDistance) {
             if (!Buildable && cell->CurrentState == HexState::Idle) {
                 Interact(*cell);
-                if (LevelManager* levels = HiveLevels())
+                if (LevelManager* levels = LevelsOf(*this))
                     levels->InvokeObjectiveTick();
             }
             lastInteracted = static_cast<HexTile*>(cell);
@@ -164,8 +164,8 @@ void InsideBee::Update() {
 
 // --- choosing the next cell ---
 
-HexMapScript* InsideBee::HiveMap() const {
-    if (LevelManager* levels = HiveLevels(); levels && levels->InsideHexMap)
+HexMapScript* InsideBee::CombMap() const {
+    if (LevelManager* levels = LevelsOf(*this); levels && levels->InsideHexMap)
         return levels->InsideHexMap;
     return GetScene().FindFirst<HexMapScript>();
 }
@@ -188,7 +188,7 @@ int InsideBee::FindNeighbors(engine::Vec3 position, std::array<HexTile*, 6>& out
         return NeighborsAround(*flyingTo, out);
     if (const HexTile* last = lastInteracted.Get())
         return NeighborsAround(*last, out);
-    const HexMapScript* map = HiveMap();
+    const HexMapScript* map = CombMap();
     if (!map)
         return 0;
     return map->NearestHexes(position.XY(), std::span<HexTile*>(out.data(), kNearestCandidates));
@@ -215,7 +215,7 @@ void InsideBee::DoAction() {
         chosen = idle[static_cast<size_t>(random.Range(0, idleCount))];
     } else if (count > 0) {
         chosen = candidates[static_cast<size_t>(random.Range(0, count))];
-    } else if (HexMapScript* map = HiveMap(); map && !map->ActiveHexes.empty()) {
+    } else if (HexMapScript* map = CombMap(); map && !map->ActiveHexes.empty()) {
         // Boxed in: a jump across the hive.
         const int pick = random.Range(0, static_cast<int>(map->ActiveHexes.size()));
         chosen = dynamic_cast<HiveHex*>(map->ActiveHexes[static_cast<size_t>(pick)]);
@@ -246,7 +246,7 @@ void InsideBee::Build(IBuildable* site, bool urgent) {
     Buildable = nullptr;
     if (!site)
         return;
-    PlayHiveSound("BuildBeeStart");
+    PlayHiveSound(*this, "BuildBeeStart");
     site->StartConstruction(this);
     site->SetBuildingState(BuildingState::UnderConstruction);
     if (urgent)
@@ -264,9 +264,9 @@ void InsideBee::FinishBuild() {
         return;
     site->FinishConstruction();
     site->SetBuildingState(BuildingState::Complete);
-    if (ResourceManager* resources = HiveResources())
+    if (ResourceManager* resources = ResourcesOf(*this))
         resources->UpdateBuildingEffect();
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*this))
         levels->InvokeBuildingComplete(site);
 }
 
@@ -291,7 +291,7 @@ void InsideBee::Touched() {
 }
 
 void InsideBee::SetSleep(bool sleep) {
-    LevelManager* levels = HiveLevels();
+    LevelManager* levels = LevelsOf(*this);
     if (sleep && BeeSleepState == SleepSate::Awake) {
         if (levels)
             SleepParticles = levels->AddSleepParticles(this);
@@ -300,9 +300,9 @@ void InsideBee::SetSleep(bool sleep) {
         BeeSleepState = SleepSate::Sleeping;
         if (levels)
             levels->DoTextFloat("Sleep", Position(), kSleepGrey, kSleepTextSeconds);
-        PlayHiveSound("BeeSleep");
+        PlayHiveSound(*this, "BeeSleep");
     } else if (!sleep && BeeSleepState == SleepSate::Sleeping) {
-        PlayHiveSound("BeeAwake");
+        PlayHiveSound(*this, "BeeAwake");
         if (engine::Object* particles = SleepParticles.Get())
             particles->Destroy();
         SleepParticles = nullptr;
@@ -329,7 +329,7 @@ void InsideBee::Trash() {
     }
     Buildable = nullptr;
     Trashed = true;
-    if (ResourceManager* resources = HiveResources())
+    if (ResourceManager* resources = ResourcesOf(*this))
         resources->UpdatePopulation();
     // Clearing the HUD's selection joins with the input layer (its item-selected event with no
     // item).

@@ -234,7 +234,7 @@ public:
 
 protected:
     // The hive's comb: the level manager's map, else the scene's only map.
-    [[nodiscard]] HexMapScript* HiveMap() const;
+    [[nodiscard]] HexMapScript* CombMap() const;
     // Plays the "Touched" reaction when the bee has an animator.
     void Touched();
 

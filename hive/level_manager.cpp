@@ -124,7 +124,7 @@ void LevelManager::UpdateTimeScale() {
 
 void LevelManager::DoTextFloat(const std::string& message, engine::Vec3 pos, engine::Color color,
                                float duration) {
-    HiveContext* hive = OpenHive();
+    HiveContext* hive = HiveOf(*this);
     if (!hive)
         return;
     engine::Engine& engine = GetEngine();

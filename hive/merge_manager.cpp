@@ -23,8 +23,8 @@ namespace game {
 
 namespace {
 
-void RecountPopulation() {
-    if (ResourceManager* r = HiveResources())
+void RecountPopulation(const engine::Object& inHive) {
+    if (ResourceManager* r = ResourcesOf(inHive))
         r->UpdatePopulation();
 }
 
@@ -66,7 +66,7 @@ void MergeManager::BuildTables() {
 
     BuildActions.Clear();
     for (const auto& [kind, t] : BuildingTemplates.Entries())
-        BuildActions.Add(kind, BuildBuildingAction(t, BuildingContainer));
+        BuildActions.Add(kind, BuildBuildingAction(t, BuildingContainer, GetScene()));
 
     BeeProductTemplates.Clear();
     for (const BeeKind& bee : BeeKinds()) {
@@ -112,7 +112,7 @@ InsideBee* MergeManager::CreateBee(int level, const BeeTemplate& beeTemplate, in
     bee->SupplyCost = supply;
     bee->Level = level;
     bee->BeeImage = GetBeeSprite(*bee, engine::SaturatingSub(level, 1));
-    RecountPopulation();
+    RecountPopulation(*this);
     return bee;
 }
 
@@ -137,7 +137,7 @@ LarvaeScript* MergeManager::PlantLarvaeBee(int supply, const LarvaTemplate& larv
     larva->SetParent(&cell);
     cell.ZonedBy(larva, true);
     larva->supply = supply;
-    RecountPopulation();
+    RecountPopulation(*this);
     larva->UpdateSortOrder();
     return larva;
 }
@@ -149,14 +149,14 @@ Egg* MergeManager::PlantEgg(HexTile& cell) {
     egg->SetParent(&cell);
     cell.ZonedBy(egg, true);
     egg->supply = 1;
-    RecountPopulation();
+    RecountPopulation(*this);
     egg->UpdateSortOrder();
     ApplyEggSkin(*egg);
     return egg;
 }
 
 void MergeManager::ApplyEggSkin(Egg& egg) {
-    HiveContext* hive = OpenHive();
+    HiveContext* hive = HiveOf(*this);
     const SelectableSkin* skin = hive ? hive->Skin() : nullptr;
     if (!skin || skin->SkinEggImage.empty())
         return;  // no skin loaded: the egg keeps its template picture
@@ -232,7 +232,7 @@ engine::Routine MergeManager::BeeMergeRoutine(MergeManager* self, std::vector<In
             b->Destroy();
     if (done)
         done(mergePoint);
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*self))
         levels->DoFireWorks(mergePoint);
 }
 

@@ -143,7 +143,7 @@ void Permanent::Trash() {
     IsMerging = true;
     Destroy();
     Trashed = true;
-    if (ResourceManager* resources = HiveResources()) {
+    if (ResourceManager* resources = ResourcesOf(*this)) {
         resources->UpdatePopulation();
         resources->UpdateBuildingEffect();
     }

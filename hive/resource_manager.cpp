@@ -18,8 +18,8 @@ namespace game {
 namespace {
 // Crystals live in the save game: the open hive's (an in-memory one when the hive scene runs on
 // its own), else the stored one.
-game::SaveData* CurrentSave() {
-    if (game::SaveData* save = HiveSave())
+game::SaveData* CurrentSave(const engine::Object& inHive) {
+    if (game::SaveData* save = SaveOf(inHive))
         return save;
     return GameLoader::GameSaveData().get();
 }
@@ -37,7 +37,7 @@ bool ResourceManager::CanPurchase(const ResourceCost& cost) const {
         case CostType::Nectar:
             return RawResources.Nectar >= cost.Amount;
         case CostType::Premium:
-            if (const game::SaveData* save = CurrentSave())
+            if (const game::SaveData* save = CurrentSave(*this))
                 return save->PremiumCurrency >= cost.Amount;
             return true;
         case CostType::NoType:
@@ -50,24 +50,24 @@ void ResourceManager::Spend(const ResourceCost& cost) {
     switch (cost.CostType) {
         case CostType::Wax:
             RawResources.BeesWax = SaturatingSub(RawResources.BeesWax, cost.Amount);
-            PlayHiveSound("ItemSpendWax");
+            PlayHiveSound(*this, "ItemSpendWax");
             break;
         case CostType::Bread:
             RawResources.BeeBread = SaturatingSub(RawResources.BeeBread, cost.Amount);
-            PlayHiveSound("ItemSpendBread");
+            PlayHiveSound(*this, "ItemSpendBread");
             break;
         case CostType::Nectar:
             RawResources.Nectar = SaturatingSub(RawResources.Nectar, cost.Amount);
-            PlayHiveSound("ItemSpendNectar");
+            PlayHiveSound(*this, "ItemSpendNectar");
             break;
         case CostType::Premium:
-            if (game::SaveData* save = CurrentSave())
+            if (game::SaveData* save = CurrentSave(*this))
                 save->PremiumCurrency = SaturatingSub(save->PremiumCurrency, cost.Amount);
             break;
         case CostType::NoType:
             break;
     }
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*this))
         levels->InvokeResourceSpent(cost.CostType, cost.Amount);
 }
 
@@ -79,24 +79,24 @@ void ResourceManager::CollectResource(CostType type, int32_t amount) {
     switch (type) {
         case CostType::Wax:
             add(RawResources.BeesWax, WaxMax);
-            PlayHiveSound("ItemCollectWax");
+            PlayHiveSound(*this, "ItemCollectWax");
             break;
         case CostType::Bread:
             add(RawResources.BeeBread, BreadMax);
-            PlayHiveSound("ItemCollectBread");
+            PlayHiveSound(*this, "ItemCollectBread");
             break;
         case CostType::Nectar:
             add(RawResources.Nectar, NectarMax);
-            PlayHiveSound("ItemCollectNectar");
+            PlayHiveSound(*this, "ItemCollectNectar");
             break;
         case CostType::Premium:
-            if (game::SaveData* save = CurrentSave())
+            if (game::SaveData* save = CurrentSave(*this))
                 save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, amount);
             break;
         case CostType::NoType:
             break;
     }
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*this))
         levels->InvokeResourceCollected(type, amount);
 }
 
@@ -145,7 +145,7 @@ void ResourceManager::UpdatePopulation() {
 }
 
 void ResourceManager::UpdateBuildingEffect() {
-    const game::SaveData* save = HiveSave();
+    const game::SaveData* save = SaveOf(*this);
     const HiveUpgradeCategoryData hive =
         save ? save->CurrentRunData.UpgradeData.HiveUpgrades : HiveUpgradeCategoryData{};
     engine::Scene& scene = GetScene();
@@ -156,7 +156,7 @@ void ResourceManager::UpdateBuildingEffect() {
     PopulationMax = UpgradeHelper::GetStartingPopulation();
     BreadMax = SaturatingAdd(5, SaturatingMul(5, hive.StartingResourcesBeeBread.Level));
     NectarMax = SaturatingAdd(20, SaturatingMul(20, hive.StartingResourcesNectar.Level));
-    const LevelManager* levels = HiveLevels();
+    const LevelManager* levels = LevelsOf(*this);
     HoneyMax = levels && levels->InsideHexMap
                    ? static_cast<int32_t>(levels->InsideHexMap->ActiveHexes.size())
                    : 0;

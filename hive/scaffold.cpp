@@ -52,7 +52,7 @@ bool Scaffold::BuildTick(float tick) {
 
 void Scaffold::StartConstruction(InsideBee* bee) {
     BuildingBee = bee;
-    PlayHiveSound("BuildStart");
+    PlayHiveSound(*this, "BuildStart");
 }
 
 void Scaffold::FinishConstruction() {
@@ -63,11 +63,11 @@ void Scaffold::FinishConstruction() {
         hex->SetToShowing();
         hex->EnableNeighborsForBuild();
     }
-    if (LevelManager* levels = HiveLevels()) {
+    if (LevelManager* levels = LevelsOf(*this)) {
         levels->DoTextFloat("Expand", at, kFloatYellow, kFloatSeconds);
         levels->DoBuildComplete(at);
     }
-    PlayHiveSound("BuildEnd");
+    PlayHiveSound(*this, "BuildEnd");
 }
 
 void Scaffold::Draw(engine::DrawList& list, const engine::Camera& camera) {

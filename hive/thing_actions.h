@@ -22,10 +22,10 @@ public:
     [[nodiscard]] virtual std::unique_ptr<ISelectedAction> DoubleTapAction(Permanent& thing) = 0;
 };
 
-// The actions of a thing in the open hive; none while no hive is open.
+// The actions of a thing in its scene's hive; none outside a hive.
 [[nodiscard]] ActionList ActionsOf(Permanent& thing);
 [[nodiscard]] ActionList ActionsOf(InsideBee& bee);
-// Pays for and runs the double-tap action of `thing` in the open hive, as its button would.
+// Pays for and runs the double-tap action of `thing` in its hive, as its button would.
 void RunDoubleTapAction(Permanent& thing);
 
 }  // namespace game

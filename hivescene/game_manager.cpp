@@ -162,6 +162,7 @@ void AddGarden(engine::Scene& scene, GameManager& manager) {
 void GameManager::Awake() {
     Game::Manager = this;
     SetOpenHive(this);
+    GetScene().SetService<HiveContext>(this);
     GetEngine().GetPlatform().SetScreenSleep(true);
     SaveManager::objectsLoaded() = false;
 }
@@ -171,6 +172,8 @@ void GameManager::OnDestroy() {
         Game::Manager = nullptr;
     if (OpenHive() == this)
         SetOpenHive(nullptr);
+    if (HiveOf(GetScene()) == this)
+        GetScene().SetService<HiveContext>(nullptr);
     GetEngine().GetPlatform().SetScreenSleep(false);
 }
 

@@ -227,6 +227,23 @@ TEST_F(ObjectTest, AdditiveSceneLoadsOnTopAndUnloads) {
     EXPECT_EQ(log.back(), "overlay:destroy");
 }
 
+TEST_F(ObjectTest, SceneServicesAreTypedAndBelongToTheirScene) {
+    struct Clock {};
+    struct Weather {};
+    Clock clock;
+    Weather weather;
+    auto* probe = scene->Create<Probe>("p");
+    EXPECT_EQ(probe->GetScene().Service<Clock>(), nullptr);
+    scene->SetService(&clock);
+    engine.Persistent().SetService(&weather);
+    EXPECT_EQ(probe->GetScene().Service<Clock>(), &clock);
+    EXPECT_EQ(probe->GetScene().Service<Weather>(), nullptr);
+    EXPECT_EQ(engine.Persistent().Service<Clock>(), nullptr);
+    EXPECT_EQ(engine.Persistent().Service<Weather>(), &weather);
+    scene->SetService<Clock>(nullptr);
+    EXPECT_EQ(probe->GetScene().Service<Clock>(), nullptr);
+}
+
 TEST_F(ObjectTest, LifecycleNotificationsReachEveryLiveObject) {
     scene->Create<Probe>("a");
     engine.Persistent().Create<Probe>("p");
