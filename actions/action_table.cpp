@@ -105,7 +105,7 @@ ActionList MealQueenActions(Queen& queen) {
 // The larva's hatch action with the merge manager's template of the caste `caste`.
 ActionList HatchInto(LarvaeScript& larva, std::string_view caste) {
     ActionList actions;
-    if (MergeManager* merges = HiveMerges())
+    if (MergeManager* merges = MergesOf(larva))
         actions.push_back(
             std::make_unique<HatchAction>(&larva, merges->BeeTemplates.FindOrEmpty(caste)));
     return actions;
@@ -130,7 +130,7 @@ ActionList ItemActions(HiveItem& item, UpgradeTraitData ResourceUpgradeCategoryD
     if (!item.Collectable())
         return actions;
     if (trait) {
-        const MergeManager* merges = HiveMerges();
+        const MergeManager* merges = MergesOf(item);
         actions.push_back(std::make_unique<MergeItemAction>(
             &item, merges ? merges->ItemTemplates.FindOrEmpty(item.KindText()) : ItemTemplate{},
             TraitAtLeast(&UpgradeData::ResourceUpgrades, trait, item.Level)));

@@ -42,7 +42,7 @@ HatchAction::HatchAction(LarvaeScript* larva, Template<InsideBee> beeTemplate)
 
 bool HatchAction::DoAction() {
     LarvaeScript* larva = larvae.Get();
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = larva ? MergesOf(*larva) : nullptr;
     if (!larva || larva->Hatched || larva->FlaggedForDestroy || !merges || !BeeTemplate)
         return false;
     // Clearing the HUD's selection (InputManager.InvokeDeselect) joins with the input layer.
@@ -50,15 +50,15 @@ bool HatchAction::DoAction() {
     if (!bee)
         return false;
     larva->Hatched = true;
-    if (ResourceManager* resources = HiveResources())
+    if (ResourceManager* resources = ResourcesOf(*larva))
         resources->UpdatePopulation();
     bee->SetPosition(larva->Position());
     if (HexTile* cell = larva->LivingHex.Get())
         cell->UnZone();
     larva->FlaggedForDestroy = true;
-    PlayHiveSound("HatchLarvae");
+    PlayHiveSound(*larva, "HatchLarvae");
     bee->GenerateID();
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*larva))
         levels->InvokeBeeHatched(bee);
     larva->Destroy();
     return true;

@@ -47,10 +47,10 @@ std::string CollectAction::ActionName() const {
 bool CollectAction::DoAction() {
     // The input layer's deselect joins here, so the HUD lets go of the thing first.
     Permanent* thing = permanent.Get();
-    ResourceManager* stock = HiveResources();
+    ResourceManager* stock = thing ? ResourcesOf(*thing) : nullptr;
     if (!thing || thing->IsDestroyed() || !stock)
         return false;
-    LevelManager* levels = HiveLevels();
+    LevelManager* levels = LevelsOf(*thing);
     const std::string_view name = DisplayName(resources.CostType);
     HexTile* cell = thing->LivingHex.Get();
     const engine::Vec3 at = cell ? cell->Position() : thing->Position();

@@ -22,14 +22,22 @@ namespace game {
 
 namespace {
 
-void Deselect() {
-    if (InputManager* input = HiveInput())
+void Deselect(const engine::Object& inHive) {
+    if (InputManager* input = InputOf(inHive))
         input->InvokeDeselect();
 }
 
-void Select(IGrabbable* thing) {
-    if (InputManager* input = HiveInput(); input && thing)
+template <class T>
+void Select(T* thing) {
+    if (InputManager* input = thing ? InputOf(*thing) : nullptr)
         input->InvokeSelect(thing);
+}
+
+// The merge manager of the hive `scene` runs, for a merge's end, which may come after the
+// thing that started it is gone.
+MergeManager* MergesIn(const engine::Scene& scene) {
+    HiveContext* hive = HiveOf(scene);
+    return hive ? hive->Merges() : nullptr;
 }
 
 void Touched(engine::Object& thing) {
@@ -42,16 +50,16 @@ bool IsFree(const HexTile& cell) {
 }
 
 HexMapScript* MapOf(HexTile& cell) {
-    if (LevelManager* levels = HiveLevels(); levels && levels->InsideHexMap)
+    if (LevelManager* levels = LevelsOf(cell); levels && levels->InsideHexMap)
         return levels->InsideHexMap;
     return cell.ParentMap.Get();
 }
 
 // A free revealed cell anywhere in the hive, for the rare result that found none near the merge.
-HexTile* AnyFreeCell(HexTile* near) {
+HexTile* AnyFreeCell(MergeManager& merges, HexTile* near) {
     HexMapScript* map = near ? MapOf(*near) : nullptr;
     if (!map) {
-        LevelManager* levels = HiveLevels();
+        LevelManager* levels = LevelsOf(merges);
         map = levels ? levels->InsideHexMap : nullptr;
     }
     if (!map)
@@ -76,9 +84,9 @@ HiveItem* PlaceItemResult(MergeManager& merges, const ItemTemplate& itemTemplate
                           int level, const ResourceCost& worth) {
     HexTile* cell = home ? FreeCellNear(*home) : nullptr;
     if (!cell)
-        cell = AnyFreeCell(home);
+        cell = AnyFreeCell(merges, home);
     if (!cell) {
-        if (ResourceManager* resources = HiveResources())
+        if (ResourceManager* resources = ResourcesOf(merges))
             resources->CollectResource(worth.CostType, worth.Amount);
         return nullptr;
     }
@@ -135,10 +143,10 @@ std::string_view MergeSoundName(int level) {
     }
 }
 
-void PlayMergeSound(int level) {
+void PlayMergeSound(const engine::Object& inHive, int level) {
     const std::string_view name = MergeSoundName(level);
     if (!name.empty())
-        PlayHiveSound(name);
+        PlayHiveSound(inHive, name);
 }
 
 HexTile* FreeCellNear(HexTile& from) {
@@ -170,11 +178,11 @@ std::vector<ActionRequirement> MergePermanentAction::Requirements() {
 
 bool MergePermanentAction::DoAction() {
     Building* building = building_.Get();
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = building ? MergesOf(*building) : nullptr;
     if (!building || !merges || !Permanent::ConnectedBySame(*building, 3))
         return false;
-    PlayMergeSound(building->Level);
-    Deselect();
+    PlayMergeSound(*building, building->Level);
+    Deselect(*building);
     std::vector<Permanent*> group = GroupOf(*building);
     // The action may be gone when the merge ends; the result needs only these.
     engine::Handle<HexTile> home = building->LivingHex;
@@ -182,8 +190,8 @@ bool MergePermanentAction::DoAction() {
     const int level = building->Level;
     merges->MergeBuildings(
         std::move(group),
-        [home, kind, level](engine::Vec3, int up, int same) {
-            MergeManager* m = HiveMerges();
+        [scene = &merges->GetScene(), home, kind, level](engine::Vec3, int up, int same) {
+            MergeManager* m = MergesIn(*scene);
             if (!m)
                 return;
             for (int i = 0; i < up; ++i) {
@@ -191,7 +199,7 @@ bool MergePermanentAction::DoAction() {
                     PlaceBuildingResult(*m, kind, home.Get(), engine::SaturatingAdd(level, 1));
                 if (!made)
                     continue;
-                if (LevelManager* levels = HiveLevels()) {
+                if (LevelManager* levels = LevelsOf(*m)) {
                     levels->DoBuildComplete(made->Position());
                     levels->DoMergeBurst(made->Position(), LevelLine(made->Level));
                 }
@@ -234,21 +242,21 @@ std::vector<ActionRequirement> MergeItemAction::Requirements() {
 
 bool MergeItemAction::DoAction() {
     HiveItem* item = item_.Get();
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = item ? MergesOf(*item) : nullptr;
     if (!item || !merges || !Permanent::ConnectedBySame(*item, 3))
         return false;
-    Deselect();
+    Deselect(*item);
     std::vector<Permanent*> group = GroupOf(*item);
-    PlayMergeSound(item->Level);
+    PlayMergeSound(*item, item->Level);
     engine::Handle<HexTile> home = item->LivingHex;
     const int level = item->Level;
     const ResourceCost worthUp = item->CollectResource(engine::SaturatingAdd(level, 1));
     const ResourceCost worthSame = item->CollectResource(level);
     merges->StartRoutine(MergeManager::MergeBuildingRoutine(
         merges, std::move(group),
-        [home, level, worthUp, worthSame, itemTemplate = itemTemplate_](engine::Vec3, int up,
-                                                                        int same) {
-            MergeManager* m = HiveMerges();
+        [scene = &merges->GetScene(), home, level, worthUp, worthSame,
+         itemTemplate = itemTemplate_](engine::Vec3, int up, int same) {
+            MergeManager* m = MergesIn(*scene);
             if (!m)
                 return;
             for (int i = 0; i < up; ++i) {
@@ -256,7 +264,7 @@ bool MergeItemAction::DoAction() {
                                                  engine::SaturatingAdd(level, 1), worthUp);
                 if (!made)
                     continue;
-                if (LevelManager* levels = HiveLevels()) {
+                if (LevelManager* levels = LevelsOf(*m)) {
                     levels->DoMergeComplete(made->Position());
                     levels->DoMergeBurst(made->Position(), LevelLine(made->Level));
                 }
@@ -278,7 +286,7 @@ LarvaEvolveAction::LarvaEvolveAction(LarvaeScript* larva) : larvae(larva) {
 
 bool LarvaEvolveAction::CanUse() {
     LarvaeScript* larva = larvae.Get();
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = larva ? MergesOf(*larva) : nullptr;
     return larva && merges && CanEvolve(*merges, *larva) &&
            ActionCost().HaveEnoughResourceRequiremnt().Fulfilled;
 }
@@ -292,16 +300,16 @@ std::vector<ActionRequirement> LarvaEvolveAction::Requirements() {
 
 bool LarvaEvolveAction::DoAction() {
     LarvaeScript* larva = larvae.Get();
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = larva ? MergesOf(*larva) : nullptr;
     // The new larva takes the selection once it lands, as a merged item or building does.
     if (!larva || !merges || !Evolve(*merges, *larva, [](LarvaeScript& made) {
-            if (LevelManager* levels = HiveLevels())
+            if (LevelManager* levels = LevelsOf(made))
                 levels->DoMergeBurst(made.Position(), made.PermanentName());
             Select(&made);
         }))
         return false;
-    Deselect();
-    PlayHiveSound("Merge");
+    Deselect(*larva);
+    PlayHiveSound(*larva, "Merge");
     return true;
 }
 
@@ -332,7 +340,7 @@ bool InsideHiveUI::LevelupWith(InsideBee& me, CasteTest isCaste, std::string_vie
 
 void InsideHiveUI::MergeGroupOf(std::string_view caste, int mergeSize, std::vector<InsideBee*> list,
                                 int level) {
-    MergeManager* merges = HiveMerges();
+    MergeManager* merges = list.empty() ? nullptr : MergesOf(*list.front());
     if (!merges || list.empty() || static_cast<int>(list.size()) < mergeSize)
         return;
     const BeeTemplate& beeTemplate = merges->BeeTemplateOf(caste);
@@ -345,17 +353,17 @@ void InsideHiveUI::MergeGroupOf(std::string_view caste, int mergeSize, std::vect
     const engine::Vec3 point = sum * (1.0f / static_cast<float>(list.size()));
     merges->Merge(
         std::move(list),
-        [beeTemplate, cost, level](engine::Vec3 at) {
-            MergeManager* m = HiveMerges();
+        [scene = &merges->GetScene(), beeTemplate, cost, level](engine::Vec3 at) {
+            MergeManager* m = MergesIn(*scene);
             InsideBee* made = m ? m->CreateBee(level, beeTemplate, cost) : nullptr;
             if (!made)
                 return;
             made->SetPosition(at);
             // Each bee needs its own identity: the save game links construction sites by it.
             made->GenerateID();
-            if (ResourceManager* resources = HiveResources())
+            if (ResourceManager* resources = ResourcesOf(*m))
                 resources->UpdatePopulation();
-            if (LevelManager* levels = HiveLevels())
+            if (LevelManager* levels = LevelsOf(*m))
                 levels->DoMergeBurst(at, LevelLine(level));
             Select(made);
         },
@@ -403,9 +411,9 @@ bool BeeLevelUpAction::DoAction() {
     InsideBee* me = bee.Get();
     if (!me || !Levelup(*me))
         return false;
-    PlayHiveSound("LevelUpBee");
-    Deselect();
-    if (HiveData* hive = HiveRecord()) {
+    PlayHiveSound(*me, "LevelUpBee");
+    Deselect(*me);
+    if (HiveData* hive = RecordOf(*me)) {
         int& merged = hive->PurchasesMade.BeeMergeCount;
         merged = engine::SaturatingAdd(merged, me->Level);
     }

@@ -55,7 +55,7 @@ template <class T>
 // The merge sound of a result of `level`: Merge1..Merge4 over and over; none for a negative
 // level.
 [[nodiscard]] std::string_view MergeSoundName(int level);
-void PlayMergeSound(int level);
+void PlayMergeSound(const engine::Object& inHive, int level);
 
 // Where a merge result goes: the first free cell (revealed, nothing on it) within the search
 // budget from `from`, random among equally near ones; null when none is that near.

@@ -84,11 +84,11 @@ void FlowerScript::Update() {
     if (CurrentPollen > 0.0f || IsExhausted)
         return;
     // Straight into the stock, past its capacity and without telling anyone: a gift.
-    if (ResourceManager* resources = HiveResources()) {
+    if (ResourceManager* resources = ResourcesOf(*this)) {
         int32_t& wax = resources->RawResources.BeesWax;
         wax = engine::SaturatingAdd(wax, 1);
         ++WaxGiven;
-        if (LevelManager* levels = HiveLevels())
+        if (LevelManager* levels = LevelsOf(*this))
             levels->DoTextFloat("+1 Wax", Position(), kWaxYellow, kFloatSeconds);
     }
     ExhaustWait();
@@ -106,7 +106,7 @@ void FlowerScript::Grabbed() {
     if (!TakePollen())
         return;
     // The HUD's bar shows what is left; a puff of pollen says the tap took some.
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*this))
         levels->DoResourceCollectParticles(Position());
 }
 

@@ -273,7 +273,7 @@ void GardenGround::DrawMarks(engine::DrawList& list, const engine::Camera& camer
         return;
     const float ppu = camera.PixelsPerUnit();
     // The cell a dragged garden thing would land on.
-    if (const InputManager* input = HiveInput(); input && input->Grabbing) {
+    if (const InputManager* input = InputOf(*this); input && input->Grabbing) {
         const auto* held = dynamic_cast<const Permanent*>(input->GrabbingItem.Get());
         const HexTile* hover = held && held->InGarden() ? held->HoveringHex.Get() : nullptr;
         if (dynamic_cast<const OutsideHex*>(hover)) {

@@ -37,7 +37,7 @@ Building* OutsideMapScript::AddHiveItem(HexTile& hex) {
 }
 
 Building* OutsideMapScript::AddHouse(HexTile& hex) {
-    const MergeManager* merges = HiveMerges();
+    const MergeManager* merges = MergesOf(*this);
     if (!merges)
         return nullptr;
     Building* made = merges->BuildingTemplateOf(House::kKind)(GetScene());
@@ -91,7 +91,7 @@ HexTile* OutsideMapScript::GardenCellAt(engine::Vec2 world) const {
 }
 
 void OutsideMapScript::Start() {
-    InputManager* input = HiveInput();
+    InputManager* input = InputOf(*this);
     if (!input)
         input = GetScene().FindFirst<InputManager>();
     if (!input)
@@ -114,7 +114,7 @@ void OutsideMapScript::OnEmptyTap(engine::Vec2 world) {
         input->UseEmptyTap();
     if (GardenWalker::Walkable(*cell) && walker->WalkTo(*cell))
         return;
-    if (LevelManager* levels = HiveLevels())
+    if (LevelManager* levels = LevelsOf(*this))
         levels->DoTextFloat("No way there", cell->Position(), kRefusalRed, kRefusalSeconds);
 }
 
