@@ -88,7 +88,7 @@ void ActionButton::SetCost(ResourceCost cost) {
     }
     ResourceImage->SetActive(true);
     CostAmount->SetActive(true);
-    const ResourceManager* resources = HiveResources();
+    const ResourceManager* resources = ResourcesOf(*this);
     ResourceImage->picture = resources ? resources->ImageFor(cost.CostType) : engine::kNoPicture;
     CostAmount->text = fmt::format("{}", cost.Amount);
     Name->SetRect(16, 8, w - 32, h * 0.58f);

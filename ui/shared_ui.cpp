@@ -75,7 +75,8 @@ engine::Button* AddButton(engine::Scene& scene, engine::Widget* parent, std::str
 }
 
 HexMapScript* HiveMap(engine::Scene& scene) {
-    if (LevelManager* levels = HiveLevels(); levels && levels->InsideHexMap)
+    HiveContext* hive = HiveOf(scene);
+    if (LevelManager* levels = hive ? hive->Levels() : nullptr; levels && levels->InsideHexMap)
         return levels->InsideHexMap;
     return scene.FindFirst<HexMapScript>();
 }
@@ -153,7 +154,7 @@ void SharedUI::Start() {
 void SharedUI::Setup() {
     ResourceDetailsPanel->SetActive(false);
     setupListeners_.clear();
-    if (InputManager* input = HiveInput()) {
+    if (InputManager* input = InputOf(*this)) {
         setupListeners_.push_back(
             input->OnItemSelected.Subscribe([this](IGrabbable* item) { OnItemSelected(item); }));
         setupListeners_.push_back(input->OnBackKey.Subscribe([this] { BackKeyPressed(); }));
@@ -173,10 +174,10 @@ void SharedUI::Setup() {
     }
     UnSelect();
     // Whoever runs an action (a button, a double tap, a bee), the buttons follow.
-    if (ResourceManager* resources = HiveResources())
+    if (ResourceManager* resources = ResourcesOf(*this))
         setupListeners_.push_back(
             resources->ActionRun.Subscribe([this] { UpdateButtons(ShowingActionButtons, false); }));
-    if (LevelManager* levels = HiveLevels()) {
+    if (LevelManager* levels = LevelsOf(*this)) {
         setupListeners_.push_back(levels->OnObjectiveTick.Subscribe([this](float) {
             RefreshProgress();
             UpdateButtons(ShowingActionButtons, false);
@@ -196,7 +197,7 @@ void SharedUI::Setup() {
             UpdateButtons(ShowingActionButtons, false);
         }));
     }
-    if (ResourceManager* resources = HiveResources()) {
+    if (ResourceManager* resources = ResourcesOf(*this)) {
         setupListeners_.push_back(resources->PopulationChanged.Subscribe([this](int32_t) {
             UpdateResourceLabels();
             UpdateButtons(ShowingActionButtons, false);
@@ -212,8 +213,8 @@ void SharedUI::SetupResourceLabels() {
             if (engine::Object* o = child.Get())
                 RemoveWidget(*o);
     ResourceLabels.clear();
-    ResourceManager* r = HiveResources();
-    const SaveData* save = HiveSave();
+    ResourceManager* r = ResourcesOf(*this);
+    const SaveData* save = SaveOf(*this);
     const UpgradeData* upgrades = save ? &save->CurrentRunData.UpgradeData : nullptr;
     auto level = [upgrades](auto category, auto trait) {
         return upgrades ? ((upgrades->*category).*trait).Level : 0;
@@ -304,7 +305,7 @@ void SharedUI::FlyCollected(CostType type, int32_t amount) {
 void SharedUI::UpdateResourceLabels() {
     for (ResourceLabel* label : ResourceLabels)
         label->UpdateResource();
-    if (const SaveData* save = HiveSave())
+    if (const SaveData* save = SaveOf(*this))
         if (auto* text = ShopButton->FindInChildren<engine::Text>())
             ShowNumber(*text, save->PremiumCurrency);
 }
@@ -352,7 +353,7 @@ void SharedUI::OnItemSelected(IGrabbable* item) {
 }
 
 void SharedUI::Deselect() {
-    if (InputManager* input = HiveInput(); input && input->OnItemSelected.HasSubscribers()) {
+    if (InputManager* input = InputOf(*this); input && input->OnItemSelected.HasSubscribers()) {
         input->InvokeDeselect();
     } else {
         OnItemSelected(nullptr);
@@ -557,10 +558,10 @@ std::optional<SelectionTip> SharedUI::SelectionTipFor(IGrabbable& item,
 }
 
 void SharedUI::ShowSelectionTip(IGrabbable& item) {
-    SaveData* save = HiveSave();
+    SaveData* save = SaveOf(*this);
     if (!save)
         return;
-    const ResourceManager* resources = HiveResources();
+    const ResourceManager* resources = ResourcesOf(*this);
     const auto tip =
         SelectionTipFor(item, save->TutorialProgress, resources ? resources->Population : 0);
     if (!tip)
@@ -582,7 +583,7 @@ void SharedUI::ShowSelectionTip(IGrabbable& item) {
 // --- running actions ---
 
 bool SharedUI::SpendAndExecute(ISelectedAction& action) {
-    ResourceManager* resources = HiveResources();
+    ResourceManager* resources = ResourcesOf(*this);
     return resources && game::SpendAndExecute(action, *resources);
 }
 
@@ -596,7 +597,7 @@ void SharedUI::ActionClicked(const std::shared_ptr<ISelectedAction>& action) {
     } else if (auto* flash = dynamic_cast<IFlashAction*>(action.get())) {
         Flash(action, *flash);
     } else {
-        PlayHiveSound("ActionButtonClick");
+        PlayHiveSound(*this, "ActionButtonClick");
         SpendAndExecute(*action);
     }
 }
@@ -715,8 +716,8 @@ void SharedUI::FinishTrash() {
     auto* trashable = dynamic_cast<ITrashable*>(item);
     if (!trashable)
         return;
-    PlayHiveSound("TrashItem");
-    if (LevelManager* levels = HiveLevels())
+    PlayHiveSound(*this, "TrashItem");
+    if (LevelManager* levels = LevelsOf(*this))
         levels->DoTrashParticles(item->Object()->Position());
     trashable->Trash();
     CancelTrash();
@@ -736,7 +737,7 @@ void SharedUI::BackKeyPressed() {
 void SharedUI::BackToMenu() {
     if (SharedServices* shared = Shared())
         shared->PlaySound("BackClick");
-    if (HiveContext* hive = OpenHive())
+    if (HiveContext* hive = HiveOf(*this))
         hive->Leave();
 }
 
@@ -762,7 +763,7 @@ void SharedUI::Update() {
         TrashSlider->SetValueWithoutNotify(TrashButton->TimeLeft / TrashButton->TimeMax());
     // Stock can change without a word (a garden flower's gift of wax), and so can a selected
     // thing's progress (a flower's pollen): the labels follow what is, not only what is told.
-    if (const ResourceManager* resources = HiveResources();
+    if (const ResourceManager* resources = ResourcesOf(*this);
         resources && resources->RawResources != shownResources_) {
         shownResources_ = resources->RawResources;
         UpdateResourceLabels();
@@ -778,7 +779,7 @@ void SharedUI::Update() {
 
 int SharedUI::GetSortOrderFor(const HexTile& hex) {
     const HexMapScript* map = hex.ParentMap.Get();
-    const LevelManager* levels = HiveLevels();
+    const LevelManager* levels = LevelsOf(hex);
     if (!map && levels)
         map = levels->InsideHexMap;
     if (map)
@@ -821,8 +822,8 @@ SharedUI* CreateSharedUI(engine::Scene& scene, HiveContext& hive) {
     crystal->raycastTarget = false;
     if (ResourceManager* r = hive.Resources())
         crystal->picture = r->PremiumSprite;
-    hud->Keep(hud->ShopButton->onClick.Subscribe([] {
-        if (const SaveData* save = HiveSave())
+    hud->Keep(hud->ShopButton->onClick.Subscribe([hud] {
+        if (const SaveData* save = SaveOf(*hud))
             ShowToast(fmt::format("Crystals {}: the throne's fast-forwards and wax cost one each",
                                   save->PremiumCurrency));
     }));
