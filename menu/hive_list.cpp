@@ -677,17 +677,14 @@ void HiveSelect::ActivateTab() {
         TipHelper::LoadTips(this, TipDialogue::HiveSelect, seen.HiveSelect, nullptr);
     } else if (honeyWaiting && !seen.FirstHoneyHarvest) {
         TipHelper::LoadTips(this, TipDialogue::FirstHoneyHarvest, seen.FirstHoneyHarvest, nullptr);
-        save->FeatureProgress.ShowLab = true;
-        save->FeatureProgress.ShowShop = true;
-        GameLoader::MarkChanged();
+        (void)ShowLabAndShop(*save);
         InvokeDataChanged();
     } else if (save->PlayerData.TotalHarvests > 0 && !seen.TryPachinko) {
         engine::Engine* engine = &GetEngine();
         TipHelper::LoadTips(this, TipDialogue::TryPachinko, seen.TryPachinko, [engine] {
             // The swarm is given and stored as the tips close; the flash announces it.
             if (SaveData* save = Save()) {
-                save->CurrentRunData.SwarmCount = SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-                GameLoader::MarkChanged();
+                (void)GiveMissionSwarm(*save);
                 InvokeDataChanged();
             }
             FlashReward(*engine, "+1 Swarm", nullptr);

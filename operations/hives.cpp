@@ -114,4 +114,18 @@ SwarmHarvest HarvestSwarm(SaveData& save, std::string_view name) {
     return harvest;
 }
 
+LabAndShopShown ShowLabAndShop(SaveData& save) {
+    save.FeatureProgress.ShowLab = true;
+    save.FeatureProgress.ShowShop = true;
+    GameLoader::MarkChanged();
+    return {LabAndShopShown::Why::Done};
+}
+
+MissionSwarmGift GiveMissionSwarm(SaveData& save) {
+    RunData& run = save.CurrentRunData;
+    run.SwarmCount = SaturatingAdd(run.SwarmCount, 1);
+    GameLoader::MarkChanged();
+    return {MissionSwarmGift::Why::Done, 1};
+}
+
 }  // namespace game

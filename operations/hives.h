@@ -62,4 +62,24 @@ struct SwarmHarvest {
 // stays as it is.
 SwarmHarvest HarvestSwarm(SaveData& save, std::string_view name);
 
+struct LabAndShopShown {
+    enum class Why { Done };
+    Why Result = Why::Done;
+    [[nodiscard]] bool Done() const { return Result == Why::Done; }
+};
+
+// The first honey waiting in a hive opens the lab's and the shop's tabs.
+LabAndShopShown ShowLabAndShop(SaveData& save);
+
+struct MissionSwarmGift {
+    enum class Why { Done };
+    Why Result = Why::Done;
+    int Swarms = 0;
+    [[nodiscard]] bool Done() const { return Result == Why::Done; }
+};
+
+// The swarm given with the tips that point at the mission: a gift, not held to the run's swarm
+// maximum.
+MissionSwarmGift GiveMissionSwarm(SaveData& save);
+
 }  // namespace game

@@ -236,4 +236,24 @@ TEST(HiveOperationsTest, HarvestSwarmTakesTheQueenLarvaeOrSaysWhyNot) {
     }
 }
 
+TEST(HiveOperationsTest, TheFirstHoneyShowsTheLabAndTheShopAndTheMissionsTipGivesASwarm) {
+    SaveData& save = FreshSave();
+    ASSERT_FALSE(save.FeatureProgress.ShowLab);
+    EXPECT_TRUE(ShowLabAndShop(save).Done());
+    EXPECT_TRUE(save.FeatureProgress.ShowLab);
+    EXPECT_TRUE(save.FeatureProgress.ShowShop);
+    EXPECT_TRUE(GameLoader::Changed());
+
+    // A gift: past the run's swarm maximum too.
+    for (const int swarms : {0, 1, 5}) {
+        SCOPED_TRACE(swarms);
+        SaveData& gifted = FreshSave();
+        gifted.CurrentRunData.SwarmCount = swarms;
+        const MissionSwarmGift result = GiveMissionSwarm(gifted);
+        EXPECT_EQ(result.Swarms, 1);
+        EXPECT_EQ(gifted.CurrentRunData.SwarmCount, swarms + 1);
+        EXPECT_TRUE(GameLoader::Changed());
+    }
+}
+
 }  // namespace
