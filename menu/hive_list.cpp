@@ -15,6 +15,7 @@
 #include "menu/indicators.h"
 #include "menu/main_resource_overlay.h"
 #include "menu/menu_feedback.h"
+#include "operations/hives.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
 #include "record/online_services.h"
@@ -58,34 +59,9 @@ SaveData* Save() {
     return GameLoader::GameSaveData().get();
 }
 
-// Removes the first hive named `name` (of two alike, one goes, which tells them apart again).
-void RemoveHive(const std::string& name) {
-    SaveData* save = Save();
-    if (!save)
-        return;
-    auto& hives = save->CurrentRunData.PruchasedHives;
-    const auto it = std::find_if(hives.begin(), hives.end(),
-                                 [&name](const HiveData& h) { return h.Name == name; });
-    if (it != hives.end())
-        hives.erase(it);
-}
-
 void ShowMessage(const std::string& text) {
     if (SharedServices* common = Shared(); common && common->MessageCanvas)
         common->MessageCanvas->ShowHint(text);
-}
-
-// What a harvest changes is changed and stored in the frame it is made, so that a quit or a
-// kill during its flash loses nothing: a hive that has used its last harvest leaves the run at
-// once. Returns whether it did.
-bool StoreHarvest(const std::string& name) {
-    const HiveData* hive = FindHive(name);
-    const bool usedUp = hive && hive->HarvestsLeft <= 0;
-    if (usedUp)
-        RemoveHive(name);
-    GameLoader::MarkChanged();
-    InvokeDataChanged();
-    return usedUp;
 }
 
 // The end of a harvest's flash, which may come after the menu has gone (the flash belongs to the
@@ -517,48 +493,40 @@ void HivePickerItem::OnTrashFinished() {
 }
 
 void HivePickerItem::BeginHarvest() {
-    if (HiveData* hive = hiveData())
+    if (HiveData* hive = hiveData()) {
         hive->HarvestRunning = true;
-    UpdateButtons();
+        UpdateButtons();
+        return;
+    }
+    // The harvest ended the hive: its entry rests until the flash is over and it goes.
+    OpenButton->interactable = false;
+    for (LongHoldButton* b : {HarvestButton, HarvestSwarmButton, TrashButton})
+        b->interactable = false;
 }
 
 void HivePickerItem::HarvestClick() {
-    HiveData* hive = hiveData();
     SaveData* save = Save();
-    if (!hive || !save || Busy() || !Unusable().empty())
+    if (!hiveData() || !save || Busy() || !Unusable().empty())
         return;
-    if (save->CurrentRunData.SmokeCount <= 0) {
+    const HoneyHarvest harvest = HarvestHoney(*save, hiveName_, UpgradeHelper::SwarmBonus());
+    if (harvest.Result == HoneyHarvest::Why::NoSmoke) {
         FlashReward(GetEngine(), "Need Smoke to Harvest Honey", {});
         return;
     }
+    if (!harvest.Done())
+        return;
     PlayMenuSound("Harvest");
-    hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
-    ScheduledDestroy = hive->HarvestsLeft <= 0;
+    ScheduledDestroy = harvest.EndedHive;
     BeginHarvest();
-    const int honey = hive->HiveProgress.HoneyCount;
-    save->CurrentRunData.CurrentHoney = SaturatingAdd(save->CurrentRunData.CurrentHoney, honey);
-    save->PlayerData.TotalHoneyHarvested =
-        SaturatingAdd(save->PlayerData.TotalHoneyHarvested, honey);
-    // The jars go with their honey.
-    std::erase_if(hive->HiveProgress.Buildings, [](const HiveProgress::BuildingData& b) {
-        return b.buildingType == HoneyJar::kKind;
-    });
-    hive->HiveProgress.HoneyCount = 0;
     PlayStockSound("ItemCollectHoney");
-    save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
-    save->CurrentRunData.UseSmoke(1);
-    const int swarmsBefore = save->CurrentRunData.SwarmCount;
-    save->CurrentRunData.AddSwarm(1, false, UpgradeHelper::SwarmBonus());
-    const bool swarmGiven = save->CurrentRunData.SwarmCount > swarmsBefore;
     ReportScore(kHoneyLeaderboard, save->PlayerData.TotalHoneyHarvested);
+    InvokeDataChanged();
     const engine::Handle<HivePickerItem> self(this);
-    const std::string name = hiveName_;
-    const bool usedUp = StoreHarvest(name);
     FlashReward(
-        GetEngine(), fmt::format("Honey {0}", honey),
-        [self, name, usedUp] { EndHarvest(self, name, usedUp); },
+        GetEngine(), fmt::format("Honey {0}", harvest.Honey),
+        [self, name = hiveName_, usedUp = harvest.EndedHive] { EndHarvest(self, name, usedUp); },
         FlashPicture(GetEngine(), &HivePictures::Honey));
-    FlyToCounters(swarmGiven);
+    FlyToCounters(harvest.Swarms > 0);
 }
 
 void HivePickerItem::FlyToCounters(bool swarm) {
@@ -576,24 +544,20 @@ void HivePickerItem::FlyToCounters(bool swarm) {
 }
 
 void HivePickerItem::HarvestSwarmClick() {
-    HiveData* hive = hiveData();
     SaveData* save = Save();
-    // Without a queen larva there is no swarm: the harvest would only use one up.
-    if (!hive || !save || !HoldRefusal(HarvestSwarmButton).empty())
+    if (!hiveData() || !save || !HoldRefusal(HarvestSwarmButton).empty())
+        return;
+    const SwarmHarvest harvest = HarvestSwarm(*save, hiveName_);
+    if (!harvest.Done())
         return;
     PlayMenuSound("Harvest");
-    hive->HarvestsLeft = engine::SaturatingSub(hive->HarvestsLeft, 1);
-    ScheduledDestroy = hive->HarvestsLeft <= 0;
+    ScheduledDestroy = harvest.EndedHive;
     BeginHarvest();
-    std::erase_if(hive->HiveProgress.Larvae, [](const HiveProgress::LarvaeData& l) {
-        return l.larvaeType == QueenLarvae::kKind;
-    });
-    save->PlayerData.TotalHarvests = SaturatingAdd(save->PlayerData.TotalHarvests, 1);
+    InvokeDataChanged();
     const engine::Handle<HivePickerItem> self(this);
-    const std::string name = hiveName_;
-    const bool usedUp = StoreHarvest(name);
     FlashReward(
-        GetEngine(), "Swarm", [self, name, usedUp] { EndHarvest(self, name, usedUp); },
+        GetEngine(), "Swarm",
+        [self, name = hiveName_, usedUp = harvest.EndedHive] { EndHarvest(self, name, usedUp); },
         FlashPicture(GetEngine(), &HivePictures::Swarm));
 }
 
@@ -614,12 +578,12 @@ void HivePickerItem::DeleteClick() {
         return;
     PlayMenuSound("DeleteHive");
     ScheduledDestroy = true;
-    RemoveHive(hiveName_);
+    // Stored with this frame, so a deleted hive stays deleted whatever happens next.
+    if (SaveData* save = Save())
+        (void)DeleteHive(*save, hiveName_);
     if (AddNewHiveOptionAction)
         AddNewHiveOptionAction();
     RemoveWidget(*this);
-    // Stored with this frame, so a deleted hive stays deleted whatever happens next.
-    GameLoader::MarkChanged();
 }
 
 // --- the list ---
@@ -676,22 +640,8 @@ void HiveList::UpdateList() {
 
 void HiveList::UnlockHive() {
     SaveData* save = Save();
-    if (!save)
+    if (!save || !game::UnlockHive(*save, MaxHives()).Done())
         return;
-    HiveData hive = HiveData::NewHiveData(*save);
-    // Names tell hives apart; a stored hive count that fell behind must not name a second one
-    // alike.
-    for (size_t tries = save->CurrentRunData.PruchasedHives.size();
-         tries > 0 && FindHive(hive.Name); --tries) {
-        save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
-        hive = HiveData::NewHiveData(*save);
-    }
-    save->PlayerData.HivesCount = SaturatingAdd(save->PlayerData.HivesCount, 1);
-    hive.HarvestsLeft =
-        SaturatingAdd(hive.HarvestsLeft,
-                      save->CurrentRunData.UpgradeData.BeeKeeperUpgrades.HarvestsPerHive.Level);
-    save->CurrentRunData.PruchasedHives.push_back(std::move(hive));
-    GameLoader::MarkChanged();
     AddHivePicker(save->CurrentRunData.PruchasedHives.back());
     AddNextIfAble();
     InvokeDataChanged();
@@ -727,17 +677,14 @@ void HiveSelect::ActivateTab() {
         TipHelper::LoadTips(this, TipDialogue::HiveSelect, seen.HiveSelect, nullptr);
     } else if (honeyWaiting && !seen.FirstHoneyHarvest) {
         TipHelper::LoadTips(this, TipDialogue::FirstHoneyHarvest, seen.FirstHoneyHarvest, nullptr);
-        save->FeatureProgress.ShowLab = true;
-        save->FeatureProgress.ShowShop = true;
-        GameLoader::MarkChanged();
+        (void)ShowLabAndShop(*save);
         InvokeDataChanged();
     } else if (save->PlayerData.TotalHarvests > 0 && !seen.TryPachinko) {
         engine::Engine* engine = &GetEngine();
         TipHelper::LoadTips(this, TipDialogue::TryPachinko, seen.TryPachinko, [engine] {
             // The swarm is given and stored as the tips close; the flash announces it.
             if (SaveData* save = Save()) {
-                save->CurrentRunData.SwarmCount = SaturatingAdd(save->CurrentRunData.SwarmCount, 1);
-                GameLoader::MarkChanged();
+                (void)GiveMissionSwarm(*save);
                 InvokeDataChanged();
             }
             FlashReward(*engine, "+1 Swarm", nullptr);

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "menu/menu_feedback.h"
+#include "operations/settings.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"
 #include "ui/dialogs.h"
@@ -84,8 +85,7 @@ void SettingsScript::ResetData() {
     auto reset = [] {
         if (SharedServices* s = Shared())
             s->AppendLog("Data Reset");
-        if (OnlineGamesService* games = Online().Games)
-            games->DeleteSaveEverywhere();
+        (void)DeleteSave(Online().Games);
     };
     if (!prompt) {
         reset();

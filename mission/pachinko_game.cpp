@@ -10,6 +10,7 @@
 #include "hivescene/state_hash.h"
 #include "menu/main_menu.h"
 #include "menu/menu_feedback.h"
+#include "operations/mission.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
 #include "ui/shared_services.h"
@@ -73,19 +74,15 @@ void StartPrompt::PromptStart() {
 
 void StartPrompt::Started() {
     // Stored with this frame: a run left by a quit or a kill has cost its swarm all the same.
-    if (RunData* run = Run()) {
-        run->SwarmCount = std::max(0, run->SwarmCount - 1);
-        auto& save = GameLoader::GameSaveData();
-        save->PlayerData.MissionsPlayed = engine::SaturatingAdd(save->PlayerData.MissionsPlayed, 1);
-        GameLoader::MarkChanged();
-    }
+    if (auto& save = GameLoader::GameSaveData())
+        (void)StartMission(*save);
     InvokeDataChanged();
 }
 
 // --- the results ---
 
 int RunCrystals(const PachinkoStats& stats) {
-    return std::max(0, engine::SaturatingAdd(stats.Score, stats.Flowers)) / 100;
+    return MissionCrystals(stats.Score, stats.Flowers);
 }
 
 void CheckoutScreen::Update() {
@@ -451,10 +448,8 @@ engine::Routine PachinkoGame::CoolDownRoutine(PachinkoGame* self) {
 void PachinkoGame::ContinueClick() {
     if (State != PachinkoGameState::CoolingDown || Swarms() < continueSwarmCost)
         return;
-    if (RunData* run = Run()) {
-        run->SwarmCount -= continueSwarmCost;
-        GameLoader::MarkChanged();
-    }
+    if (auto& save = GameLoader::GameSaveData())
+        (void)ContinueMission(*save, continueSwarmCost);
     InvokeDataChanged();
     sounds->PlaySound(sounds->Continue);
     Show(ContinuePrompt, false);
@@ -470,12 +465,8 @@ void PachinkoGame::QuitClick() {
     const bool resultsShown = Results->Panel && Results->Panel->ActiveSelf();
     if (State != PachinkoGameState::CoolingDown || !stats || resultsShown)
         return;
-    // The run's crystals are the player's, and stored, from the moment its results come up; the
-    // count that follows only shows how they were earned.
-    if (auto& save = GameLoader::GameSaveData()) {
-        save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, RunCrystals(*stats));
-        GameLoader::MarkChanged();
-    }
+    if (auto& save = GameLoader::GameSaveData())
+        (void)EndMission(*save, stats->Score, stats->Flowers);
     InvokeDataChanged();
     Show(ContinuePrompt, false);
     spawner->ClearBees();
