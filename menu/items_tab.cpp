@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/game_time.h"
@@ -35,8 +36,8 @@ constexpr float kCardHeight = 318.0f;
 constexpr float kCardGap = 18.0f;
 constexpr float kTextLeft = 200.0f;
 
-SaveData* Save() {
-    return GameLoader::GameSaveData().get();
+SaveData* Save(const engine::Object& at) {
+    return MenuSaveOf(at);
 }
 
 float HoldShare(const LongHoldButton& button) {
@@ -216,14 +217,14 @@ void CollectibleItem::TrashFinished() {
 
 // --- the tab ---
 
-bool ItemsTab::Availible() {
-    const SaveData* save = Save();
+bool ItemsTab::Availible() const {
+    const SaveData* save = Save(*this);
     return save && save->FeatureProgress.ShowItem;
 }
 
 void ItemsTab::Start() {
     AscendCancel();
-    if (SharedServices* common = Shared())
+    if (SharedServices* common = MenuServicesOf(*this))
         Keep(common->DataChanged.Subscribe([this] {
             // The garden's own refresh; elsewhere the run's flowers are rebuilt by their keeper.
             if (!ActiveInHierarchy())
@@ -242,7 +243,7 @@ void ItemsTab::Update() {
 void ItemsTab::ActivateTab() {
     for (CollectibleItem* row : Rows())
         RemoveWidget(*row);
-    if (const SaveData* save = Save()) {
+    if (const SaveData* save = Save(*this)) {
         // The cards follow the save game's records, which the bonuses are rebuilt from too.
         for (const ItemData& item : save->Items) {
             auto def = UpgradeUtil::MakeItem(item.TemplateID);
@@ -258,7 +259,7 @@ void ItemsTab::ActivateTab() {
         }
     }
     UpdateUI();
-    if (SaveData* save = Save())
+    if (SaveData* save = Save(*this))
         TipHelper::LoadTips(this, TipDialogue::ItemSelected, save->TutorialProgress.ItemSelected,
                             nullptr);
 }
@@ -277,7 +278,7 @@ void ItemsTab::AscendCancel() {
 
 void ItemsTab::DiscoverItemClicked() {
     AscendCancel();
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (discovering_ || !save)
         return;
     // The flower is the player's from this frame on, stored with the seed it cost; the flash
@@ -325,7 +326,7 @@ CollectibleItem* ItemsTab::AddDiscoveredItem(std::shared_ptr<const CollectibleIt
 }
 
 void ItemsTab::ItemHarvested(CollectibleItem& row) {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (!save || !row.ItemDefinition)
         return;
     engine::Engine& engine = GetEngine();
@@ -346,7 +347,7 @@ void ItemsTab::ItemTrashed(CollectibleItem& row) {
     RemoveWidget(row);
     PlayMenuSound("TabClick");
     // The flower and its bonus go in this frame, and the seed comes back stored with them.
-    if (SaveData* save = Save())
+    if (SaveData* save = Save(*this))
         DigUpFlower(*save, id);
     FlowersChanged();
     engine::Handle<ItemsTab> self(this);
@@ -363,7 +364,7 @@ void ItemsTab::FlowersChanged() {
 }
 
 void ItemsTab::UpdateUI() {
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     const int seeds = save ? save->SeedCount : 0;
     SeedCountText->text = fmt::format("Seeds: {}", seeds);
     SeedCostText->text = fmt::format("{}", kSeedCost);
@@ -384,7 +385,7 @@ std::vector<CollectibleItem*> ItemsTab::Rows() const {
 
 nlohmann::ordered_json ItemsTab::Describe() const {
     nlohmann::ordered_json items;
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     items["seeds"] = save ? save->SeedCount : 0;
     auto rows = nlohmann::ordered_json::array();
     for (const CollectibleItem* row : Rows()) {
@@ -425,6 +426,7 @@ nlohmann::ordered_json ItemsTab::Describe() const {
 }
 
 ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     RegisterFlowerPictures(scene.GetEngine().Pictures());
 
     auto* tab = scene.Create<ItemsTab>();
@@ -435,8 +437,8 @@ ItemsTab* BuildItemsTab(engine::Scene& scene, engine::Widget* parent) {
     // The seed box: how many seeds, what a discovery costs, and the hold that spends one.
     auto* head = AddPanel(scene, tab, {kLeft, 12, kWidth, 170}, kCardColor, true);
     // The box but its button: what seeds are and where more come from.
-    AddToastArea(scene, head, {0, 0, 630, 170}, "About Seeds", [] {
-        const SaveData* save = Save();
+    AddToastArea(scene, head, {0, 0, 630, 170}, "About Seeds", [tab] {
+        const SaveData* save = Save(*tab);
         return fmt::format(
             "Seeds {}: holding Discover plants one as a new flower; the lab's "
             "research buys more",

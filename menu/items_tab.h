@@ -78,7 +78,7 @@ public:
     bool Ascending = false;
 
     // Offered once the save game has opened the garden.
-    [[nodiscard]] static bool Availible();
+    [[nodiscard]] bool Availible() const;
 
     void Start() override;
     void Update() override;

@@ -8,6 +8,7 @@
 
 #include "engine/saturating.h"
 #include "hive/hive_pictures.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
 #include "menu/upgrade_icons.h"
@@ -47,12 +48,12 @@ constexpr float kBuyHeight = 120.0f;
 constexpr float kTextLeft = 196.0f;
 constexpr float kTextWidth = kWidth - kTextLeft - kBuyWidth - 44.0f;
 
-SaveData* Save() {
-    return GameLoader::GameSaveData().get();
+SaveData* Save(const engine::Object& at) {
+    return MenuSaveOf(at);
 }
 
-int32_t Honey() {
-    const SaveData* save = Save();
+int32_t Honey(const engine::Object& at) {
+    const SaveData* save = Save(at);
     return save ? save->CurrentRunData.CurrentHoney : 0;
 }
 
@@ -60,8 +61,9 @@ engine::PictureId HoneyPicture(engine::Engine& engine) {
     return RegisterHivePictures(engine.Pictures()).HoneyIcon;
 }
 
-Colors GameColors() {
-    return Shared() ? Shared()->GameColors : Colors{};
+Colors GameColors(const engine::Object& at) {
+    const SharedServices* shared = MenuServicesOf(at);
+    return shared ? shared->GameColors : Colors{};
 }
 
 // A picture that leaves the pointer to what lies under it.
@@ -120,7 +122,7 @@ Upgrade* MakeUpgradeRow(engine::Scene& scene, engine::ListLayout& list, HoneyTab
         if (row->Lab && row->Lab->Purchasing())
             return;
         ShowToast(fmt::format("{} needs {} honey; you have {}", row->UpgradeInfo->Title(),
-                              row->UpgradeInfo->GetCost(), Honey()));
+                              row->UpgradeInfo->GetCost(), Honey(*row)));
     }));
 
     // A bought-out upgrade: a green tick over the picture's corner.
@@ -170,7 +172,7 @@ bool Upgrade::CanPurchaseAndAfford() const {
         return false;
     if (UpgradeInfo->MaxLevel() < UpgradeInfo->GetLevel())
         return false;
-    return Honey() >= UpgradeInfo->GetCost();
+    return Honey(*this) >= UpgradeInfo->GetCost();
 }
 
 std::string Upgrade::About() const {
@@ -246,8 +248,8 @@ int& HoneyTabFunctions::SelectedIndex() {
     return MenuRun().LabSelectedIndex;
 }
 
-bool HoneyTabFunctions::Availible() {
-    const SaveData* save = Save();
+bool HoneyTabFunctions::Availible() const {
+    const SaveData* save = Save(*this);
     return save && save->FeatureProgress.ShowLab;
 }
 
@@ -260,15 +262,15 @@ void HoneyTabFunctions::ActivateTab() {
     UpgradeButtonClicked(SelectedIndex());
     // Prices and buttons follow the honey while the lab is shown.
     dataChanged_.Reset();
-    if (SharedServices* common = Shared())
+    if (SharedServices* common = MenuServicesOf(*this))
         dataChanged_ = common->DataChanged.Subscribe([this] {
-            const SaveData* save = Save();
+            const SaveData* save = Save(*this);
             if (save && save->CurrentRunData.UpgradeData.LabStarted)
                 UpdateClickable(highlighted_);
             else if (UnlockButton)
-                UnlockButton->interactable = Honey() > 0 && !purchasing_;
+                UnlockButton->interactable = Honey(*this) > 0 && !purchasing_;
         });
-    if (SaveData* save = Save())
+    if (SaveData* save = Save(*this))
         TipHelper::LoadTips(this, TipDialogue::UpgradeSelect, save->TutorialProgress.UpgradeSelect,
                             nullptr);
 }
@@ -278,11 +280,11 @@ void HoneyTabFunctions::CloseTab() {
 }
 
 void HoneyTabFunctions::UpgradeButtonClicked(int index) {
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     if (!save || !save->CurrentRunData.UpgradeData.LabStarted) {
         UnlockLabObject->SetActive(true);
         UpgradesObject->SetActive(false);
-        UnlockButton->interactable = Honey() > 0 && !purchasing_;
+        UnlockButton->interactable = Honey(*this) > 0 && !purchasing_;
         return;
     }
     UnlockLabObject->SetActive(false);
@@ -335,11 +337,11 @@ std::vector<Upgrade*> HoneyTabFunctions::Rows() const {
 }
 
 void HoneyTabFunctions::UpdateClickable(int index) {
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     if (!save)
         return;
     highlighted_ = index;
-    const Colors colors = GameColors();
+    const Colors colors = GameColors(*this);
     const UpgradeData& upgrades = save->CurrentRunData.UpgradeData;
     for (size_t i = 0; i < UpgradeButtons.size(); ++i) {
         engine::Button* button = UpgradeButtons[i].Button;
@@ -369,7 +371,7 @@ void HoneyTabFunctions::UpdateClickable(int index) {
 }
 
 void HoneyTabFunctions::UnlockLab() {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (purchasing_ || !save)
         return;
     // Paid and stored in this frame; the flash shows the lab opening and the button rests until
@@ -392,7 +394,7 @@ void HoneyTabFunctions::UnlockLab() {
                 return;
             lab->purchasing_ = false;
             lab->UpgradeButtonClicked(SelectedIndex());
-            if (SaveData* save = Save(); save && lab->ActiveInHierarchy())
+            if (SaveData* save = Save(*lab); save && lab->ActiveInHierarchy())
                 TipHelper::LoadTips(lab, TipDialogue::LabUnlocked,
                                     save->TutorialProgress.LabUnlocked, nullptr);
         },
@@ -400,7 +402,7 @@ void HoneyTabFunctions::UnlockLab() {
 }
 
 void HoneyTabFunctions::Purchase(Upgrade& row) {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (purchasing_ || !save || !row.CanPurchaseAndAfford())
         return;
     const game::UpgradeInfo kind = *row.UpgradeInfo;
@@ -450,7 +452,7 @@ void HoneyTabFunctions::Purchase(Upgrade& row) {
 
 nlohmann::ordered_json HoneyTabFunctions::Describe() const {
     nlohmann::ordered_json lab;
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     const bool started = save && save->CurrentRunData.UpgradeData.LabStarted;
     lab["started"] = started;
     lab["shown"] = ActiveInHierarchy();
@@ -479,6 +481,7 @@ nlohmann::ordered_json HoneyTabFunctions::Describe() const {
 }
 
 HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     engine::Engine& engine = scene.GetEngine();
     RegisterUpgradeIcons(engine.Pictures());
     const HivePictures hive = RegisterHivePictures(engine.Pictures());
@@ -521,7 +524,7 @@ HoneyTabFunctions* BuildLabTab(engine::Scene& scene, engine::Widget* parent) {
                               12 + static_cast<float>(line) * (kCategoryHeight + kCategoryGap),
                               kCategoryWidth, kCategoryHeight};
         auto* button = engine::Button::Create(scene, lab, categories[i].UpgradeTypeName, at);
-        button->color = GameColors().Locked;
+        button->color = GameColors(*tab).Locked;
         auto* label = button->FindInChildren<engine::Text>();
         label->SetRect(88, 0, kCategoryWidth - 94, kCategoryHeight);
         label->fontSize = 34;

@@ -89,7 +89,7 @@ public:
     [[nodiscard]] static int& SelectedIndex();
 
     // Offered once the save game has opened the lab's feature.
-    [[nodiscard]] static bool Availible();
+    [[nodiscard]] bool Availible() const;
 
     void Start() override;
     void ActivateTab() override;

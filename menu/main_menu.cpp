@@ -7,6 +7,7 @@
 #include "menu/lab_tab.h"
 #include "menu/main_resource_overlay.h"
 #include "menu/main_tab.h"
+#include "menu/menu_context.h"
 #include "menu/menu_dump.h"
 #include "menu/shop_tab.h"
 #include "record/game_loader.h"
@@ -58,10 +59,10 @@ constexpr MainMenuTab kTabRows[] = {
 
 const std::span<const MainMenuTab> kMainMenuTabs = kTabRows;
 
-bool MainMenuTab::Open() const {
+bool MainMenuTab::Open(const SaveData* save) const {
     if (!feature)
         return true;
-    return GameLoader::GameSaveData() && GameLoader::GameSaveData()->FeatureProgress.*feature;
+    return save && save->FeatureProgress.*feature;
 }
 
 void MainMenuScript::Awake() {
@@ -72,7 +73,7 @@ void MainMenuScript::Awake() {
 }
 
 void MainMenuScript::Start() {
-    if (SharedServices* common = Shared()) {
+    if (SharedServices* common = MenuServicesOf(*this)) {
         Keep(common->DataChanged.Subscribe([] { GameLoader::MarkChanged(); }));
     }
 }
@@ -112,11 +113,11 @@ IMainMenuTab* MainTabs::TabAt(int index) const {
 }
 
 bool MainTabs::Available(int index) const {
-    return TabAt(index) && kMainMenuTabs[static_cast<size_t>(index)].Open();
+    return TabAt(index) && kMainMenuTabs[static_cast<size_t>(index)].Open(MenuSaveOf(*this));
 }
 
 void MainTabs::Start() {
-    if (SharedServices* common = Shared()) {
+    if (SharedServices* common = MenuServicesOf(*this)) {
         Keep(common->DataChanged.Subscribe([this] { UpdateTabButtons(); }));
     }
     UpdateTabButtons();
@@ -135,7 +136,7 @@ engine::Routine MainTabs::OpenWhenLoaded(MainTabs* self) {
 
 void MainTabs::TabClick(int index) {
     if (index != CurrentTabIndex()) {
-        if (SharedServices* common = Shared())
+        if (SharedServices* common = MenuServicesOf(*this))
             common->PlaySound("TabClick");
     }
     CurrentTabIndex() = index;
@@ -161,7 +162,8 @@ void MainTabs::TabClick(int index) {
 }
 
 void MainTabs::UpdateTabButtons() {
-    const Colors colors = Shared() ? Shared()->GameColors : Colors{};
+    const SharedServices* shared = MenuServicesOf(*this);
+    const Colors colors = shared ? shared->GameColors : Colors{};
     for (size_t i = 0; i < Buttons.size(); ++i) {
         if (!Buttons[i])
             continue;
@@ -176,6 +178,7 @@ void MainTabs::UpdateTabButtons() {
 void BuildMainMenu(engine::Scene& scene) {
     engine::Engine& engine = scene.GetEngine();
     engine.clearColor = kDark;
+    UseRunMenu(scene);
 
     auto* canvas = scene.Create<engine::Canvas>();
     canvas->SetName("MainCanvas");

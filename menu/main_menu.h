@@ -58,8 +58,8 @@ struct MainMenuTab {
     engine::Widget* (*build)(engine::Scene& scene, engine::Widget* parent,
                              const MainMenuTab& row) = nullptr;
 
-    // Whether the save game has opened it.
-    [[nodiscard]] bool Open() const;
+    // Whether `save` has opened it.
+    [[nodiscard]] bool Open(const SaveData* save) const;
 };
 
 // The tabs in their order on the bar. A new tab is its content, with a builder, and one row of

@@ -9,6 +9,7 @@
 
 #include "hivescene/debug_panels.h"
 #include "menu/info_panels.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "menu/run_menu.h"
 #include "menu/settings_panel.h"
@@ -131,7 +132,7 @@ const std::string& MainTab::LoadBeefacts(const engine::AssetLoader& assets) {
 }
 
 void MainTab::Start() {
-    if (SharedServices* common = Shared())
+    if (SharedServices* common = MenuServicesOf(*this))
         Keep(common->DataChanged.Subscribe([this] { UpdateButtons(); }));
 }
 
@@ -143,7 +144,7 @@ void MainTab::ActivateTab() {
 }
 
 void MainTab::UpdateButtons() {
-    const SaveData* save = GameLoader::GameSaveData().get();
+    const SaveData* save = MenuSaveOf(*this);
     const bool harvested = save && save->TutorialProgress.FirstHoneyHarvest;
     for (engine::Button* button :
          {BulletinButton, StatisticsButton, MailBoxButton, PachinkoButton, CreditsButton})
@@ -206,6 +207,7 @@ void MainTab::CheatHiveClick() {
 }
 
 MainTab* BuildMainTab(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     auto* tab = scene.Create<MainTab>();
     tab->SetName("MainTab");
     tab->SetParent(parent);

@@ -10,6 +10,7 @@
 #include "collectibles/selectable_skin.h"
 #include "hive/hive_pictures.h"
 #include "menu/dressing_room.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "ui/dialogs.h"
@@ -26,24 +27,24 @@ constexpr engine::Color kCardColor = engine::Color::Rgb(0x3A2C1E);
 constexpr engine::Color kStageColor = engine::Color::Rgb(0x4A3726);
 constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
 
-SaveData* Save() {
-    return GameLoader::GameSaveData().get();
+SaveData* Save(const engine::Object& at) {
+    return MenuSaveOf(at);
 }
 
-const SelectableSkin* WornSkin() {
-    const SharedServices* shared = Shared();
+const SelectableSkin* WornSkin(const engine::Object& at) {
+    const SharedServices* shared = MenuServicesOf(at);
     return shared ? shared->CurrentLoadedSkin : nullptr;
 }
 
 }  // namespace
 
-bool ShopTab::Availible() {
-    const SaveData* save = Save();
+bool ShopTab::Availible() const {
+    const SaveData* save = Save(*this);
     return save && save->FeatureProgress.ShowShop;
 }
 
 void ShopTab::Start() {
-    Keep(GetEngine().DumpRequested.Subscribe([](nlohmann::ordered_json& state) {
+    Keep(GetEngine().DumpRequested.Subscribe([this](nlohmann::ordered_json& state) {
         nlohmann::ordered_json skins = DescribeSkins();
         // The dressing room tells which skin it centres while it is open, whichever of the two
         // is asked first.
@@ -55,10 +56,10 @@ void ShopTab::Start() {
     Refresh();
 }
 
-nlohmann::ordered_json ShopTab::DescribeSkins() {
+nlohmann::ordered_json ShopTab::DescribeSkins() const {
     nlohmann::ordered_json skins;
-    const SelectableSkin* worn = WornSkin();
-    const SaveData* save = Save();
+    const SelectableSkin* worn = WornSkin(*this);
+    const SaveData* save = Save(*this);
     skins["current"] = worn ? worn->Id : (save ? save->CurrentSkinID : 0);
     std::vector<int> owned = save ? save->UnlockedSkinIds : std::vector<int>{};
     // Skin 0 is every player's, listed or not.
@@ -70,13 +71,13 @@ nlohmann::ordered_json ShopTab::DescribeSkins() {
 
 void ShopTab::ActivateTab() {
     dataChanged_.Reset();
-    if (SharedServices* shared = Shared())
+    if (SharedServices* shared = MenuServicesOf(*this))
         dataChanged_ = shared->DataChanged.Subscribe([this] { Refresh(); });
     Refresh();
 }
 
 void ShopTab::Refresh() {
-    const SelectableSkin* worn = WornSkin();
+    const SelectableSkin* worn = WornSkin(*this);
     if (QueenDressImage) {
         const engine::PictureId picture = worn ? worn->GetSprite() : engine::kNoPicture;
         if (picture != engine::kNoPicture)
@@ -87,13 +88,13 @@ void ShopTab::Refresh() {
     if (SkinNameText)
         SkinNameText->text = worn ? worn->DisplayName : "Classic";
     if (BuySwarmButton) {
-        const SaveData* save = Save();
+        const SaveData* save = Save(*this);
         BuySwarmButton->interactable = !purchasing_ && save && save->PremiumCurrency >= kSwarmCost;
     }
 }
 
 void ShopTab::Buy1SwarmClick() {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (purchasing_ || !save)
         return;
     // Paid for and stored in this frame; the flash shows the swarm, and the button rests until
@@ -130,6 +131,7 @@ void ShopTab::DressingRoomClicked() {
 }
 
 ShopTab* BuildShopTab(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     auto* tab = scene.Create<ShopTab>();
     tab->SetName("ShopTab");
     tab->SetParent(parent);
@@ -138,8 +140,8 @@ ShopTab* BuildShopTab(engine::Scene& scene, engine::Widget* parent) {
     // The queen as the hives show her.
     AddPanel(scene, tab, {140, 40, 800, 720}, kStageColor, false);
     // The stage answers a tap with what the queen wears and where more is.
-    AddToastArea(scene, tab, {140, 40, 800, 720}, "About Your Queen", [] {
-        const SelectableSkin* worn = WornSkin();
+    AddToastArea(scene, tab, {140, 40, 800, 720}, "About Your Queen", [tab] {
+        const SelectableSkin* worn = WornSkin(*tab);
         return fmt::format(
             "Your queen wears {}: every hive's queen and her eggs wear it; the "
             "Dressing Room has more",
@@ -158,8 +160,8 @@ ShopTab* BuildShopTab(engine::Scene& scene, engine::Widget* parent) {
     // A swarm for crystals.
     AddPanel(scene, tab, {90, 1010, 900, 280}, kCardColor, true);
     // The card but its buy button: what a swarm is for.
-    AddToastArea(scene, tab, {90, 1010, 560, 280}, "About Swarm", [] {
-        const SaveData* save = Save();
+    AddToastArea(scene, tab, {90, 1010, 560, 280}, "About Swarm", [tab] {
+        const SaveData* save = Save(*tab);
         return fmt::format("A swarm pays for one swarm mission, from the Home tab; you have {}",
                            save ? save->CurrentRunData.SwarmCount : 0);
     });

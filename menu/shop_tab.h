@@ -21,7 +21,7 @@ public:
     engine::Button* BuySwarmButton = nullptr;
 
     // Offered once the save game has opened the shop.
-    [[nodiscard]] static bool Availible();
+    [[nodiscard]] bool Availible() const;
 
     void Start() override;
     void ActivateTab() override;
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] bool Purchasing() const { return purchasing_; }
 
     // The skins for the state dump: the one worn and the ones owned.
-    [[nodiscard]] static nlohmann::ordered_json DescribeSkins();
+    [[nodiscard]] nlohmann::ordered_json DescribeSkins() const;
 
 private:
     engine::Subscription dataChanged_;

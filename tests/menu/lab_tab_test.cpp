@@ -240,7 +240,7 @@ TEST_F(LabTabTest, TwoFlowerSeedsBoughtGiveTwoSeedsAndOpenTheItemsTab) {
     OpenLab();
     Tap(lab->UpgradeButtons[3].Button);
     ASSERT_EQ(lab->TitleText->text, "Beekeeper");
-    EXPECT_FALSE(kMainMenuTabs[4].Open());
+    EXPECT_FALSE(kMainMenuTabs[4].Open(GameLoader::GameSaveData().get()));
     for (int i = 0; i < 2; ++i) {
         Tap(Row("A new Flower Seed")->UpgradeButton);
         FinishFlash();
@@ -248,7 +248,7 @@ TEST_F(LabTabTest, TwoFlowerSeedsBoughtGiveTwoSeedsAndOpenTheItemsTab) {
     EXPECT_EQ(Honey(), 0);
     EXPECT_EQ(Save().SeedCount, 2);
     EXPECT_TRUE(Save().FeatureProgress.ShowItem);
-    EXPECT_TRUE(kMainMenuTabs[4].Open());
+    EXPECT_TRUE(kMainMenuTabs[4].Open(GameLoader::GameSaveData().get()));
 }
 
 TEST_F(LabTabTest, TheBeekeeperIntroducesTheLabOnTheFirstVisitAndOnceItIsOpen) {
