@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/saturating.h"
+#include "menu/menu_context.h"
 #include "menu/smoke_prompt.h"
 #include "operations/smoke.h"
 #include "record/game_loader.h"
@@ -31,8 +32,9 @@ void SetShown(engine::Widget* widget, bool shown) {
 
 // --- IndicatorBase ---
 
-RunData* IndicatorBase::Run() {
-    return GameLoader::GameSaveData() ? &GameLoader::GameSaveData()->CurrentRunData : nullptr;
+RunData* IndicatorBase::Run() const {
+    SaveData* save = MenuSaveOf(*this);
+    return save ? &save->CurrentRunData : nullptr;
 }
 
 std::string IndicatorBase::ToTimeLeftString(engine::Ticks span) {
@@ -200,7 +202,8 @@ std::string SmokeIndicator::TapHint() const {
 }
 
 void SmokeIndicator::BuySmokeClick() {
-    game::PromptCanvas* prompt = Shared() ? Shared()->PromptCanvas : nullptr;
+    SharedServices* shared = MenuServicesOf(*this);
+    game::PromptCanvas* prompt = shared ? shared->PromptCanvas : nullptr;
     if (!prompt)
         prompt = GetEngine().FindFirst<game::PromptCanvas>();
     if (prompt)
@@ -244,15 +247,16 @@ std::string SwarmIndicator::TapHint() const {
 // --- CrystalIndicator ---
 
 void CrystalIndicator::Start() {
-    if (SharedServices* common = Shared())
+    if (SharedServices* common = MenuServicesOf(*this))
         Keep(common->DataChanged.Subscribe([this] { DataChanged(); }));
     DataChanged();
 }
 
 void CrystalIndicator::DataChanged() {
-    if (!GameLoader::GameSaveData())
+    const SaveData* save = MenuSaveOf(*this);
+    if (!save)
         return;
-    ShowCountIn(CrystalCountText, GameLoader::GameSaveData()->PremiumCurrency, std::nullopt);
+    ShowCountIn(CrystalCountText, save->PremiumCurrency, std::nullopt);
 }
 
 void CrystalIndicator::Update() {
@@ -260,7 +264,8 @@ void CrystalIndicator::Update() {
 }
 
 int CrystalIndicator::GetCurrent() const {
-    return GameLoader::GameSaveData() ? GameLoader::GameSaveData()->PremiumCurrency : 0;
+    const SaveData* save = MenuSaveOf(*this);
+    return save ? save->PremiumCurrency : 0;
 }
 
 int CrystalIndicator::GetMax() const {
@@ -273,9 +278,8 @@ std::string CrystalIndicator::TapHint() const {
 }
 
 void CrystalIndicator::Increment(int count) {
-    if (GameLoader::GameSaveData())
-        GameLoader::GameSaveData()->PremiumCurrency =
-            engine::SaturatingAdd(GameLoader::GameSaveData()->PremiumCurrency, count);
+    if (SaveData* save = MenuSaveOf(*this))
+        save->PremiumCurrency = engine::SaturatingAdd(save->PremiumCurrency, count);
 }
 
 }  // namespace game

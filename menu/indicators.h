@@ -50,7 +50,7 @@ public:
 
 protected:
     // The run of the loaded save game, or nullptr.
-    [[nodiscard]] static RunData* Run();
+    [[nodiscard]] RunData* Run() const;
     // The count's figure, written into `text`; it counts to each new value.
     void ShowCountIn(engine::Text* text, int current, std::optional<int> max);
     // Moves a count under way on by this frame's real time.

@@ -6,6 +6,7 @@
 
 #include "hive/hive_pictures.h"
 #include "menu/main_menu.h"
+#include "menu/menu_context.h"
 #include "menu/smoke_prompt.h"
 #include "ui/dialogs.h"
 #include "ui/toast.h"
@@ -82,6 +83,7 @@ void MainResourceOverlay::Start() {
 }
 
 MainResourceOverlay* CreateMainResourceOverlay(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     auto* overlay = scene.Create<MainResourceOverlay>();
     overlay->SetName("MainResourceOverlay");
     overlay->SetParent(parent);

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "operations/settings.h"
 #include "record/game_loader.h"
@@ -22,7 +23,7 @@ float VolumeToDecibels(float volume) {
 }
 
 void SettingsScript::Start() {
-    if (const SaveData* save = GameLoader::GameSaveData().get()) {
+    if (const SaveData* save = MenuSaveOf(*this)) {
         if (MusicSlider)
             MusicSlider->SetValueWithoutNotify(save->MusicVolume);
         if (SFXSlider)
@@ -46,14 +47,14 @@ void SettingsScript::Update() {
 void SettingsScript::BGMVolumeChanged(float value) {
     GetEngine().Audio().Mixer("BGM").SetFloat(engine::AudioMixer::kVolumeParameter,
                                               VolumeToDecibels(value));
-    if (SaveData* save = GameLoader::GameSaveData().get())
+    if (SaveData* save = MenuSaveOf(*this))
         save->MusicVolume = value;
 }
 
 void SettingsScript::SFXVolumeChanged(float value) {
     GetEngine().Audio().Mixer("SFX").SetFloat(engine::AudioMixer::kVolumeParameter,
                                               VolumeToDecibels(value));
-    if (SaveData* save = GameLoader::GameSaveData().get())
+    if (SaveData* save = MenuSaveOf(*this))
         save->SFXVolume = value;
 }
 
@@ -80,11 +81,12 @@ void SettingsScript::AutoLoginToggleClick() {
 }
 
 void SettingsScript::ResetData() {
-    SharedServices* shared = Shared();
+    SharedServices* shared = MenuServicesOf(*this);
     YesNoConfirmCanvas* prompt = shared ? shared->YesNoConfirmCanvas : nullptr;
-    auto reset = [] {
-        if (SharedServices* s = Shared())
-            s->AppendLog("Data Reset");
+    // The prompt belongs to the shared services, which outlive it.
+    auto reset = [shared] {
+        if (shared)
+            shared->AppendLog("Data Reset");
         (void)DeleteSave(Online().Games);
     };
     if (!prompt) {
@@ -108,6 +110,7 @@ void SettingsScript::UpdateUI() {
 }
 
 SettingsScript* AddSignInToggle(engine::Scene& scene, engine::Widget* parent, engine::Rect rect) {
+    UseRunMenu(scene);
     auto* button = AddTextButton(scene, parent, "Log In", rect, kHoneyColor, kDarkColor, 52);
     auto* settings = scene.Create<SettingsScript>();
     settings->SetParent(parent);

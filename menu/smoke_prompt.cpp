@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "hive/hive_pictures.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "operations/smoke.h"
 #include "record/game_loader.h"
@@ -91,7 +92,7 @@ engine::PictureId RegisterSmokePicture(engine::PictureLibrary& library) {
 }
 
 void PromptCanvas::ShowPrompt() {
-    const SaveData* save = GameLoader::GameSaveData().get();
+    const SaveData* save = MenuSaveOf(*this);
     if (!save)
         return;
     const RunData& run = save->CurrentRunData;
@@ -124,8 +125,8 @@ void PromptCanvas::ShowPrompt() {
 }
 
 void PromptCanvas::UpdateUI() {
-    const int crystals =
-        GameLoader::GameSaveData() ? GameLoader::GameSaveData()->PremiumCurrency : 0;
+    const SaveData* save = MenuSaveOf(*this);
+    const int crystals = save ? save->PremiumCurrency : 0;
     BeforeText->text = fmt::format("{0}/{1}", Count * GemCost, crystals);
     AfterText->text = fmt::format("{0}/{1}", Count, BuyMax);
     CountText->text = fmt::format("{0}", Count);
@@ -144,7 +145,7 @@ void PromptCanvas::NoClick() {
 
 void PromptCanvas::YesClick() {
     SetActive(false);
-    SaveData* save = GameLoader::GameSaveData().get();
+    SaveData* save = MenuSaveOf(*this);
     if (!save)
         return;
     // Paid and stored in this frame; the flash only announces it.
@@ -162,12 +163,13 @@ void PromptCanvas::YesClick() {
                          RegisterSmokePicture(GetEngine().Pictures()), *OKButton,
                          fmt::format("+{}", count), kGivenOffset);
     }
-    if (SharedServices* common = Shared())
+    if (SharedServices* common = MenuServicesOf(*this))
         common->InvokeDataChanged();
     FlashReward(GetEngine(), fmt::format("+{0} Smoke", count), nullptr);
 }
 
 PromptCanvas* CreatePromptCanvas(engine::Scene& scene) {
+    UseRunMenu(scene);
     auto* canvas = scene.Create<PromptCanvas>();
     canvas->SetName("PromptCanvas");
     canvas->sortOrder = kSmokePromptSortOrder;
