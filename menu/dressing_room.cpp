@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "operations/shop.h"
 #include "record/game_loader.h"
@@ -31,8 +32,8 @@ constexpr engine::Color kMuted = engine::Color::Rgb(0xC9BCA4);
 constexpr engine::Color kShort = engine::Color::Rgb(0xE5534B);
 constexpr engine::Color kBack = engine::Color::Rgb(0x8A5A3C);
 
-SaveData* Save() {
-    return GameLoader::GameSaveData().get();
+SaveData* Save(const engine::Object& at) {
+    return MenuSaveOf(at);
 }
 
 engine::Routine LoadRoom(engine::Engine* engine) {
@@ -111,7 +112,7 @@ void SkinPicker::Start() {
 }
 
 void SkinPicker::SetupShop() {
-    if (const SaveData* save = Save()) {
+    if (const SaveData* save = Save(*this)) {
         UnlockedSkinIds = save->UnlockedSkinIds;
         // Skin 0 is every player's, also in a save game that does not list it.
         if (std::find(UnlockedSkinIds->begin(), UnlockedSkinIds->end(), 0) ==
@@ -123,7 +124,8 @@ void SkinPicker::SetupShop() {
     entries_.clear();
     CurrentSkin = nullptr;
     engine::Scene& scene = GetScene();
-    engine::Object* catalogue = Shared() ? Shared()->AvailibleSkins : nullptr;
+    const SharedServices* shared = MenuServicesOf(*this);
+    engine::Object* catalogue = shared ? shared->AvailibleSkins : nullptr;
     if (catalogue) {
         for (const auto& child : catalogue->Children()) {
             const auto* reference = dynamic_cast<const SelectableSkin*>(child.Get());
@@ -150,7 +152,7 @@ void SkinPicker::SetupShop() {
             entries_.push_back(entry);
         }
     }
-    if (const SaveData* save = Save()) {
+    if (const SaveData* save = Save(*this)) {
         SkinEntry* current = nullptr;
         for (SkinEntry* entry : entries_)
             if (entry->Skin->Id == save->CurrentSkinID)
@@ -262,13 +264,14 @@ bool SkinPicker::SkinUnlocked(const SelectableSkin& skin) const {
                                         skin.Id) != UnlockedSkinIds->end();
 }
 
-bool SkinPicker::SkinWorn(const SelectableSkin& skin) {
-    const SelectableSkin* worn = Shared() ? Shared()->CurrentLoadedSkin : nullptr;
+bool SkinPicker::SkinWorn(const SelectableSkin& skin) const {
+    const SharedServices* shared = MenuServicesOf(*this);
+    const SelectableSkin* worn = shared ? shared->CurrentLoadedSkin : nullptr;
     return worn && worn->Id == skin.Id;
 }
 
 bool SkinPicker::CheckPremium(const SelectableSkin& skin) const {
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     return save && save->PremiumCurrency >= skin.PremiumCost;
 }
 
@@ -290,9 +293,9 @@ void SkinPicker::BuyUseClick() {
     if (SkinUnlocked(skin)) {
         if (SkinWorn(skin))
             return;
-        if (SharedServices* shared = Shared())
+        if (SharedServices* shared = MenuServicesOf(*this))
             shared->SetGlobalSkin(skin.Id);
-        if (SaveData* save = Save()) {
+        if (SaveData* save = Save(*this)) {
             // Already the save game's skin is as good as put on: the room closes all the same.
             if (WearSkin(*save, skin.Id).Result == SkinChange::Why::NotOwned)
                 return;
@@ -302,7 +305,7 @@ void SkinPicker::BuyUseClick() {
         }
         return;
     }
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (!save || !CheckPremium(skin))
         return;
     if (!BuySkin(*save, skin.Id, skin.PremiumCost).Done())
@@ -371,7 +374,7 @@ std::string SkinPicker::AboutCurrentSkin() const {
                    ? fmt::format("{}: your queen wears it, in every hive", skin.DisplayName)
                    : fmt::format("{}: in your wardrobe; \"Use\" puts it on your queen",
                                  skin.DisplayName);
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     return fmt::format("{}: {} crystals; you have {}", skin.DisplayName, skin.PremiumCost,
                        save ? save->PremiumCurrency : 0);
 }
@@ -419,6 +422,7 @@ void SkinPicker::Update() {
 // --- the scene ---
 
 void BuildDressingRoom(engine::Scene& scene) {
+    UseRunMenu(scene);
     auto* canvas = scene.Create<engine::Canvas>();
     canvas->SetName("DressingRoom");
     canvas->sortOrder = kRoomSortOrder;

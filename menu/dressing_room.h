@@ -80,7 +80,7 @@ public:
     [[nodiscard]] bool SkinUnlocked(const SelectableSkin& skin) const;
     [[nodiscard]] bool CheckPremium(const SelectableSkin& skin) const;
     // The skin the queen wears now.
-    [[nodiscard]] static bool SkinWorn(const SelectableSkin& skin);
+    [[nodiscard]] bool SkinWorn(const SelectableSkin& skin) const;
     void BuyUseClick();
     void CloseShopClickeD();
     void EnableButtons();
