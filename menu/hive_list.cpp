@@ -14,6 +14,7 @@
 #include "hivescene/game_manager.h"
 #include "menu/indicators.h"
 #include "menu/main_resource_overlay.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "operations/hives.h"
 #include "record/game_loader.h"
@@ -57,6 +58,10 @@ constexpr const char* kNoHoneyYet = "\u2013";
 
 SaveData* Save() {
     return GameLoader::GameSaveData().get();
+}
+
+SaveData* Save(const engine::Object& at) {
+    return MenuSaveOf(at);
 }
 
 void ShowMessage(const std::string& text) {
@@ -251,7 +256,7 @@ bool HivePickerItem::Busy() const {
 
 std::string HivePickerItem::Unusable() const {
     const HiveData* hive = hiveData();
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     if (!hive || !save)
         return "";
     if (auto bad = CheckHiveRecord(*hive, save->CurrentRunData))
@@ -272,7 +277,7 @@ bool HivePickerItem::HasQueenLarva() const {
 
 std::string HivePickerItem::HoldRefusal(const LongHoldButton* button) const {
     const HiveData* hive = hiveData();
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     if (!hive || !save || !button)
         return "";
     if (opening_)
@@ -379,7 +384,7 @@ void HivePickerItem::UpdateButtons() {
         return;
     }
     const HiveData* hive = hiveData();
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     if (!hive || !save || !HarvestButton)
         return;
     const int honey = hive->HiveProgress.HoneyCount;
@@ -430,7 +435,7 @@ bool HivePickerItem::EndsWithNextHarvest() const {
 
 std::string HivePickerItem::HarvestHoneyText() const {
     const HiveData* hive = hiveData();
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     if (!hive || !save)
         return "Harvest Honey";
     const RunData& run = save->CurrentRunData;
@@ -505,7 +510,7 @@ void HivePickerItem::BeginHarvest() {
 }
 
 void HivePickerItem::HarvestClick() {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (!hiveData() || !save || Busy() || !Unusable().empty())
         return;
     const HoneyHarvest harvest = HarvestHoney(*save, hiveName_, UpgradeHelper::SwarmBonus());
@@ -544,7 +549,7 @@ void HivePickerItem::FlyToCounters(bool swarm) {
 }
 
 void HivePickerItem::HarvestSwarmClick() {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (!hiveData() || !save || !HoldRefusal(HarvestSwarmButton).empty())
         return;
     const SwarmHarvest harvest = HarvestSwarm(*save, hiveName_);
@@ -579,7 +584,7 @@ void HivePickerItem::DeleteClick() {
     PlayMenuSound("DeleteHive");
     ScheduledDestroy = true;
     // Stored with this frame, so a deleted hive stays deleted whatever happens next.
-    if (SaveData* save = Save())
+    if (SaveData* save = Save(*this))
         (void)DeleteHive(*save, hiveName_);
     if (AddNewHiveOptionAction)
         AddNewHiveOptionAction();
@@ -601,7 +606,7 @@ void HiveList::PopulateList() {
         item->ScheduledDestroy = true;
         RemoveWidget(*item);
     }
-    if (SaveData* save = Save())
+    if (SaveData* save = Save(*this))
         for (HiveData& hive : save->CurrentRunData.PruchasedHives)
             AddHivePicker(hive);
     AddNextIfAble();
@@ -617,7 +622,7 @@ void HiveList::AddNextIfAble() {
     for (HivePickerItem* item : Entries())
         if (item->UnlockAction && !item->ScheduledDestroy)
             return;
-    const SaveData* save = Save();
+    const SaveData* save = Save(*this);
     const int hives = save ? static_cast<int>(save->CurrentRunData.PruchasedHives.size()) : 0;
     if (hives < MaxHives())
         AddNextHiveButton([this] { UnlockHive(); });
@@ -639,7 +644,7 @@ void HiveList::UpdateList() {
 }
 
 void HiveList::UnlockHive() {
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (!save || !game::UnlockHive(*save, MaxHives()).Done())
         return;
     AddHivePicker(save->CurrentRunData.PruchasedHives.back());
@@ -650,7 +655,7 @@ void HiveList::UnlockHive() {
 // --- the tab ---
 
 void HiveSelect::UpdateText() {
-    if (const SaveData* save = Save())
+    if (const SaveData* save = Save(*this))
         Title->text =
             fmt::format("Hives ({0}/{1})", save->CurrentRunData.PruchasedHives.size(), MaxHives());
 }
@@ -662,11 +667,11 @@ void HiveSelect::ActivateTab() {
         HiveList->UpdateList();
     };
     dataChanged_.Reset();
-    if (SharedServices* common = Shared())
+    if (SharedServices* common = MenuServicesOf(*this))
         dataChanged_ = common->DataChanged.Subscribe(changed);
     changed();
 
-    SaveData* save = Save();
+    SaveData* save = Save(*this);
     if (!save)
         return;
     TutorialProgress& seen = save->TutorialProgress;
@@ -697,6 +702,7 @@ void HiveSelect::CloseTab() {
 }
 
 HiveSelect* BuildHiveTab(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     auto* tab = scene.Create<HiveSelect>();
     tab->SetName("HiveSelect");
     tab->SetParent(parent);
