@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene.h"
+#include "menu/menu_context.h"
 #include "menu/menu_feedback.h"
 #include "record/game_loader.h"
 #include "record/online_services.h"
@@ -41,7 +42,7 @@ engine::Widget* Frame(engine::Scene& scene, engine::Widget* parent, const char* 
 }  // namespace
 
 void BulletinScript::Setup() {
-    const SaveData* save = GameLoader::GameSaveData().get();
+    const SaveData* save = MenuSaveOf(*this);
     const int honey = save ? save->PlayerData.TotalHoneyHarvested : 0;
     if (BeekeeperXPText)
         BeekeeperXPText->text = fmt::format("{0}", honey);
@@ -70,6 +71,7 @@ void CreditsScript::BackClicked() {
 }
 
 BulletinScript* BuildStatisticsPanel(engine::Scene& scene, engine::Widget* parent) {
+    UseRunMenu(scene);
     engine::Widget* box = nullptr;
     engine::Widget* root =
         Frame(scene, parent, "Statistics", "Statistics", {90, 300, 900, 940}, &box);
