@@ -10,18 +10,14 @@
 #include "operations/garden.h"
 #include "record/game_loader.h"
 #include "record/text_formats.h"
+#include "tests/operations/fresh_save.h"
 #include "upgrades/flower_kinds.h"
 
 using namespace game;
 
 namespace {
 
-SaveData& FreshSave() {
-    GameLoader::SetStore(nullptr);
-    GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
-    GameLoader::WriteIfChanged();
-    return *GameLoader::GameSaveData();
-}
+using testing_support::FreshSave;
 
 const FlowerKindRow& KindThat(bool harvested) {
     for (const FlowerKindRow& row : FlowerKindRows())

@@ -10,17 +10,13 @@
 #include "hive/building.h"
 #include "operations/hives.h"
 #include "record/game_loader.h"
+#include "tests/operations/fresh_save.h"
 
 using namespace game;
 
 namespace {
 
-SaveData& FreshSave() {
-    GameLoader::SetStore(nullptr);
-    GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
-    GameLoader::WriteIfChanged();
-    return *GameLoader::GameSaveData();
-}
+using testing_support::FreshSave;
 
 HiveData Hive(std::string name, int harvestsLeft) {
     HiveData hive;

@@ -7,17 +7,13 @@
 
 #include "operations/smoke.h"
 #include "record/game_loader.h"
+#include "tests/operations/fresh_save.h"
 
 using namespace game;
 
 namespace {
 
-SaveData& FreshSave() {
-    GameLoader::SetStore(nullptr);
-    GameLoader::GameSaveData() = std::make_unique<SaveData>(SaveData::Default());
-    GameLoader::WriteIfChanged();
-    return *GameLoader::GameSaveData();
-}
+using testing_support::FreshSave;
 
 TEST(SmokeOperationsTest, BuySmokeChargesTheCrystalsOrSaysWhyNot) {
     struct Case {
