@@ -132,7 +132,8 @@ void GoalStrip::Evaluate() {
         return;
     }
     smokeLeft_ = save->CurrentRunData.SmokeCount;
-    smokeMinutes_ = MinutesToNextSmoke(save->CurrentRunData);
+    // The period's text is read only while there is no smoke: the hint names the wait then.
+    smokeMinutes_ = smokeLeft_ <= 0 ? MinutesToNextSmoke(save->CurrentRunData) : 0;
     const UpgradeData& levels = save->CurrentRunData.UpgradeData;
     if (!labRead_ || levels != labLevels_) {
         lab_ = GoalLabFor(levels);
@@ -345,17 +346,10 @@ GoalStrip::Way GoalStrip::WayToForager() const {
     if (!hive)
         return {};
     engine::Scene& scene = hive->HiveScene();
-    auto count = [this](std::string_view kind) {
-        int n = 0;
-        if (HiveContext* open = OpenHive())
-            for (Permanent* thing : open->HiveScene().All<Permanent>())
-                n += thing->KindText() == kind && Tappable(*thing) ? 1 : 0;
-        return n;
-    };
-    if (count(ConstructionBeeLarvae::kKind) > 0)
+    if (CountTappable(ConstructionBeeLarvae::kKind) > 0)
         return {ConstructionBeeLarvae::kKind, "Hatch",
                 "Double-tap the forager larva: a forager builds honey jars"};
-    const int larvae = count(WorkerBeeLarvae::kKind);
+    const int larvae = CountTappable(WorkerBeeLarvae::kKind);
     if (larvae >= 3)
         return {WorkerBeeLarvae::kKind, "Evolve",
                 "Tap a worker larva, then Evolve: three become a forager larva"};

@@ -11,13 +11,14 @@
 #if defined(COMBWRIGHT_NEWCOMER_MAIN)
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -462,8 +463,7 @@ private:
                 actions && actions->is_array())
                 // A comb with hardly a free cell grows first (workers make wax on free cells);
                 // a full hive with room on the comb saves its wax for a house.
-                for (const char* wanted :
-                     FreeCells(d) <= 1 ? kGrowFirst : (full ? kHouseOnly : kHouseFirst))
+                for (const char* wanted : Wanted(FreeCells(d) <= 1, full))
                     for (const Json& a : *actions)
                         if (a.value("name", "") == wanted && a.value("usable", false) &&
                             ButtonShown(d, wanted) == true && choreTries_ < 2) {
@@ -567,12 +567,15 @@ private:
 
     double now() const { return s_.Engine().Time().UnscaledTime(); }
 
-    static constexpr std::array<const char*, 3> kGrowFirst{"Expand Hive", "Build House",
-                                                           "Build HoneyJar"};
-    static constexpr std::array<const char*, 3> kHouseFirst{"Build House", "Expand Hive",
-                                                            "Build HoneyJar"};
-    static constexpr std::array<const char*, 3> kHouseOnly{"Build House", "Build HoneyJar",
-                                                           "Build HoneyJar"};
+    using Names = std::span<const char* const>;
+    static Names Wanted(bool combFull, bool hiveFull) {
+        if (combFull)
+            return kGrowFirst;
+        return hiveFull ? Names(kHouseOnly) : Names(kHouseFirst);
+    }
+    static constexpr const char* kGrowFirst[] = {"Expand Hive", "Build House", "Build HoneyJar"};
+    static constexpr const char* kHouseFirst[] = {"Build House", "Expand Hive", "Build HoneyJar"};
+    static constexpr const char* kHouseOnly[] = {"Build House", "Build HoneyJar"};
     static constexpr double kThinkSeconds = 1.0;
     // Past the end of a hold button's bar.
     static constexpr const char* kHoldSeconds = "2";

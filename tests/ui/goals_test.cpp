@@ -65,6 +65,12 @@ void FirstHoneyHarvested(SaveData& save) {
     save.PlayerData.TotalHoneyHarvested = 1;
     save.CurrentRunData.CurrentHoney = 1;
 }
+// The first honey harvested, the lab opened and a mission played: where the research goals begin.
+void PastTheFirstMission(SaveData& s) {
+    FirstHoneyHarvested(s);
+    s.CurrentRunData.UpgradeData.LabStarted = true;
+    s.PlayerData.MissionsPlayed = 1;
+}
 
 struct Shown {
     std::string id;
@@ -221,36 +227,24 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
              s.CurrentRunData.CurrentHoney = 0;
          },
          {"play_mission", 0, 1}},
-        {"a mission played",
-         [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
-         },
-         {"second_hive", 1, 2}},
+        {"a mission played", [](SaveData& s) { PastTheFirstMission(s); }, {"second_hive", 1, 2}},
         {"a second hive, one honey of two",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              OpenedHive(s);
              s.CurrentRunData.CurrentHoney = 1;
          },
          {"fill_jars", 1, 2}},
         {"one honey harvested, one in a hive's jars",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              OpenedHive(s).HiveProgress.HoneyCount = 1;
              s.CurrentRunData.CurrentHoney = 1;
          },
          {"first_upgrade", 1, 2}},
         {"research bought, two workers of level 1",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 1;
              HiveData& h = OpenedHive(s);
              AddBee(h, "WorkerBee");
@@ -260,9 +254,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          {"build_bank", 0, 1}},
         {"a bank: the bees' research next",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 1;
              HiveData& h = OpenedHive(s);
              h.PurchasesMade.BeeMergeCount = 1;
@@ -272,9 +264,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          {"bee_upgrades", 2, 3}},
         {"a flower planted: ten upgrades next",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
              s.Items.push_back({"Lily", "id", ""});
@@ -285,9 +275,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          {"ten_upgrades", 2, 10}},
         {"ten upgrades bought, two forager larvae",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 8;
@@ -301,9 +289,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          {"evolve_baker", 2, 3}},
         {"a baker hatched, two honey for Bee Upgrades",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 1;
              HiveData& h = OpenedHive(s);
              h.PurchasesMade = {.BankPurchased = 1, .BeeMergeCount = 1};
@@ -313,9 +299,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          {"bee_upgrades", 2, 3}},
         {"the bees' research opened",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
              HiveData& h = OpenedHive(s);
              h.PurchasesMade = {.BankPurchased = 1, .BeeMergeCount = 1};
@@ -325,9 +309,7 @@ TEST(GoalsTest, EachStateShowsItsGoalAndProgress) {
          {"beekeeper_upgrades", 5, 5}},
         {"a baker and ten upgrades: research goes on, with its price",
          [](SaveData& s) {
-             FirstHoneyHarvested(s);
-             s.CurrentRunData.UpgradeData.LabStarted = true;
-             s.PlayerData.MissionsPlayed = 1;
+             PastTheFirstMission(s);
              s.CurrentRunData.UpgradeData.ResourceUpgrades.UnlockWorkerUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.WorkerBeeUpgrades.UnlockBeekeeperUpgrades.Level = 1;
              s.CurrentRunData.UpgradeData.ResourceUpgrades.NectarMergeLevelMax.Level = 8;
